@@ -1,0 +1,111 @@
+#include "app/ApplicationShell.h"
+
+#include <Ogre.h>
+#include <OgreBitesConfigDialog.h>
+#include <OgreOverlaySystem.h>
+
+#include "input/InputDispatcher.h"
+#include "viewer/ViewerFrameListener.h"
+
+ApplicationShell::ApplicationShell()
+    : root(nullptr), camera(nullptr), sceneManager(nullptr), viewerListener(nullptr), window(nullptr),
+      overlaySystem(nullptr)
+{
+}
+
+ApplicationShell::~ApplicationShell()
+{
+    // Rendering has stopped by now, so the listener need not be unregistered first.
+    delete viewerListener;
+    viewerListener = nullptr;
+    if (sceneManager && overlaySystem)
+        sceneManager->removeRenderQueueListener(overlaySystem);
+    delete root;
+    root = nullptr;
+    delete overlaySystem;
+    overlaySystem = nullptr;
+}
+
+void ApplicationShell::run()
+{
+    if (!startUp())
+        return;
+    root->startRendering();
+    clearScene();
+}
+
+bool ApplicationShell::startUp()
+{
+    root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    // Overlays live in their own component since OGRE 1.10: its managers must exist
+    // before the overlay and font scripts are parsed.
+    overlaySystem = new Ogre::OverlaySystem();
+    declareResourceLocations();
+    if (!openWindow())
+        return false;
+    makeSceneManager();
+    makeCamera();
+    makeViewport();
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
+    prepareResourceLoading();
+    initialiseResourceGroups();
+    InputDispatcher::getSingleton();
+    buildScene();
+    registerFrameListeners();
+    return true;
+}
+
+bool ApplicationShell::openWindow()
+{
+    if (!root->showConfigDialog(OgreBites::getNativeConfigDialog()))
+        return false;
+    window = root->initialise(true, "Vantorel Demo");
+    return true;
+}
+
+void ApplicationShell::makeSceneManager()
+{
+    sceneManager = root->createSceneManager(Ogre::ST_GENERIC, "ExampleSMInstance");
+    sceneManager->addRenderQueueListener(overlaySystem);
+}
+
+void ApplicationShell::makeCamera()
+{
+    camera = sceneManager->createCamera("PlayerCam");
+    camera->setPosition(Ogre::Vector3(0, 0, 5));
+    camera->lookAt(Ogre::Vector3(0, 0, -3));
+    camera->setNearClipDistance(0.05f);
+}
+
+void ApplicationShell::registerFrameListeners()
+{
+    viewerListener = new ViewerFrameListener(window, camera);
+    root->addFrameListener(viewerListener);
+}
+
+void ApplicationShell::clearScene() {}
+
+void ApplicationShell::makeViewport()
+{
+    Ogre::Viewport* viewport = window->addViewport(camera, 0, 0, 0, 1, 1);
+    viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
+    camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) / Ogre::Real(viewport->getActualHeight()));
+}
+
+void ApplicationShell::declareResourceLocations()
+{
+    Ogre::ConfigFile config;
+    config.load("resources.cfg", "\t:=", true);
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const auto& section : config.getSettingsBySection()) {
+        for (const auto& setting : section.second)
+            groups.addResourceLocation(setting.second, setting.first, section.first, false);
+    }
+}
+
+void ApplicationShell::prepareResourceLoading() {}
+
+void ApplicationShell::initialiseResourceGroups()
+{
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+namespace Ogre {
+class Root;
+class Camera;
+class SceneManager;
+class RenderWindow;
+class OverlaySystem;
+}
+class ViewerFrameListener;
+
+// Brings the engine up in a fixed order, runs its render loop and takes it down.
+// Knows nothing of what is shown: the derived demo builds the scene.
+class ApplicationShell {
+public:
+    ApplicationShell();
+    virtual ~ApplicationShell();
+    virtual void run();
+
+protected:
+    virtual bool startUp();
+    virtual bool openWindow();
+    virtual void makeSceneManager();
+    virtual void makeCamera();
+    virtual void registerFrameListeners();
+    virtual void buildScene() = 0;
+    virtual void clearScene();
+    virtual void makeViewport();
+    virtual void declareResourceLocations();
+    virtual void prepareResourceLoading();
+    virtual void initialiseResourceGroups();
+
+    Ogre::Root* root;
+    Ogre::Camera* camera;
+    Ogre::SceneManager* sceneManager;
+    ViewerFrameListener* viewerListener;
+    Ogre::RenderWindow* window;
+    // OGRE 1.12 keeps overlays in their own component; the shell owns the one
+    // overlay system and hooks it into the scene manager.
+    Ogre::OverlaySystem* overlaySystem;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace Ogre {
+class Log;
+}
+
+// "Application.log", a log of its own beside the engine's, made on first use.
+Ogre::Log* applicationLog();
+void logApplicationMessage(const std::string& text);

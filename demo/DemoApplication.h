@@ -1,0 +1,93 @@
+#pragma once
+
+#include <Ogre.h>
+#include <string>
+#include <vector>
+
+#include "app/ApplicationShell.h"
+#include "demo/Catalogues.h"
+#include "input/KeyCommandListener.h"
+
+class BenchmarkRun;
+
+// The application proper: six meshes and twenty-nine materials shown as an N x N
+// grid, four live shader parameters, an information overlay and the benchmark.
+class DemoApplication : public ApplicationShell, public KeyCommandListener, public Ogre::FrameListener {
+public:
+    DemoApplication();
+    ~DemoApplication() override;
+
+    // Catalogue queries.
+    int meshCount() const;
+    int materialCount() const;
+    std::string currentMaterialName() const;
+    void addMaterial(const std::string& materialName, const std::string& description);
+
+    // Object grid and selection.
+    bool meshUsesMaterials(int index) const;
+    void buildGrid();
+    void destroyGrid();
+    void applyMaterial();
+    void selectMesh(int index);
+    void selectMaterial(int index);
+    void cycleMesh(bool forward);
+    void cycleMaterial(bool forward);
+    void setGridSize(int size);
+    void changeGridSize(int delta);
+    void rotateGrid(float degrees);
+
+    // Shader parameters.
+    Ogre::Pass* getParameterPass() const;
+    bool declaresParameter(const std::string& name) const;
+    void uploadShaderParameters();
+    void processHeldKeys(float dt);
+    void setWallFrequencies(const Ogre::Vector3& frequencies);
+
+    // Frame update, key commands and camera modes.
+    void registerFrameListeners() override;
+    void buildScene() override;
+    bool frameStarted(const Ogre::FrameEvent& event) override;
+    void keyPressed(const OIS::KeyEvent& event) override;
+    void updateOrbitCamera(float dt);
+
+    // Information overlay.
+    void refreshOverlay();
+    void setOverlayTexts(const std::string& first, const std::string& second);
+    void writeStartPage(std::ostream& first) const;
+    void writeDetailPage(std::ostream& first, std::ostream& second) const;
+
+    Ogre::Camera* getCamera() const { return camera; }
+    Ogre::SceneManager* getSceneManager() const { return sceneManager; }
+    ViewerFrameListener* getViewerListener() const { return viewerListener; }
+
+    // State, read and written directly by the operations above and by tests.
+    int gridSize;
+    std::vector<MeshEntry> meshCatalogue;
+    int currentMesh;
+    std::vector<Ogre::Entity*> gridEntities;
+    std::vector<Ogre::SceneNode*> gridNodes;
+    std::vector<MaterialEntry> materialCatalogue;
+    int currentMaterial;
+    Ogre::Vector3 defaultWallFrequencies;
+    Ogre::Vector3 currentWallFrequencies;
+    float defaultLightThreshold;
+    float currentLightThreshold;
+    float defaultAlphaPlaneDistance;
+    float currentAlphaPlaneDistance;
+    float defaultDisplacement;
+    float currentDisplacement;
+    std::string wallFrequenciesName;
+    std::string lightThresholdName;
+    std::string alphaPlaneDistanceName;
+    std::string displacementStrengthsName;
+    int freeCamera;
+    float orbitTime;
+    BenchmarkRun* benchmark;
+    int infoPage;
+
+private:
+    void resetShaderParameters();
+};
+
+// Capitals for the marked entries of the overlay's lists: a-z only, every other byte kept.
+std::string toUpperAscii(std::string s);

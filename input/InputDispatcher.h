@@ -1,0 +1,56 @@
+#pragma once
+
+#include <OIS/OISInputManager.h>
+#include <OIS/OISKeyboard.h>
+#include <OIS/OISMouse.h>
+#include <cstdint>
+#include <set>
+
+#include "input/KeyCommandListener.h"
+#include "input/MouseCommandListener.h"
+
+// The one place that meets OIS: owns the input system, a buffered keyboard and a
+// buffered mouse, forwards their events to our listeners and answers polled state.
+class InputDispatcher : public OIS::KeyListener, public OIS::MouseListener {
+public:
+    static InputDispatcher* getSingleton();
+    // True once the first request has made the instance; tear-down asks this so it
+    // never becomes the first request itself.
+    static bool exists();
+
+    void addKeyListener(KeyCommandListener* listener);
+    void removeKeyListener(KeyCommandListener* listener);
+    void addMouseListener(MouseCommandListener* listener);
+    void removeMouseListener(MouseCommandListener* listener);
+    void setExclusiveKeyListener(KeyCommandListener* listener);
+    void setExclusiveMouseListener(MouseCommandListener* listener);
+
+    void capture();
+    bool isKeyDown(OIS::KeyCode key) const;
+    int32_t getMouseDeltaX() const;
+    int32_t getMouseDeltaY() const;
+
+    bool keyPressed(const OIS::KeyEvent& event) override;
+    bool keyReleased(const OIS::KeyEvent& event) override;
+    bool mouseMoved(const OIS::MouseEvent& event) override;
+    bool mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button) override;
+    bool mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button) override;
+
+    // Replaces the devices in use (the old ones are not deleted) and makes this
+    // dispatcher their event callback. Tests hand in keyboards whose keys they hold.
+    void useDevices(OIS::Keyboard* newKeyboard, OIS::Mouse* newMouse);
+    OIS::Keyboard* getKeyboard() const { return keyboard; }
+    OIS::Mouse* getMouse() const { return mouse; }
+
+private:
+    InputDispatcher();
+    ~InputDispatcher() override;
+
+    OIS::InputManager* inputManager;
+    OIS::Keyboard* keyboard;
+    OIS::Mouse* mouse;
+    std::set<KeyCommandListener*> keyListeners;
+    KeyCommandListener* exclusiveKeyListener;
+    std::set<MouseCommandListener*> mouseListeners;
+    MouseCommandListener* exclusiveMouseListener;
+};

@@ -1,0 +1,165 @@
+#include "viewer/ViewerFrameListener.h"
+
+#include <OgreOverlay.h>
+#include <OgreOverlayElement.h>
+#include <OgreOverlayManager.h>
+#include <atomic>
+#include <string>
+
+#include "input/InputDispatcher.h"
+
+namespace {
+std::atomic<bool> stopFlag(false);
+
+const Ogre::String averageFpsLabel = "Average FPS: ";
+const Ogre::String currentFpsLabel = "Current FPS: ";
+const Ogre::String bestFpsLabel = "Best FPS: ";
+const Ogre::String worstFpsLabel = "Worst FPS: ";
+const Ogre::String triangleCountLabel = "Triangle Count: ";
+}
+
+void ViewerFrameListener::requestStop()
+{
+    stopFlag.store(true);
+}
+
+bool ViewerFrameListener::stopRequested()
+{
+    return stopFlag.load();
+}
+
+ViewerFrameListener::ViewerFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
+    : polygonModeIndex(0), travelSpeed(0.2f), turnSpeed(30.0f), statsOverlay(nullptr), camera(camera),
+      pendingMove(Ogre::Vector3::ZERO), window(window), statsVisible(true), screenshotCount(0), frameTravel(0),
+      frameTurn(0), toggleDelay(0), pendingYaw(0), pendingPitch(0)
+{
+    statsOverlay = Ogre::OverlayManager::getSingleton().getByName("Core/DebugOverlay");
+    if (statsOverlay)
+        statsOverlay->show();
+}
+
+ViewerFrameListener::~ViewerFrameListener() {}
+
+bool ViewerFrameListener::frameStarted(const Ogre::FrameEvent& event)
+{
+    if (window->isClosed() || stopRequested())
+        return false;
+    InputDispatcher::getSingleton()->capture();
+    if (toggleDelay >= 0)
+        toggleDelay -= event.timeSinceLastFrame;
+    frameTravel = travelSpeed * event.timeSinceLastFrame;
+    frameTurn = turnSpeed * event.timeSinceLastFrame;
+    pendingYaw = 0;
+    pendingPitch = 0;
+    pendingMove = Ogre::Vector3::ZERO;
+    if (!processKeyboard(event))
+        return false;
+    if (!processMouse(event))
+        return false;
+    applyCameraMotion();
+    return true;
+}
+
+bool ViewerFrameListener::processKeyboard(const Ogre::FrameEvent&)
+{
+    InputDispatcher* input = InputDispatcher::getSingleton();
+    if (input->isKeyDown(OIS::KC_A))
+        pendingMove.x = -frameTravel;
+    if (input->isKeyDown(OIS::KC_D))
+        pendingMove.x = frameTravel;
+    if (input->isKeyDown(OIS::KC_UP) || input->isKeyDown(OIS::KC_W))
+        pendingMove.z = -frameTravel;
+    if (input->isKeyDown(OIS::KC_DOWN) || input->isKeyDown(OIS::KC_S))
+        pendingMove.z = frameTravel;
+    if (input->isKeyDown(OIS::KC_PGUP))
+        pendingMove.y = frameTravel;
+    if (input->isKeyDown(OIS::KC_PGDOWN))
+        pendingMove.y = -frameTravel;
+    if (input->isKeyDown(OIS::KC_RIGHT))
+        camera->yaw(Ogre::Degree(-frameTurn));
+    if (input->isKeyDown(OIS::KC_LEFT))
+        camera->yaw(Ogre::Degree(frameTurn));
+    if (input->isKeyDown(OIS::KC_ESCAPE))
+        return false;
+    // F, SysRq and R share one lock-out, so one of them acts per frame at most.
+    if (input->isKeyDown(OIS::KC_F) && toggleDelay <= 0) {
+        toggleStatsOverlay();
+        toggleDelay = 1;
+    }
+    if (input->isKeyDown(OIS::KC_SYSRQ) && toggleDelay <= 0) {
+        writeScreenshot();
+        toggleDelay = 0.5f;
+    }
+    if (input->isKeyDown(OIS::KC_R) && toggleDelay <= 0) {
+        switchPolygonMode();
+        toggleDelay = 0.5f;
+    }
+    return true;
+}
+
+bool ViewerFrameListener::processMouse(const Ogre::FrameEvent&)
+{
+    InputDispatcher* input = InputDispatcher::getSingleton();
+    pendingYaw = Ogre::Radian(float(input->getMouseDeltaX()) * -0.04f * Ogre::Math::fDeg2Rad);
+    pendingPitch = Ogre::Radian(float(input->getMouseDeltaY()) * -0.04f * Ogre::Math::fDeg2Rad);
+    return true;
+}
+
+void ViewerFrameListener::applyCameraMotion()
+{
+    camera->yaw(pendingYaw);
+    camera->pitch(pendingPitch);
+    camera->moveRelative(pendingMove);
+}
+
+bool ViewerFrameListener::frameEnded(const Ogre::FrameEvent&)
+{
+    refreshStatsOverlay();
+    return true;
+}
+
+void ViewerFrameListener::refreshStatsOverlay()
+{
+    try {
+        Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+        Ogre::OverlayElement* averageFps = overlays.getOverlayElement("Core/AverageFps");
+        Ogre::OverlayElement* currentFps = overlays.getOverlayElement("Core/CurrFps");
+        Ogre::OverlayElement* bestFps = overlays.getOverlayElement("Core/BestFps");
+        Ogre::OverlayElement* worstFps = overlays.getOverlayElement("Core/WorstFps");
+        const Ogre::RenderTarget::FrameStats& stats = window->getStatistics();
+        averageFps->setCaption(averageFpsLabel + Ogre::StringConverter::toString(stats.avgFPS));
+        currentFps->setCaption(currentFpsLabel + Ogre::StringConverter::toString(stats.lastFPS));
+        bestFps->setCaption(bestFpsLabel + Ogre::StringConverter::toString(stats.bestFPS) + " " +
+                            Ogre::StringConverter::toString(stats.bestFrameTime) + " ms");
+        worstFps->setCaption(worstFpsLabel + Ogre::StringConverter::toString(stats.worstFPS) + " " +
+                             Ogre::StringConverter::toString(stats.worstFrameTime) + " ms");
+        Ogre::OverlayElement* triangleCount = overlays.getOverlayElement("Core/NumTris");
+        triangleCount->setCaption(triangleCountLabel + Ogre::StringConverter::toString(stats.triangleCount));
+    } catch (...) {
+        // The statistics are a convenience: never let them stop a frame.
+    }
+}
+
+void ViewerFrameListener::toggleStatsOverlay()
+{
+    statsVisible = !statsVisible;
+    if (!statsOverlay)
+        return;
+    if (statsVisible)
+        statsOverlay->show();
+    else
+        statsOverlay->hide();
+}
+
+void ViewerFrameListener::writeScreenshot()
+{
+    ++screenshotCount;
+    // A growing string: the name fits whatever the count.
+    window->writeContentsToFile("screenshot_" + std::to_string(screenshotCount) + ".png");
+}
+
+void ViewerFrameListener::switchPolygonMode()
+{
+    polygonModeIndex = (polygonModeIndex + 1) % 2;
+    camera->setPolygonMode(polygonModeIndex == 1 ? Ogre::PM_WIREFRAME : Ogre::PM_SOLID);
+}
