@@ -17,6 +17,8 @@ public:
     // True once the first request has made the instance; tear-down asks this so it
     // never becomes the first request itself.
     static bool exists();
+    // Never called by the program: the instance lives until the process ends.
+    ~InputDispatcher() override;
 
     void addKeyListener(KeyCommandListener* listener);
     void removeKeyListener(KeyCommandListener* listener);
@@ -44,7 +46,6 @@ public:
 
 private:
     InputDispatcher();
-    ~InputDispatcher() override;
 
     OIS::InputManager* inputManager;
     OIS::Keyboard* keyboard;

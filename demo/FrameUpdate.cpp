@@ -1,0 +1,125 @@
+#include "demo/DemoApplication.h"
+
+#include <OgreOverlay.h>
+#include <OgreOverlayManager.h>
+#include <cmath>
+
+#include "benchmark/BenchmarkRun.h"
+#include "input/InputDispatcher.h"
+#include "viewer/ViewerFrameListener.h"
+
+void DemoApplication::registerFrameListeners()
+{
+    ApplicationShell::registerFrameListeners();
+    root->addFrameListener(this);
+}
+
+void DemoApplication::buildScene()
+{
+    InputDispatcher::getSingleton()->addKeyListener(this);
+    buildGrid();
+    Ogre::Overlay* hud = Ogre::OverlayManager::getSingleton().getByName("HUD");
+    // Without the information overlay the demo cannot show what it is doing: say so
+    // plainly rather than fail later on a null overlay.
+    if (!hud)
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "Overlay 'HUD' was not found in the resources",
+                    "DemoApplication::buildScene");
+    hud->show();
+    refreshOverlay();
+}
+
+bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
+{
+    const float dt = event.timeSinceLastFrame;
+    if (benchmark) {
+        benchmark->update(dt);
+        if (benchmark->isFinished()) {
+            delete benchmark;
+            benchmark = nullptr;
+        }
+        uploadShaderParameters();
+        return true;
+    }
+    processHeldKeys(dt);
+    updateOrbitCamera(dt);
+    refreshOverlay();
+    uploadShaderParameters();
+    return true;
+}
+
+namespace {
+bool leavesAutomaticCamera(OIS::KeyCode key)
+{
+    switch (key) {
+    case OIS::KC_C:
+    case OIS::KC_W:
+    case OIS::KC_A:
+    case OIS::KC_S:
+    case OIS::KC_D:
+    case OIS::KC_UP:
+    case OIS::KC_DOWN:
+    case OIS::KC_LEFT:
+    case OIS::KC_RIGHT:
+    case OIS::KC_PGUP:
+    case OIS::KC_PGDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
+void DemoApplication::keyPressed(const OIS::KeyEvent& event)
+{
+    switch (event.key) {
+    case OIS::KC_V:
+        changeGridSize(-1);
+        break;
+    case OIS::KC_B:
+        changeGridSize(1);
+        break;
+    case OIS::KC_N:
+        cycleMesh(false);
+        break;
+    case OIS::KC_M:
+        cycleMesh(true);
+        break;
+    case OIS::KC_COMMA:
+        cycleMaterial(false);
+        break;
+    case OIS::KC_PERIOD:
+        cycleMaterial(true);
+        break;
+    case OIS::KC_F1:
+        infoPage = (infoPage + 1) % 3;
+        break;
+    case OIS::KC_F5:
+        if (!benchmark)
+            benchmark = new BenchmarkRun(this, camera);
+        break;
+    default:
+        break;
+    }
+
+    if (freeCamera == 1) {
+        if (event.key == OIS::KC_C)
+            freeCamera = 0;
+    } else if (leavesAutomaticCamera(event.key)) {
+        freeCamera = 1;
+    }
+}
+
+void DemoApplication::updateOrbitCamera(float dt)
+{
+    if (freeCamera != 0)
+        return;
+    orbitTime += dt;
+    const float t = orbitTime;
+    const MeshEntry& entry = meshCatalogue[currentMesh];
+    const Ogre::Vector3& c = entry.target;
+    const float r = entry.orbitRadius;
+    const Ogre::Vector3 position(c.x + r * std::sin(0.25f * t), c.y + r * 0.25f * std::cos(0.11f * t),
+                                 c.z + r * std::cos(0.25f * t));
+    camera->setPosition(position);
+    camera->lookAt(c);
+}

@@ -1,0 +1,108 @@
+#include "demo/DemoApplication.h"
+
+#include <OgreOverlayElement.h>
+#include <OgreOverlayManager.h>
+#include <sstream>
+
+std::string toUpperAscii(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+    }
+    return s;
+}
+
+void DemoApplication::refreshOverlay()
+{
+    std::ostringstream first;
+    std::ostringstream second;
+    if (infoPage != 2)
+        first << "Vantorel version 12";
+    if (infoPage == 1)
+        writeDetailPage(first, second);
+    else if (infoPage == 0)
+        writeStartPage(first);
+    setOverlayTexts(first.str(), second.str());
+}
+
+void DemoApplication::setOverlayTexts(const std::string& first, const std::string& second)
+{
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    overlays.getOverlayElement("HUD/Materials")->setCaption(Ogre::DisplayString(first));
+    overlays.getOverlayElement("HUD/Buttons")->setCaption(Ogre::DisplayString(second));
+}
+
+void DemoApplication::writeStartPage(std::ostream& first) const
+{
+    first << "\nCurrent material: ";
+    const std::string& meshFile = meshCatalogue[currentMesh].meshFile;
+    if (meshFile == "PolygonedBuilding.mesh")
+        first << "Polygonized building, no Vantorel";
+    else if (meshFile == "BoxHigh.mesh")
+        first << "Diffuse map, reflections and fully textured rooms (256x256); early z-out";
+    else
+        first << materialCatalogue[currentMaterial].description;
+    first << "\nPress 'F1' for more information.";
+}
+
+void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second) const
+{
+    const bool uses = meshUsesMaterials(currentMesh);
+    const bool showsFrequencies = uses && declaresParameter(wallFrequenciesName);
+    const bool showsThreshold = uses && declaresParameter(lightThresholdName);
+    const bool showsAlphaPlane = uses && declaresParameter(alphaPlaneDistanceName);
+    const bool showsDisplacement = uses && declaresParameter(displacementStrengthsName);
+
+    second << "Keys:"
+           << "\n  F1: hide information"
+           << "\n  F: show/hide framerate"
+           << "\n  N and M: switch the mesh"
+           << "\n  V and B: change the number of meshes"
+           << "\n  [ and ]: rotate the object"
+           << "\n  , (comma) and . (period): switch material"
+           << "\n  R: wireframe"
+           << "\n  Print Screen: save screenshot"
+           << "\n  F5: Start benchmark";
+    second << "\n  C: " << (freeCamera == 1 ? "switch to automatic camera" : "switch to free camera") << "\n";
+    // The parameter lines keep fixed places so "Meshes:" never moves.
+    if (showsFrequencies)
+        second << "  UJIKOL: change wall frequencies";
+    second << "\n";
+    if (showsThreshold)
+        second << "  YH: change light threshold";
+    second << "\n";
+    if (showsAlphaPlane)
+        second << "  TG: change alpha plane distance";
+    second << "\n";
+    if (showsDisplacement)
+        second << "  12: change wall displacement";
+    second << "\n\nMeshes:";
+    for (int i = 0; i < meshCount(); ++i) {
+        if (i == currentMesh)
+            second << "\n >" << toUpperAscii(meshCatalogue[i].displayName);
+        else
+            second << "\n  " << meshCatalogue[i].displayName;
+    }
+    second << "\n\nNumber of meshes: " << gridSize * gridSize;
+
+    if (uses) {
+        first << "\n\nMaterials:";
+        for (int i = 0; i < materialCount(); ++i) {
+            if (i == currentMaterial)
+                first << "\n >" << toUpperAscii(materialCatalogue[i].description);
+            else
+                first << "\n  " << materialCatalogue[i].description;
+        }
+    }
+    if (showsFrequencies)
+        first << "\n\nWall frequencies:"
+              << "\n  YZ-walls: " << currentWallFrequencies.x << "\n  XZ-walls: " << currentWallFrequencies.y
+              << "\n  XY-walls: " << currentWallFrequencies.z;
+    if (showsThreshold)
+        first << "\nLight threshold: " << currentLightThreshold;
+    if (showsAlphaPlane)
+        first << "\nAlpha plane distance: " << currentAlphaPlaneDistance;
+    if (showsDisplacement)
+        first << "\nWall displacement: " << currentDisplacement;
+}

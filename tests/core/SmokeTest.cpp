@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include "TestDemo.h"
+
+TEST(Smoke, StartsAndRendersTheDefaultScene)
+{
+    TestDemo demo;
+    ASSERT_TRUE(demo.start());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(demo.renderFrame(0.016f));
+    EXPECT_EQ(demo.gridEntities.size(), 1u);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <Ogre.h>
+
+#include "TestDevices.h"
+#include "demo/DemoApplication.h"
+
+// The real application, started exactly as the program starts it except that the
+// configuration dialog is skipped: the OpenGL render system opens a small window.
+// Its input comes from a keyboard and mouse that the test drives.
+class TestDemo : public DemoApplication {
+public:
+    TestDemo(int width = 640, int height = 480);
+    ~TestDemo() override;
+
+    // Runs the application's start-up; returns what startUp returned.
+    bool start();
+    // One frame of the engine's loop with the given frame time: both frame
+    // listeners run, the scene is rendered. Returns false once a listener ends the loop.
+    bool renderFrame(float dt);
+
+    Ogre::Root* getRoot() const { return root; }
+    Ogre::RenderWindow* getWindow() const { return window; }
+
+    TestKeyboard keyboard;
+    TestMouse mouse;
+
+protected:
+    bool openWindow() override;
+
+private:
+    int width;
+    int height;
+};
