@@ -18,12 +18,14 @@ ApplicationShell::~ApplicationShell()
     // Rendering has stopped by now, so the listener need not be unregistered first.
     delete viewerListener;
     viewerListener = nullptr;
+    // The overlay elements free their geometry through the render system, so the
+    // overlay system goes before the root.
     if (sceneManager && overlaySystem)
         sceneManager->removeRenderQueueListener(overlaySystem);
-    delete root;
-    root = nullptr;
     delete overlaySystem;
     overlaySystem = nullptr;
+    delete root;
+    root = nullptr;
 }
 
 void ApplicationShell::run()
