@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> readTree(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "media.stamp")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), root).string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+fs::path scratchDirectory(const std::string& name)
+{
+    const fs::path directory = fs::temp_directory_path() / ("vantorel_media_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(directory);
+    return directory;
+}
+
+int generateInto(const fs::path& directory)
+{
+    const std::string command = std::string("'") + MEDIA_TOOL + "' '" + directory.string() + "'";
+    return std::system(command.c_str());
+}
+
+// Two runs of the media tool, and the build's own run, give the same bytes.
+TEST(MediaTool, WritesTheSameBytesEveryTime)
+{
+    const fs::path first = scratchDirectory("first");
+    const fs::path second = scratchDirectory("second");
+    ASSERT_EQ(generateInto(first), 0);
+    ASSERT_EQ(generateInto(second), 0);
+    const auto firstFiles = readTree(first);
+    const auto secondFiles = readTree(second);
+    const auto builtFiles = readTree("generated");
+    fs::remove_all(first);
+    fs::remove_all(second);
+
+    ASSERT_TRUE(firstFiles.count("meshes/Box.mesh"));
+    ASSERT_EQ(firstFiles.size(), secondFiles.size());
+    ASSERT_EQ(firstFiles.size(), builtFiles.size());
+    for (const auto& file : firstFiles) {
+        EXPECT_TRUE(secondFiles.at(file.first) == file.second) << file.first << " differs between runs";
+        EXPECT_TRUE(builtFiles.at(file.first) == file.second) << file.first << " differs from the build's copy";
+    }
+}
+
+} // namespace
