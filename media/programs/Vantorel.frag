@@ -1,4 +1,7 @@
 #version 130
+// Samplers all sit on unit 0 until OGRE sets them; binding the cube map apart keeps the
+// linker's check (different sampler types on one unit) quiet.
+#extension GL_ARB_shading_language_420pack : require
 // Vantorel: rooms drawn inside a building on plain facade geometry.
 //
 // The view ray is cast in object space into a regular grid of rooms whose planes lie at
@@ -42,7 +45,10 @@ uniform vec3 displacementStrengths;
 #if defined(FACADE) || defined(FACADE_DEPTH)
 uniform sampler2D facadeMap;
 #endif
-#if defined(FACADE) || defined(REFLECTION_ONLY)
+#ifdef FACADE
+layout(binding = 1) uniform samplerCube reflectionMap;
+#endif
+#ifdef REFLECTION_ONLY
 uniform samplerCube reflectionMap;
 #endif
 #ifdef UNIFORM_TEXTURE
@@ -223,7 +229,7 @@ vec3 roomLight(vec3 cell)
 {
 #ifdef LIGHT_VARIATION
     if (roomRandom(cell, 20u) >= lightThreshold)
-        return vec3(0.10, 0.12, 0.18);
+        return vec3(0.16, 0.17, 0.24);
     return vec3(1.05, 0.98, 0.86);
 #else
     return vec3(1.0);

@@ -1,0 +1,87 @@
+#include "MaterialRenderer.h"
+
+MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile)
+{
+    MaterialRenderer renderer;
+    renderer.root = new Ogre::Root("plugins.cfg", "", logFile);
+    Ogre::RenderSystem* renderSystem = renderer.root->getRenderSystemByName("OpenGL Rendering Subsystem");
+    renderer.root->setRenderSystem(renderSystem);
+    renderer.root->initialise(false);
+    Ogre::NameValuePairList options;
+    options["vsync"] = "false";
+    renderer.window = renderer.root->createRenderWindow("Vantorel materials", 64, 64, false, &options);
+    renderer.window->setAutoUpdated(false);
+
+    Ogre::ConfigFile resources;
+    resources.load("resources.cfg");
+    for (const auto& section : resources.getSettingsBySection())
+        for (const auto& location : section.second)
+            Ogre::ResourceGroupManager::getSingleton().addResourceLocation(location.second, location.first,
+                                                                           section.first);
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+
+    renderer.scene = renderer.root->createSceneManager();
+    renderer.camera = renderer.scene->createCamera("MaterialCamera");
+    renderer.camera->setNearClipDistance(0.01f);
+    renderer.camera->setFarClipDistance(200.0f);
+    renderer.camera->setFOVy(Ogre::Degree(45));
+    renderer.cameraNode = renderer.scene->getRootSceneNode()->createChildSceneNode();
+    renderer.cameraNode->attachObject(renderer.camera);
+
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
+        "MaterialTarget", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::TEX_TYPE_2D, width, height, 0,
+        Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+    renderer.target = texture->getBuffer()->getRenderTarget();
+    renderer.target->setAutoUpdated(false);
+    renderer.viewport = renderer.target->addViewport(renderer.camera);
+    renderer.viewport->setBackgroundColour(Ogre::ColourValue(0.16f, 0.17f, 0.19f));
+    renderer.viewport->setOverlaysEnabled(false);
+    renderer.camera->setAspectRatio(Ogre::Real(width) / Ogre::Real(height));
+    renderer.node = renderer.scene->getRootSceneNode()->createChildSceneNode();
+    return renderer;
+}
+
+void stopMaterialRenderer(MaterialRenderer& renderer)
+{
+    delete renderer.root;
+    renderer = MaterialRenderer();
+}
+
+void showMesh(MaterialRenderer& renderer, const std::string& meshName)
+{
+    if (renderer.entity) {
+        renderer.node->detachAllObjects();
+        renderer.scene->destroyEntity(renderer.entity);
+    }
+    renderer.entity = renderer.scene->createEntity(meshName);
+    renderer.node->attachObject(renderer.entity);
+}
+
+void useMaterial(MaterialRenderer& renderer, const std::string& materialName)
+{
+    renderer.entity->setMaterialName(materialName);
+}
+
+void lookAt(MaterialRenderer& renderer, const Ogre::Vector3& eye, const Ogre::Vector3& target)
+{
+    renderer.cameraNode->setPosition(eye);
+    renderer.cameraNode->lookAt(target, Ogre::Node::TS_WORLD);
+}
+
+Ogre::Image renderImage(MaterialRenderer& renderer)
+{
+    renderer.target->update();
+    Ogre::Image image(Ogre::PF_BYTE_RGB, renderer.target->getWidth(), renderer.target->getHeight());
+    renderer.target->copyContentsToMemory(Ogre::Box(0, 0, image.getWidth(), image.getHeight()), image.getPixelBox());
+    return image;
+}
+
+Ogre::Pass* parameterPass(const std::string& materialName)
+{
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(materialName);
+    if (!material)
+        return nullptr;
+    material->load();
+    Ogre::Technique* technique = material->getTechnique(0);
+    return technique->getPass(technique->getNumPasses() - 1);
+}

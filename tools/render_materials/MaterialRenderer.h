@@ -1,0 +1,33 @@
+#pragma once
+
+#include <Ogre.h>
+#include <string>
+
+// The engine started from the run directory (plugins.cfg, resources.cfg) with one mesh in
+// front of a fixed camera, drawn into an off-screen target: what the material tests, the
+// contact sheet and the bench all need. A small window only provides the GL context.
+struct MaterialRenderer {
+    Ogre::Root* root = nullptr;
+    Ogre::RenderWindow* window = nullptr;
+    Ogre::SceneManager* scene = nullptr;
+    Ogre::Camera* camera = nullptr;
+    Ogre::SceneNode* cameraNode = nullptr;
+    Ogre::RenderTexture* target = nullptr;
+    Ogre::Viewport* viewport = nullptr;
+    Ogre::SceneNode* node = nullptr;
+    Ogre::Entity* entity = nullptr;
+};
+
+// logFile receives the engine log (tests read it for GLSL errors).
+MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile);
+void stopMaterialRenderer(MaterialRenderer& renderer);
+
+void showMesh(MaterialRenderer& renderer, const std::string& meshName);
+void useMaterial(MaterialRenderer& renderer, const std::string& materialName);
+void lookAt(MaterialRenderer& renderer, const Ogre::Vector3& eye, const Ogre::Vector3& target);
+
+// Renders one frame into the off-screen target and reads it back.
+Ogre::Image renderImage(MaterialRenderer& renderer);
+
+// The pass whose fragment program takes the live parameters: the last pass of technique 0.
+Ogre::Pass* parameterPass(const std::string& materialName);

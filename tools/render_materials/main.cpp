@@ -1,0 +1,36 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "MaterialRenderer.h"
+#include "demo/DemoApplication.h"
+
+// Usage: render_materials <output directory> [width height]
+// Run from the run directory. Writes NN_<material>.png for every catalogue material, the
+// box seen from a corner so two facades show their rooms.
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <output directory> [width height]\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    const int width = argc == 4 ? std::atoi(argv[2]) : 320;
+    const int height = argc == 4 ? std::atoi(argv[3]) : 240;
+    std::filesystem::create_directories(out);
+
+    // The catalogue itself, as the program shows it; the application is never started.
+    const DemoApplication catalogue;
+    MaterialRenderer renderer = startMaterialRenderer(width, height, (out / "render_materials.log").string());
+    showMesh(renderer, "Box.mesh");
+    lookAt(renderer, Ogre::Vector3(2.05f, 0.3f, 1.05f), Ogre::Vector3(0.45f, 0.52f, -0.5f));
+    for (size_t i = 0; i < catalogue.materialCatalogue.size(); ++i) {
+        const std::string& name = catalogue.materialCatalogue[i].materialName;
+        useMaterial(renderer, name);
+        char file[256];
+        std::snprintf(file, sizeof file, "%02zu_%s.png", i, name.c_str());
+        renderImage(renderer).save((out / file).string());
+        std::printf("%s\n", file);
+    }
+    stopMaterialRenderer(renderer);
+    return 0;
+}
