@@ -1,0 +1,56 @@
+"""How the program ends before the scene is up: the user cancels the configuration
+dialog, or the engine cannot start and says why."""
+
+import time
+import unittest
+
+import vantorel_app as app
+
+
+def error_lines(text):
+    return [line for line in text.splitlines() if "error" in line.lower() or "exception" in line.lower()]
+
+
+class Startup(unittest.TestCase):
+    def setUp(self):
+        self.directory = None
+        self.process = None
+
+    def tearDown(self):
+        if self.process:
+            app.stop_program(self.process)
+        if self.directory:
+            app.remove_scratch_dir(self.directory)
+
+    def start(self, with_resources_cfg):
+        self.directory = app.make_scratch_dir(with_resources_cfg)
+        self.process = app.start_program(self.directory)
+
+    def stderr(self):
+        return (self.directory / "stderr.txt").read_text()
+
+    def test_cancel_in_the_dialog_exits_quietly(self):
+        self.start(with_resources_cfg=True)
+        app.answer_dialog(self.process, app.DIALOG_CANCEL)
+        status, shown = app.watch_until_exit(self.process, [app.WINDOW_TITLE, app.ERROR_BOX_TITLE])
+        self.assertEqual(status, 0)
+        self.assertEqual(shown, set())
+        self.assertEqual(error_lines(self.stderr()), [])
+
+    def test_missing_resources_cfg_shows_the_error_box(self):
+        self.start(with_resources_cfg=False)
+        box = app.wait_for_window(app.ERROR_BOX_TITLE, self.process)
+        # The box is modal: the program waits for it.
+        time.sleep(1)
+        self.assertIsNone(self.process.poll())
+        self.assertEqual(app.find_windows(app.WINDOW_TITLE), [])
+        stderr = self.stderr()
+        self.assertIn(app.ERROR_BOX_TITLE, stderr)
+        self.assertIn("resources.cfg", stderr)
+        self.assertIn("FileNotFoundException", stderr)
+        app.press_key(box, "Return", hold=0.1)
+        self.assertEqual(app.wait_for_exit(self.process), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

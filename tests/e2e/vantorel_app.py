@@ -1,0 +1,149 @@
+"""Starting the real VantorelDemo on the X server in $DISPLAY and driving it like a person:
+xdotool for the mouse and keys, ImageMagick for screenshots and their statistics."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+# The tests run from the build's run directory, next to the executable and its media.
+RUN_DIR = Path.cwd()
+EXECUTABLE = RUN_DIR / "VantorelDemo"
+WINDOW_TITLE = "Vantorel Demo"
+DIALOG_TITLE = "Rendering Settings"
+ERROR_BOX_TITLE = "An exception has occured!"
+# OgreBites' X11 dialog is 500 x 380 with its buttons at the bottom right.
+DIALOG_ACCEPT = (447, 353)
+DIALOG_CANCEL = (375, 353)
+
+
+def require_display():
+    if not os.environ.get("DISPLAY"):
+        raise RuntimeError("DISPLAY is not set: run the end-to-end tests through scripts/test.sh")
+
+
+def make_scratch_dir(with_resources_cfg=True):
+    """A working directory of its own: fresh ogre.cfg, no old screenshots or logs."""
+    directory = Path(tempfile.mkdtemp(prefix="vantorel_e2e_"))
+    names = ["plugins.cfg", "ogre.cfg"] + (["resources.cfg"] if with_resources_cfg else [])
+    for name in names:
+        shutil.copy(RUN_DIR / name, directory / name)
+    for media in ("media", "generated"):
+        (directory / media).symlink_to(RUN_DIR / media)
+    return directory
+
+
+def remove_scratch_dir(directory):
+    shutil.rmtree(directory, ignore_errors=True)
+
+
+def start_program(directory):
+    require_display()
+    with open(directory / "stdout.txt", "w") as stdout, open(directory / "stderr.txt", "w") as stderr:
+        return subprocess.Popen([str(EXECUTABLE)], cwd=directory, stdout=stdout, stderr=stderr,
+                                stdin=subprocess.DEVNULL, start_new_session=True)
+
+
+def stop_program(process):
+    """Kills what is left of the program, with the process SDL forks for its error box."""
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
+def wait_for_exit(process, timeout=30):
+    """The exit status, or None if the program is still running after timeout seconds."""
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def watch_until_exit(process, titles, timeout=30):
+    """Waits for the program to end; returns its status (None if it did not) and which
+    of the window titles were shown meanwhile."""
+    seen = set()
+    deadline = time.monotonic() + timeout
+    while process.poll() is None and time.monotonic() < deadline:
+        seen.update(title for title in titles if find_windows(title))
+        time.sleep(0.1)
+    return process.poll(), seen
+
+
+def xdotool(*arguments):
+    result = subprocess.run(["xdotool", *map(str, arguments)], capture_output=True, text=True)
+    return result.stdout.strip()
+
+
+def is_viewable(window):
+    result = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True)
+    return "Map State: IsViewable" in result.stdout
+
+
+def find_windows(title):
+    """Shown top-level windows whose title is exactly title. xwininfo, not xdotool's
+    search: SDL's error box has only UTF-8 titles, which xdotool does not match."""
+    result = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True)
+    pattern = re.compile(r'^\s*(0x[0-9a-f]+) "' + re.escape(title) + r'":')
+    windows = [match.group(1) for match in map(pattern.match, result.stdout.splitlines()) if match]
+    return [window for window in windows if is_viewable(window)]
+
+
+def wait_for_window(title, process, timeout=60):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        windows = find_windows(title)
+        if windows:
+            return windows[0]
+        if process.poll() is not None:
+            raise AssertionError(f"the program exited ({process.returncode}) before a window '{title}' appeared")
+        time.sleep(0.25)
+    raise AssertionError(f"no window '{title}' after {timeout} s")
+
+
+def click_in_window(window, position):
+    xdotool("mousemove", "--sync", "--window", window, position[0], position[1])
+    xdotool("click", "1")
+
+
+def answer_dialog(process, button):
+    dialog = wait_for_window(DIALOG_TITLE, process)
+    # The dialog draws its buttons after mapping; give it a moment before the click.
+    time.sleep(0.5)
+    click_in_window(dialog, button)
+
+
+def press_key(window, key, hold=0.3):
+    """Holds the key long enough for a key polled once a frame to see it down."""
+    xdotool("windowfocus", "--sync", window)
+    xdotool("keydown", key)
+    time.sleep(hold)
+    xdotool("keyup", key)
+
+
+def screenshot(window, path):
+    subprocess.run(["import", "-window", window, str(path)], check=True, capture_output=True)
+    return path
+
+
+def image_size(path):
+    result = subprocess.run(["identify", "-format", "%w %h", str(path)], check=True, capture_output=True,
+                            text=True)
+    width, height = result.stdout.split()
+    return int(width), int(height)
+
+
+def lit_share(path, centre_percent=100, threshold_percent=5):
+    """Share of pixels brighter than the threshold, over the whole image or a centred crop."""
+    command = ["convert", str(path)]
+    if centre_percent < 100:
+        command += ["-gravity", "center", "-crop", f"{centre_percent}%x{centre_percent}%+0+0", "+repage"]
+    command += ["-colorspace", "gray", "-threshold", f"{threshold_percent}%", "-format", "%[fx:mean]", "info:"]
+    result = subprocess.run(command, check=True, capture_output=True, text=True)
+    return float(result.stdout)
