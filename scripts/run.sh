@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Vantorel Demo from build/run.
+# With a display: the configuration dialog, then the window, as usual.
+# Without one: runs on a virtual display of its own, accepts the dialog, lets the
+# demo run a few seconds, saves a screenshot (Print Screen), quits (Escape) and
+# prints where the screenshot is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+bash scripts/build.sh
+source scripts/xvfb.sh
+cd build/run
+
+# OgreBites' X11 configuration dialog is 500 x 380; its Accept button sits here.
+readonly ACCEPT_X=447 ACCEPT_Y=353
+
+# Shown top-level window titled exactly $1 (xwininfo also sees UTF-8-only titles).
+find_window() {
+  local window
+  for window in $(xwininfo -root -children | grep -F "\"$1\":" | awk '{print $1}'); do
+    if xwininfo -id "$window" | grep -q "IsViewable"; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+
+wait_for_window() {
+  local title=$1 tries=0
+  until find_window "$title"; do
+    tries=$((tries + 1))
+    if ! kill -0 "$PROGRAM_PID" 2>/dev/null || [ "$tries" -gt 600 ]; then
+      echo "No window \"$title\" appeared; the program's output is in $PWD/VantorelDemo.log" >&2
+      tail -n 20 VantorelDemo.log >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# Polled keys are read once a frame: hold the key for a few frames.
+press_key() {
+  xdotool windowfocus --sync "$1"
+  xdotool keydown "$2"
+  sleep 0.3
+  xdotool keyup "$2"
+}
+
+run_on_display() {
+  exec ./VantorelDemo
+}
+
+run_headless() {
+  start_xvfb
+  echo "No display: running on virtual display $DISPLAY"
+  rm -f screenshot_1.png
+  ./VantorelDemo >VantorelDemo.log 2>&1 &
+  PROGRAM_PID=$!
+  trap 'kill -9 "$PROGRAM_PID" 2>/dev/null || true; kill "$XVFB_PID" 2>/dev/null || true' EXIT
+
+  local dialog window
+  dialog=$(wait_for_window "Rendering Settings")
+  sleep 0.5
+  xdotool mousemove --sync --window "$dialog" "$ACCEPT_X" "$ACCEPT_Y" click 1
+  window=$(wait_for_window "Vantorel Demo")
+  echo "The window is up; letting it run for a few seconds"
+  sleep 5
+  press_key "$window" Print
+  local tries=0
+  until [ -s screenshot_1.png ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || { echo "No screenshot was written" >&2; return 1; }
+    sleep 0.1
+  done
+  sleep 0.5
+  press_key "$window" Escape
+  wait "$PROGRAM_PID"
+  echo "Screenshot: $PWD/screenshot_1.png"
+}
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  run_on_display
+else
+  run_headless
+fi
