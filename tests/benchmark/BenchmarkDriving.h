@@ -1,0 +1,33 @@
+#pragma once
+
+#include <Ogre.h>
+#include <string>
+#include <vector>
+
+#include "TestDemo.h"
+
+// Everything logged to "Application.log", one entry per message. It must outlive
+// the log or any run that may still write to it.
+struct ApplicationLogCapture : Ogre::LogListener {
+    ApplicationLogCapture();
+    void messageLogged(const std::string& message, Ogre::LogMessageLevel, bool, const std::string& logName,
+                       bool&) override;
+
+    std::vector<std::string> messages;
+};
+
+// Presses F5 in a frame of no time, so phase 0 starts at 0 s whichever of the two
+// frame listeners the engine calls first.
+void startBenchmark(TestDemo& demo);
+
+// Frames of six seconds each end the current phase; returns once `phase` is current.
+void advanceToPhase(TestDemo& demo, int phase);
+
+// The row the current phase has opened in the results: everything after the last
+// line feed, its two leading spaces removed.
+std::string openRow(const std::string& results);
+
+// The frame counts of the completed rows of a results text, in order.
+std::vector<long> completedRowFrameCounts(const std::string& results);
+
+std::string overlayCaption(const std::string& elementName);
