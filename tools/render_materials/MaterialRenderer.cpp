@@ -1,9 +1,14 @@
 #include "MaterialRenderer.h"
 
-MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile)
+MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile, Ogre::LogListener* listener)
 {
     MaterialRenderer renderer;
-    renderer.root = new Ogre::Root("plugins.cfg", "", logFile);
+    // Our own log manager, so the log goes to the file only, not to the console.
+    renderer.logs = new Ogre::LogManager;
+    Ogre::Log* log = renderer.logs->createLog(logFile, true, false, false);
+    if (listener)
+        log->addListener(listener);
+    renderer.root = new Ogre::Root("plugins.cfg", "", "");
     Ogre::RenderSystem* renderSystem = renderer.root->getRenderSystemByName("OpenGL Rendering Subsystem");
     renderer.root->setRenderSystem(renderSystem);
     renderer.root->initialise(false);
@@ -44,6 +49,7 @@ MaterialRenderer startMaterialRenderer(int width, int height, const std::string&
 void stopMaterialRenderer(MaterialRenderer& renderer)
 {
     delete renderer.root;
+    delete renderer.logs;
     renderer = MaterialRenderer();
 }
 

@@ -7,6 +7,7 @@
 // front of a fixed camera, drawn into an off-screen target: what the material tests, the
 // contact sheet and the bench all need. A small window only provides the GL context.
 struct MaterialRenderer {
+    Ogre::LogManager* logs = nullptr;
     Ogre::Root* root = nullptr;
     Ogre::RenderWindow* window = nullptr;
     Ogre::SceneManager* scene = nullptr;
@@ -18,8 +19,10 @@ struct MaterialRenderer {
     Ogre::Entity* entity = nullptr;
 };
 
-// logFile receives the engine log (tests read it for GLSL errors).
-MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile);
+// logFile receives the engine log; listener, when given, hears every message from before
+// the scripts are parsed (programs compile then).
+MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile,
+                                       Ogre::LogListener* listener = nullptr);
 void stopMaterialRenderer(MaterialRenderer& renderer);
 
 void showMesh(MaterialRenderer& renderer, const std::string& meshName);
