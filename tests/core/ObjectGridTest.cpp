@@ -1,0 +1,283 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CoreTestDemo.h"
+
+// The object grid on the real scene manager: names, places, order, selection and rotation.
+
+namespace {
+using ObjectGrid = StartedDemo;
+
+bool startsWithObject(const std::string& name)
+{
+    return name.rfind("Object_", 0) == 0;
+}
+
+void collectObjectNodes(const Ogre::Node* node, std::vector<std::string>& names)
+{
+    for (const Ogre::Node* child : node->getChildren()) {
+        if (startsWithObject(child->getName()))
+            names.push_back(child->getName());
+        collectObjectNodes(child, names);
+    }
+}
+
+std::vector<std::string> objectNodesIn(Ogre::SceneManager* sceneManager)
+{
+    std::vector<std::string> names;
+    collectObjectNodes(sceneManager->getRootSceneNode(), names);
+    return names;
+}
+
+std::vector<std::string> objectEntitiesIn(Ogre::SceneManager* sceneManager)
+{
+    std::vector<std::string> names;
+    for (const auto& object : sceneManager->getMovableObjects("Entity")) {
+        if (startsWithObject(object.first))
+            names.push_back(object.first);
+    }
+    return names;
+}
+
+void expectOrientation(const Ogre::Quaternion& actual, const Ogre::Quaternion& expected)
+{
+    EXPECT_TRUE(actual.equals(expected, Ogre::Degree(0.1f))) << actual << " instead of " << expected;
+}
+
+void tuneShaderParameters(DemoApplication& demo)
+{
+    demo.currentWallFrequencies = Ogre::Vector3(4, 5, 6);
+    demo.currentLightThreshold = 0.3f;
+    demo.currentAlphaPlaneDistance = -0.7f;
+    demo.currentDisplacement = 1.8f;
+}
+
+void expectTuned(const DemoApplication& demo)
+{
+    EXPECT_EQ(demo.currentWallFrequencies, Ogre::Vector3(4, 5, 6));
+    EXPECT_EQ(demo.currentLightThreshold, 0.3f);
+    EXPECT_EQ(demo.currentAlphaPlaneDistance, -0.7f);
+    EXPECT_EQ(demo.currentDisplacement, 1.8f);
+}
+
+void expectDefaults(const DemoApplication& demo)
+{
+    EXPECT_EQ(demo.currentWallFrequencies, Ogre::Vector3(2.99f, 7.99f, 2.99f));
+    EXPECT_EQ(demo.currentLightThreshold, 0.6f);
+    EXPECT_EQ(demo.currentAlphaPlaneDistance, 0.1f);
+    EXPECT_EQ(demo.currentDisplacement, 1.0f);
+}
+
+void expectEveryEntityWears(const DemoApplication& demo, const std::string& materialName)
+{
+    for (Ogre::Entity* entity : demo.gridEntities) {
+        for (size_t s = 0; s < entity->getNumSubEntities(); ++s)
+            EXPECT_EQ(entity->getSubEntity(s)->getMaterialName(), materialName) << entity->getName();
+    }
+}
+}
+
+TEST_F(ObjectGrid, ThreeByThreeIsListedColumnByColumn)
+{
+    struct Cell {
+        const char* stem;
+        Ogre::Vector3 position;
+    };
+    const Cell cells[] = {
+        {"Object_0_0_", {0, 0, 0}},  {"Object_0_1_", {0, 0, -2}}, {"Object_0_2_", {0, 0, -4}},
+        {"Object_1_0_", {2, 0, 0}},  {"Object_1_1_", {2, 0, -2}}, {"Object_1_2_", {2, 0, -4}},
+        {"Object_2_0_", {4, 0, 0}},  {"Object_2_1_", {4, 0, -2}}, {"Object_2_2_", {4, 0, -4}},
+    };
+    demo.setGridSize(3);
+
+    ASSERT_EQ(demo.gridNodes.size(), 9u);
+    ASSERT_EQ(demo.gridEntities.size(), 9u);
+    Ogre::SceneNode* rootNode = demo.getSceneManager()->getRootSceneNode();
+    for (size_t k = 0; k < 9; ++k) {
+        SCOPED_TRACE(cells[k].stem);
+        Ogre::SceneNode* node = demo.gridNodes[k];
+        Ogre::Entity* entity = demo.gridEntities[k];
+        EXPECT_EQ(node->getName(), std::string(cells[k].stem) + "SceneNode");
+        EXPECT_EQ(entity->getName(), std::string(cells[k].stem) + "Entity");
+        EXPECT_EQ(node->getPosition(), cells[k].position);
+        EXPECT_EQ(node->getOrientation(), Ogre::Quaternion::IDENTITY);
+        EXPECT_EQ(node->getScale(), Ogre::Vector3::UNIT_SCALE);
+        EXPECT_EQ(node->getParentSceneNode(), rootNode);
+        EXPECT_EQ(entity->getParentSceneNode(), node);
+        EXPECT_EQ(entity->getMesh()->getName(), "Box.mesh");
+    }
+}
+
+TEST_F(ObjectGrid, SizesAndIndicesAreClamped)
+{
+    struct Case {
+        const char* call;
+        std::function<void(DemoApplication&)> apply;
+        std::function<int(const DemoApplication&)> read;
+        int expected;
+    };
+    const auto size = [](const DemoApplication& d) { return d.gridSize; };
+    const auto mesh = [](const DemoApplication& d) { return d.currentMesh; };
+    const auto material = [](const DemoApplication& d) { return d.currentMaterial; };
+    const Case cases[] = {
+        {"setGridSize(0)", [](DemoApplication& d) { d.setGridSize(0); }, size, 1},
+        {"setGridSize(-5)", [](DemoApplication& d) { d.setGridSize(-5); }, size, 1},
+        {"setGridSize(4)", [](DemoApplication& d) { d.setGridSize(4); }, size, 4},
+        {"changeGridSize(-1) at 1", [](DemoApplication& d) { d.changeGridSize(-1); }, size, 1},
+        {"changeGridSize(-3) at 2", [](DemoApplication& d) { d.setGridSize(2); d.changeGridSize(-3); }, size, 1},
+        {"changeGridSize(+2) at 2", [](DemoApplication& d) { d.setGridSize(2); d.changeGridSize(2); }, size, 4},
+        {"selectMesh(6)", [](DemoApplication& d) { d.selectMesh(6); }, mesh, 5},
+        {"selectMesh(-1)", [](DemoApplication& d) { d.selectMesh(-1); }, mesh, 5},
+        {"selectMesh(3)", [](DemoApplication& d) { d.selectMesh(3); }, mesh, 3},
+        {"selectMaterial(29)", [](DemoApplication& d) { d.selectMaterial(29); }, material, 28},
+        {"selectMaterial(-1)", [](DemoApplication& d) { d.selectMaterial(-1); }, material, 28},
+        {"selectMaterial(0)", [](DemoApplication& d) { d.selectMaterial(0); }, material, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        demo.setGridSize(1);
+        demo.selectMesh(0);
+        demo.selectMaterial(19);
+        c.apply(demo);
+        EXPECT_EQ(c.read(demo), c.expected);
+        EXPECT_EQ(demo.gridNodes.size(), size_t(demo.gridSize * demo.gridSize));
+        EXPECT_EQ(demo.gridEntities.size(), size_t(demo.gridSize * demo.gridSize));
+        EXPECT_EQ(demo.gridEntities.front()->getMesh()->getName(), demo.meshCatalogue[demo.currentMesh].meshFile);
+    }
+}
+
+TEST_F(ObjectGrid, CyclingWrapsAround)
+{
+    struct Case {
+        bool materials;
+        int start;
+        bool forward;
+        int expected;
+    };
+    const Case cases[] = {
+        {false, 0, false, 5}, {false, 5, true, 0}, {false, 2, true, 3},  {false, 2, false, 1},
+        {true, 28, true, 0},  {true, 0, false, 28}, {true, 19, true, 20}, {true, 19, false, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.materials ? "material " : "mesh ") << c.start
+                                        << (c.forward ? " forward" : " backward"));
+        demo.selectMesh(0);
+        if (c.materials) {
+            demo.selectMaterial(c.start);
+            tuneShaderParameters(demo);
+            demo.cycleMaterial(c.forward);
+            EXPECT_EQ(demo.currentMaterial, c.expected);
+            expectDefaults(demo);
+            expectEveryEntityWears(demo, demo.materialCatalogue[c.expected].materialName);
+        } else {
+            demo.selectMesh(c.start);
+            demo.cycleMesh(c.forward);
+            EXPECT_EQ(demo.currentMesh, c.expected);
+            EXPECT_EQ(demo.gridEntities.front()->getMesh()->getName(), demo.meshCatalogue[c.expected].meshFile);
+        }
+    }
+}
+
+TEST_F(ObjectGrid, RotationTurnsEachNodeAboutItsOwnZAndIsLostOnRebuild)
+{
+    demo.setGridSize(2);
+    // A node that is already turned shows that the roll is about its own axis.
+    const Ogre::Quaternion turned(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);
+    demo.gridNodes[3]->setOrientation(turned);
+
+    demo.rotateGrid(30);
+    const Ogre::Quaternion roll30(Ogre::Degree(30), Ogre::Vector3::UNIT_Z);
+    for (size_t k = 0; k < 3; ++k)
+        expectOrientation(demo.gridNodes[k]->getOrientation(), roll30);
+    expectOrientation(demo.gridNodes[3]->getOrientation(), turned * roll30);
+
+    demo.rotateGrid(60);
+    demo.rotateGrid(-90);
+    for (size_t k = 0; k < 3; ++k)
+        expectOrientation(demo.gridNodes[k]->getOrientation(), Ogre::Quaternion::IDENTITY);
+    expectOrientation(demo.gridNodes[3]->getOrientation(), turned);
+
+    demo.setGridSize(1);
+    demo.rotateGrid(45);
+    demo.changeGridSize(-1);
+    ASSERT_EQ(demo.gridNodes.size(), 1u);
+    EXPECT_EQ(demo.gridNodes[0]->getOrientation(), Ogre::Quaternion::IDENTITY);
+
+    demo.destroyGrid();
+    demo.rotateGrid(45);
+    EXPECT_TRUE(demo.gridNodes.empty());
+}
+
+TEST_F(ObjectGrid, EverySelectionOfAMaterialWearsItAndResetsTheParameters)
+{
+    demo.setGridSize(2);
+    for (int index : {19, 19, 6, 2}) {
+        SCOPED_TRACE(index);
+        tuneShaderParameters(demo);
+        demo.selectMaterial(index);
+        expectDefaults(demo);
+        expectEveryEntityWears(demo, demo.materialCatalogue[index].materialName);
+    }
+}
+
+TEST_F(ObjectGrid, TheTwoBuildingsKeepTheirOwnMaterials)
+{
+    for (int mesh : {4, 5}) {
+        SCOPED_TRACE(demo.meshCatalogue[mesh].meshFile);
+        demo.selectMesh(0);
+        demo.selectMaterial(3);
+        demo.selectMesh(mesh);
+        demo.changeGridSize(1);
+
+        tuneShaderParameters(demo);
+        demo.cycleMaterial(true);
+        demo.cycleMaterial(false);
+        EXPECT_EQ(demo.currentMaterial, 3);
+        expectTuned(demo);
+
+        // Selecting a material still resets the parameters but dresses nothing.
+        demo.selectMaterial(7);
+        expectDefaults(demo);
+        for (Ogre::Entity* entity : demo.gridEntities) {
+            const Ogre::MeshPtr& meshData = entity->getMesh();
+            ASSERT_EQ(entity->getNumSubEntities(), meshData->getNumSubMeshes());
+            for (size_t s = 0; s < entity->getNumSubEntities(); ++s) {
+                EXPECT_EQ(entity->getSubEntity(s)->getMaterialName(), meshData->getSubMesh(s)->getMaterialName());
+                EXPECT_NE(entity->getSubEntity(s)->getMaterialName(), "VT_DiffuseCube_UntexturedRooms");
+            }
+        }
+
+        // Back on a mesh that takes materials: the still-selected row is put on, the
+        // parameters are kept.
+        tuneShaderParameters(demo);
+        demo.selectMesh(1);
+        expectEveryEntityWears(demo, "VT_DiffuseCube_UntexturedRooms");
+        expectTuned(demo);
+        demo.setGridSize(1);
+    }
+}
+
+TEST_F(ObjectGrid, RebuildAndDestroyLeaveNoStrayObjects)
+{
+    demo.setGridSize(3);
+    EXPECT_EQ(objectNodesIn(demo.getSceneManager()).size(), 9u);
+    EXPECT_EQ(objectEntitiesIn(demo.getSceneManager()).size(), 9u);
+
+    demo.setGridSize(2);
+    EXPECT_EQ(objectNodesIn(demo.getSceneManager()).size(), 4u);
+    EXPECT_EQ(objectEntitiesIn(demo.getSceneManager()).size(), 4u);
+    EXPECT_FALSE(demo.getSceneManager()->hasSceneNode("Object_2_2_SceneNode"));
+    EXPECT_FALSE(demo.getSceneManager()->hasEntity("Object_2_2_Entity"));
+
+    demo.destroyGrid();
+    EXPECT_TRUE(demo.gridNodes.empty());
+    EXPECT_TRUE(demo.gridEntities.empty());
+    EXPECT_TRUE(objectNodesIn(demo.getSceneManager()).empty());
+    EXPECT_TRUE(objectEntitiesIn(demo.getSceneManager()).empty());
+
+    // A frame without a grid renders and the next build starts afresh.
+    EXPECT_TRUE(demo.renderFrame(0.016f));
+    demo.buildGrid();
+    EXPECT_EQ(objectEntitiesIn(demo.getSceneManager()).size(), 4u);
+}
