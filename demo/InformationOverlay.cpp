@@ -1,8 +1,51 @@
 #include "demo/DemoApplication.h"
 
+#include <OgreFont.h>
+#include <OgreOverlayContainer.h>
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
+#include <OgreTextAreaOverlayElement.h>
+#include <algorithm>
 #include <sstream>
+
+namespace {
+// The panel that holds a caption is its translucent backing: it is fitted around the
+// text so the text reads over any scene, and hidden when there is no text at all.
+void fitBacking(Ogre::OverlayElement* element, const std::string& text)
+{
+    Ogre::OverlayContainer* backing = element->getParent();
+    auto* textArea = dynamic_cast<Ogre::TextAreaOverlayElement*>(element);
+    if (!backing || !textArea || !textArea->getFont())
+        return;
+    if (text.empty()) {
+        backing->hide();
+        return;
+    }
+    const Ogre::Font& font = *textArea->getFont();
+    const Ogre::Real charHeight = textArea->getCharHeight();
+    // Like the text area itself, a space without a set width is as wide as a '0'.
+    const Ogre::Real spaceWidth =
+        textArea->getSpaceWidth() > 0 ? textArea->getSpaceWidth() : font.getGlyphAspectRatio('0') * charHeight;
+    Ogre::Real lineWidth = 0;
+    Ogre::Real widest = 0;
+    int lines = 1;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            widest = std::max(widest, lineWidth);
+            lineWidth = 0;
+            ++lines;
+        } else if (c == ' ') {
+            lineWidth += spaceWidth;
+        } else {
+            lineWidth += font.getGlyphAspectRatio(c) * charHeight;
+        }
+    }
+    widest = std::max(widest, lineWidth);
+    const Ogre::Real margin = element->getLeft();
+    backing->setDimensions(widest + 2 * margin, lines * charHeight + 2 * element->getTop());
+    backing->show();
+}
+}
 
 std::string toUpperAscii(std::string s)
 {
@@ -29,8 +72,12 @@ void DemoApplication::refreshOverlay()
 void DemoApplication::setOverlayTexts(const std::string& first, const std::string& second)
 {
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-    overlays.getOverlayElement("HUD/Materials")->setCaption(Ogre::DisplayString(first));
-    overlays.getOverlayElement("HUD/Buttons")->setCaption(Ogre::DisplayString(second));
+    Ogre::OverlayElement* materials = overlays.getOverlayElement("HUD/Materials");
+    materials->setCaption(Ogre::DisplayString(first));
+    fitBacking(materials, first);
+    Ogre::OverlayElement* buttons = overlays.getOverlayElement("HUD/Buttons");
+    buttons->setCaption(Ogre::DisplayString(second));
+    fitBacking(buttons, second);
 }
 
 void DemoApplication::writeStartPage(std::ostream& first) const
