@@ -48,8 +48,7 @@ class Startup(unittest.TestCase):
         self.assertIn(app.ERROR_BOX_TITLE, stderr)
         self.assertIn("resources.cfg", stderr)
         self.assertIn("FileNotFoundException", stderr)
-        app.press_key(box, "Return", hold=0.1)
-        self.assertEqual(app.wait_for_exit(self.process), 0)
+        self.assertEqual(app.dismiss_box(self.process, box), 0)
 
 
 if __name__ == "__main__":

@@ -112,11 +112,21 @@ def click_in_window(window, position):
     xdotool("click", "1")
 
 
-def answer_dialog(process, button):
+def answer_dialog(process, button, timeout=60):
+    """Clicks the button until the dialog goes: a busy machine may map the dialog
+    before it draws and listens to its buttons."""
     dialog = wait_for_window(DIALOG_TITLE, process)
-    # The dialog draws its buttons after mapping; give it a moment before the click.
-    time.sleep(0.5)
-    click_in_window(dialog, button)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        if process.poll() is not None or not find_windows(DIALOG_TITLE):
+            return
+        click_in_window(dialog, button)
+        for _ in range(20):
+            if process.poll() is not None or not find_windows(DIALOG_TITLE):
+                return
+            time.sleep(0.1)
+    raise AssertionError(f"the configuration dialog is still open after {timeout} s")
 
 
 def press_key(window, key, hold=0.3):
@@ -125,6 +135,16 @@ def press_key(window, key, hold=0.3):
     xdotool("keydown", key)
     time.sleep(hold)
     xdotool("keyup", key)
+
+
+def dismiss_box(process, box, tries=10):
+    """Presses Return on a message box until the program ends; returns its status."""
+    for _ in range(tries):
+        press_key(box, "Return", hold=0.1)
+        status = wait_for_exit(process, timeout=3)
+        if status is not None:
+            return status
+    return None
 
 
 def screenshot(window, path):

@@ -31,6 +31,12 @@ const MeshExpectation meshTable[] = {
     {"BoxHigh.mesh", {0, 0, -1}, {1, 3, 0}, {"VantorelledBuilding"}, 24, true, {0.5f, 1.5f, -0.5f}},
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MeshExpectation& expectation, std::ostream* out)
+{
+    *out << expectation.file;
+}
+
 class GeneratedMesh : public testing::TestWithParam<MeshExpectation> {};
 
 void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected, bool checkY)
