@@ -62,8 +62,11 @@ run_headless() {
 
   local dialog window
   dialog=$(wait_for_window "Rendering Settings")
-  sleep 0.5
-  xdotool mousemove --sync --window "$dialog" "$ACCEPT_X" "$ACCEPT_Y" click 1
+  # A busy machine may show the dialog before it listens: click until it goes.
+  while sleep 0.5 && find_window "Rendering Settings" >/dev/null; do
+    xdotool mousemove --sync --window "$dialog" "$ACCEPT_X" "$ACCEPT_Y" click 1
+    sleep 1
+  done
   window=$(wait_for_window "Vantorel Demo")
   echo "The window is up; letting it run for a few seconds"
   sleep 5
