@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libogre-1.12-dev libois-dev libsdl2-dev zlib1g-dev
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
   python3 python3-matplotlib
 )
