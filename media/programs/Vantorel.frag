@@ -17,14 +17,14 @@
 //   UNTEXTURED_ROOMS         flat colour per kind of surface
 //   UNIFORM_TEXTURE          uniformMap on every surface
 //   CEILING_TEXTURE          ceilingMap on ceilings, flat colours elsewhere
-//   FULL_TEXTURES            wallMap, floorMap, ceilingMap
-//   VARIATION_TEXTURES       as FULL_TEXTURES, each map a 2 x 2 atlas; a room picks a quarter
+//   FULL_TEXTURES            roomMap: wall, floor and ceiling side by side
+//   VARIATION_TEXTURES       roomMap: four variants across, wall, floor, ceiling down; a room picks its own
 //   LIGHT_VARIATION          some rooms lit, some dark (declares lightThreshold)
 //   ALPHA_PLANE              a cut-out layer inside each room (declares alphaPlaneDistance)
 //   DISPLACED_WALLS          walls moved per room (declares displacementStrengths)
 //   FACADE                   facadeMap with reflectionMap on the glass; rooms show through its windows
 //   REFLECTION_ONLY          reflectionMap alone
-//   FACADE_DEPTH             the cheap first pass of the early depth material: opaque facade only
+//   FACADE_DEPTH             early depth material, first pass: the solid facade with its depth
 
 #define DEFAULT_FREQUENCIES vec3(2.99, 7.99, 2.99)
 #define NO_HIT 1.0e30
@@ -54,12 +54,13 @@ uniform samplerCube reflectionMap;
 #ifdef UNIFORM_TEXTURE
 uniform sampler2D uniformMap;
 #endif
-#if defined(CEILING_TEXTURE) || defined(FULL_TEXTURES) || defined(VARIATION_TEXTURES)
+#ifdef CEILING_TEXTURE
 uniform sampler2D ceilingMap;
 #endif
 #if defined(FULL_TEXTURES) || defined(VARIATION_TEXTURES)
-uniform sampler2D wallMap;
-uniform sampler2D floorMap;
+// One map for all surfaces: a branch would not save the other fetches on a software
+// rasteriser, which runs both sides of every branch.
+uniform sampler2D roomMap;
 #endif
 
 varying vec3 objectPosition;
@@ -67,8 +68,7 @@ varying vec3 objectNormal;
 varying vec3 objectViewDirection;
 varying vec3 worldNormal;
 varying vec3 worldViewDirection;
-
-const vec3 sunDirection = vec3(0.45, 0.35, -0.82);
+varying float facadeLight;
 
 // A well mixed number in [0, 1) for a room cell and a purpose (salt).
 float roomRandom(vec3 cell, uint salt)
@@ -92,10 +92,22 @@ vec2 facadeCoordinates(vec3 position, vec3 normal, vec3 frequencies)
     return vec2(n.x > n.z ? cells.z : cells.x, -cells.y);
 }
 
-float facadeLight(vec3 normal)
+#ifdef FACADE_DEPTH
+// False where the facade map, as the materials read it (nearest texel of the nearest mip
+// level), surely shows window: the texel of that level under the pixel lies wholly inside
+// the window rectangle (s 0.15..0.85, t 0.25..0.85). Needs no texture read.
+bool maybeWall(vec2 coordinates)
 {
-    return 0.62 + 0.38 * max(dot(normalize(normal), normalize(sunDirection)), 0.0);
+    const float size = 256.0;
+    float texelsPerPixel = max(length(dFdx(coordinates)), length(dFdy(coordinates))) * size;
+    // The nearest level's texels are at most 1.5 times the footprint; one texel more for the
+    // painted window's soft edge.
+    float margin = (1.5 * max(texelsPerPixel, 1.0) + 1.0) / size;
+    vec2 uv = fract(coordinates);
+    vec2 outside = max(vec2(0.15, 0.15) - uv, uv - vec2(0.85, 0.75));
+    return max(outside.x, outside.y) > -margin;
 }
+#endif
 
 #ifdef INTERIOR
 #ifdef DISPLACED_WALLS
@@ -121,24 +133,25 @@ struct RoomHit {
     vec3 cell;      // integer room index: the seed
     vec2 uv;        // texture coordinates on the surface hit
     float kind;     // 0 wall across x, 1 wall across z, 2 floor, 3 ceiling, -1 nothing
+                    // (so max(kind - 1, 0) is 0 wall, 1 floor, 2 ceiling: the map's layout)
     float distance; // along the normalised object-space ray
     vec3 low;       // room corners in room units
     vec3 high;
 };
 
-RoomHit castIntoRooms(vec3 position, vec3 direction, vec3 frequencies)
+// start and ray in room units: the surface point and the view direction, both scaled by
+// the frequencies. The ray need not be of unit length.
+RoomHit castIntoRooms(vec3 start, vec3 ray, vec3 normal, vec3 frequencies)
 {
-    vec3 start = position * frequencies;
-    vec3 ray = direction * frequencies;
-    ray = mix(vec3(-1.0), vec3(1.0), step(0.0, ray)) * max(abs(ray), vec3(1.0e-6));
-    // A hair inside, so a surface lying on a room plane picks the room behind it.
-    vec3 inside = start + ray * 1.0e-4;
+    // Never exactly 0, so t below is finite or infinite but not NaN.
+    ray += 1.0e-7;
+    vec3 towards = step(0.0, ray);
 
     RoomHit hit;
-    hit.cell = floor(inside);
-    hit.low = hit.cell;
-    hit.high = hit.cell + 1.0;
+    // A hair behind the surface, so a surface lying on a room plane picks the room inside.
+    hit.cell = floor(start - normal * frequencies * 1.0e-4);
 #ifdef DISPLACED_WALLS
+    vec3 inside = start - normal * frequencies * 1.0e-4;
     vec3 s = displacementStrengths;
     hit.cell.y = displacedCell(inside.y, 0.0, s.y, 1u);
     hit.cell.x = displacedCell(inside.x, hit.cell.y, s.x, 2u);
@@ -148,10 +161,12 @@ RoomHit castIntoRooms(vec3 position, vec3 direction, vec3 frequencies)
     hit.high = hit.cell + 1.0 + vec3(wallOffset(hit.cell.x + 1.0, hit.cell.y, s.x, 2u),
                                      wallOffset(hit.cell.y + 1.0, 0.0, s.y, 1u),
                                      wallOffset(hit.cell.z + 1.0, hit.cell.y, s.z, 3u));
+    vec3 t = (mix(hit.low, hit.high, towards) - start) / ray;
+#else
+    hit.low = hit.cell;
+    hit.high = hit.cell + 1.0;
+    vec3 t = (hit.cell + towards - start) / ray;
 #endif
-
-    vec3 planes = mix(hit.low, hit.high, step(0.0, ray));
-    vec3 t = (planes - start) / ray;
 #if defined(CEILINGS_ONLY) || defined(CEILINGS_AND_FLOORS)
     t.xz = vec2(NO_HIT);
 #endif
@@ -160,7 +175,11 @@ RoomHit castIntoRooms(vec3 position, vec3 direction, vec3 frequencies)
         t.y = NO_HIT;
 #endif
     hit.distance = min(min(t.x, t.y), t.z);
+#ifdef DISPLACED_WALLS
     vec3 local = (start + ray * hit.distance - hit.low) / (hit.high - hit.low);
+#else
+    vec3 local = start + ray * hit.distance - hit.cell;
+#endif
     if (hit.distance >= NO_HIT) {
         hit.kind = -1.0;
         hit.uv = vec2(0.0);
@@ -177,12 +196,14 @@ RoomHit castIntoRooms(vec3 position, vec3 direction, vec3 frequencies)
     return hit;
 }
 
-// Picks one quarter of a 2 x 2 atlas for this room and this kind of surface.
-vec2 variantCoordinates(vec2 uv, vec3 cell, uint salt)
+#ifdef ALPHA_PLANE
+// Picks one of the four cut-outs (a 2 x 2 atlas) for this room.
+vec2 cutoutCoordinates(vec2 uv, vec3 cell)
 {
-    float variant = floor(roomRandom(cell, salt) * 4.0);
+    float variant = floor(roomRandom(cell, 31u) * 4.0);
     return (clamp(uv, 0.002, 0.998) + vec2(mod(variant, 2.0), floor(variant * 0.5))) * 0.5;
 }
+#endif
 
 vec3 flatColour(float kind)
 {
@@ -204,24 +225,23 @@ vec3 surfaceColour(RoomHit hit)
         return texture2D(ceilingMap, hit.uv).rgb;
     return flatColour(hit.kind);
 #else
-    vec2 uv = hit.uv;
+    float surface = max(hit.kind - 1.0, 0.0);
+    vec2 uv = clamp(hit.uv, 0.004, 0.996);
 #ifdef VARIATION_TEXTURES
-    uv = variantCoordinates(uv, hit.cell, 10u + uint(hit.kind));
+    float variant = floor(roomRandom(hit.cell, 10u + uint(surface)) * 4.0);
+    return texture2D(roomMap, (uv + vec2(variant, surface)) * vec2(0.25, 1.0 / 3.0)).rgb;
+#else
+    return texture2D(roomMap, (uv + vec2(surface, 0.0)) * vec2(1.0 / 3.0, 1.0)).rgb;
 #endif
-    if (hit.kind == 3.0)
-        return texture2D(ceilingMap, uv).rgb;
-    if (hit.kind == 2.0)
-        return texture2D(floorMap, uv).rgb;
-    return texture2D(wallMap, uv).rgb;
 #endif
 }
 
 // How much light reaches a surface: each kind faces the room light differently, and
 // the back of a room is dimmer than the part near the window.
-float surfaceLight(RoomHit hit, vec3 direction, vec3 normal, vec3 frequencies)
+float surfaceLight(RoomHit hit, vec3 ray, vec3 normal)
 {
     float kindLight = hit.kind == 3.0 ? 1.0 : (hit.kind == 2.0 ? 0.85 : (hit.kind == 0.0 ? 0.9 : 0.78));
-    float depth = hit.distance * max(dot(direction * frequencies, -normalize(normal)), 0.0);
+    float depth = hit.distance * max(dot(ray, -normal), 0.0);
     return kindLight * (1.0 - 0.35 * clamp(depth, 0.0, 1.0));
 }
 
@@ -236,23 +256,27 @@ vec3 roomLight(vec3 cell)
 #endif
 }
 
+// direction: from the camera to the surface, of any length.
 vec3 interiorColour(vec3 position, vec3 direction, vec3 normal, vec3 frequencies)
 {
-    RoomHit hit = castIntoRooms(position, direction, frequencies);
+    vec3 start = position * frequencies;
+    vec3 ray = direction * frequencies;
+    RoomHit hit = castIntoRooms(start, ray, normal, frequencies);
+#if defined(CEILINGS_ONLY) || defined(CEILINGS_AND_FLOORS)
     if (hit.kind < 0.0)
         return vec3(0.04, 0.04, 0.05);
+#endif
     vec3 light = roomLight(hit.cell);
-    vec3 colour = surfaceColour(hit) * surfaceLight(hit, direction, normal, frequencies) * light;
+    vec3 colour = surfaceColour(hit) * surfaceLight(hit, ray, normal) * light;
 #ifdef ALPHA_PLANE
     // The layer stands parallel to the window, alphaPlaneDistance inside; it is seen only
     // when the ray reaches it before leaving the room.
     vec3 n = normalize(normal);
-    float facing = dot(direction, -n);
-    float along = alphaPlaneDistance / max(facing, 1.0e-3);
+    float along = alphaPlaneDistance / max(dot(direction, -n), 1.0e-6);
     if (abs(n.y) < 0.5 && along < hit.distance && roomRandom(hit.cell, 30u) < 0.8) {
-        vec3 local = (position * frequencies + direction * frequencies * along - hit.low) / (hit.high - hit.low);
+        vec3 local = (start + ray * along - hit.low) / (hit.high - hit.low);
         vec2 uv = vec2(abs(n.x) > abs(n.z) ? local.z : local.x, 1.0 - local.y);
-        vec4 cutout = texture2D(cutoutMap, variantCoordinates(uv, hit.cell, 31u));
+        vec4 cutout = texture2D(cutoutMap, cutoutCoordinates(uv, hit.cell));
         colour = colour * (1.0 - cutout.a) + cutout.rgb * light * 0.95;
     }
 #endif
@@ -267,14 +291,16 @@ void main()
 #else
     vec3 frequencies = DEFAULT_FREQUENCIES;
 #endif
-    vec3 direction = normalize(objectViewDirection);
-
 #ifdef FACADE_DEPTH
-    // Only what is surely wall: the last pass shades everything else, so both agree.
-    vec4 facade = texture2D(facadeMap, facadeCoordinates(objectPosition, objectNormal, frequencies));
-    if (facade.a < 1.0)
+    // Solid wall only, with its depth; the last pass shades everything else. Glass is
+    // dropped before the texture read, which whole blocks of pixels then skip.
+    vec2 coordinates = facadeCoordinates(objectPosition, objectNormal, frequencies);
+    if (!maybeWall(coordinates))
         discard;
-    gl_FragColor = vec4(facade.rgb * facadeLight(worldNormal), 1.0);
+    vec4 solid = texture2D(facadeMap, coordinates);
+    if (solid.a < 1.0)
+        discard;
+    gl_FragColor = vec4(solid.rgb * facadeLight, 1.0);
     return;
 #endif
 
@@ -291,17 +317,18 @@ void main()
 #endif
 
 #ifdef INTERIOR
-    vec3 interior = interiorColour(objectPosition, direction, objectNormal, frequencies);
+    vec3 interior = interiorColour(objectPosition, objectViewDirection, objectNormal, frequencies);
 #endif
 
 #ifdef FACADE
     vec4 facade = texture2D(facadeMap, facadeCoordinates(objectPosition, objectNormal, frequencies));
+    vec3 wall = facade.rgb * facadeLight;
 #ifdef INTERIOR
     vec3 glass = mix(interior, sky, 0.12 + 0.6 * grazing);
 #else
     vec3 glass = mix(vec3(0.07, 0.09, 0.11), sky, 0.45 + 0.5 * grazing);
 #endif
-    gl_FragColor = vec4(mix(glass, facade.rgb * facadeLight(worldNormal), facade.a), 1.0);
+    gl_FragColor = vec4(mix(glass, wall, facade.a), 1.0);
 #elif defined(INTERIOR)
     gl_FragColor = vec4(interior, 1.0);
 #endif

@@ -1,1 +1,160 @@
-int main() { return 0; }
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "MaterialRenderer.h"
+
+// Frame rates of catalogue materials at 1280 x 720, the camera orbiting as the program's
+// orbit camera does, for the comparisons the materials are meant to win.
+//
+// Both cases of a comparison render the same views: whole circles of the orbit, taken in
+// turns a few frames at a time, so a load that comes and goes on the machine weighs on
+// both alike. Besides frames per second of wall time, the bench reports process CPU time
+// per frame (the GL driver's threads included).
+//
+// Usage (from the run directory): material_bench [circles [material [material] [many]]]
+// With materials named, compares those instead, on the box (or on the many buildings).
+
+namespace {
+
+struct Orbit {
+    std::string mesh;
+    Ogre::Vector3 target;
+    float radius;
+    float height;
+};
+
+struct Case {
+    std::string material;
+    Orbit orbit;
+    Ogre::Vector3 frequencies;  // zero: the material's default
+};
+
+struct Measure {
+    int frames = 0;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double fps() const { return frames / wallSeconds; }
+    double cpuMillisecondsPerFrame() const { return 1000.0 * cpuSeconds / frames; }
+};
+
+const Orbit kBox{"Box.mesh", Ogre::Vector3(0.5f, 0.5f, -0.5f), 2.0f, 0.5f};
+const Orbit kManyBuildings{"ManyBuildings.mesh", Ogre::Vector3(15.5f, 0.5f, -15.5f), 22.1f, 0.5f};
+const Ogre::Vector3 kDefaultFrequencies(2.99f, 7.99f, 2.99f);
+
+double cpuNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+void setFrequencies(const std::string& material, const Ogre::Vector3& frequencies)
+{
+    Ogre::Pass* pass = parameterPass(material);
+    if (!pass->hasFragmentProgram())
+        return;
+    Ogre::GpuProgramParametersSharedPtr parameters = pass->getFragmentProgramParameters();
+    if (parameters->_findNamedConstantDefinition("wallFrequencies"))
+        parameters->setNamedConstant("wallFrequencies", frequencies);
+}
+
+const int kFramesPerCircle = 120;
+const int kFramesPerTurn = 10;
+
+// Frame index of the orbit: 3 degrees a frame.
+void renderOrbitFrame(MaterialRenderer& renderer, const Orbit& orbit, int index)
+{
+    const float angle = Ogre::Math::TWO_PI * float(index % kFramesPerCircle) / float(kFramesPerCircle);
+    lookAt(renderer,
+           Ogre::Vector3(orbit.target.x + std::cos(angle) * orbit.radius, orbit.height,
+                         orbit.target.z + std::sin(angle) * orbit.radius),
+           orbit.target);
+    renderer.target->update();
+    glFinish();
+}
+
+// Renders frames first .. first + count - 1 of the orbit.
+void runTurn(MaterialRenderer& renderer, const Case& test, int first, int count, Measure& measure)
+{
+    showMesh(renderer, test.orbit.mesh);
+    useMaterial(renderer, test.material);
+    setFrequencies(test.material, test.frequencies == Ogre::Vector3::ZERO ? kDefaultFrequencies : test.frequencies);
+    renderOrbitFrame(renderer, test.orbit, first);  // settles the switch, not counted
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = cpuNow();
+    for (int i = 0; i < count; ++i)
+        renderOrbitFrame(renderer, test.orbit, first + i);
+    measure.frames += count;
+    measure.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    measure.cpuSeconds += cpuNow() - cpuStart;
+    setFrequencies(test.material, kDefaultFrequencies);
+}
+
+struct Comparison {
+    const char* what;
+    Case faster;
+    Case slower;
+    double goal;  // least ratio of the frame rates
+};
+
+void printCase(const Case& test, const Measure& measure)
+{
+    char frequencies[64] = "";
+    if (test.frequencies != Ogre::Vector3::ZERO)
+        std::snprintf(frequencies, sizeof frequencies, " f=%g", test.frequencies.x);
+    std::printf("  %-48s%-8s %-20s %7.2f fps %8.2f CPU ms/frame\n", test.material.c_str(), frequencies,
+                test.orbit.mesh.c_str(), measure.fps(), measure.cpuMillisecondsPerFrame());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int circles = argc > 1 ? std::atoi(argv[1]) : 1;
+    MaterialRenderer renderer = startMaterialRenderer(1280, 720, "material_bench.log");
+    std::vector<Comparison> comparisons;
+    if (argc > 2) {
+        const bool many = std::string(argv[argc - 1]) == "many";
+        const int materials = argc - 2 - (many ? 1 : 0);
+        const Orbit orbit = many ? kManyBuildings : kBox;
+        const std::string other = materials > 1 ? argv[3] : argv[2];
+        comparisons.push_back({"named materials", {argv[2], orbit, {}}, {other, orbit, {}}, 0.0});
+    }
+    const Ogre::Vector3 f10(10, 10, 10);
+    const Ogre::Vector3 f200(200, 200, 200);
+    const Comparison standard[] = {
+        {"fully textured rooms vs no rooms", {"VT_DiffuseCube_FullyTexturedRooms", kBox, {}},
+         {"VT_DiffuseCube", kBox, {}}, 0.7},
+        {"untextured rooms, frequency 200 vs 10", {"VT_UntexturedRooms", kBox, f200},
+         {"VT_UntexturedRooms", kBox, f10}, 0.95},
+        {"16x16 textured rooms, frequency 200 vs 10", {"VT_DiffuseCube_FullyTexturedRooms16", kBox, f200},
+         {"VT_DiffuseCube_FullyTexturedRooms16", kBox, f10}, 0.85},
+        {"early z-out vs single pass, many buildings",
+         {"VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", kManyBuildings, {}},
+         {"VT_DiffuseCube_FullyTexturedRooms", kManyBuildings, {}}, 1.3},
+    };
+    if (comparisons.empty())
+        comparisons.assign(std::begin(standard), std::end(standard));
+    for (const Comparison& comparison : comparisons) {
+        Measure faster, slower;
+        for (int first = 0; first < circles * kFramesPerCircle; first += kFramesPerTurn) {
+            runTurn(renderer, comparison.faster, first, kFramesPerTurn, faster);
+            runTurn(renderer, comparison.slower, first, kFramesPerTurn, slower);
+        }
+        const double wallRatio = faster.fps() / slower.fps();
+        const double cpuRatio = slower.cpuMillisecondsPerFrame() / faster.cpuMillisecondsPerFrame();
+        std::printf("%s (goal >= %.2f): %.2f by frame rate, %.2f by CPU time per frame\n", comparison.what,
+                    comparison.goal, wallRatio, cpuRatio);
+        printCase(comparison.faster, faster);
+        printCase(comparison.slower, slower);
+        std::fflush(stdout);
+    }
+    stopMaterialRenderer(renderer);
+    return 0;
+}

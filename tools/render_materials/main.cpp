@@ -4,25 +4,33 @@
 #include "MaterialRenderer.h"
 #include "demo/DemoApplication.h"
 
-// Usage: render_materials <output directory> [width height]
-// Run from the run directory. Writes NN_<material>.png for every catalogue material, the
-// box seen from a corner so two facades show their rooms.
+// Usage: render_materials <output directory> [width height [mesh]]
+// Run from the run directory. Writes NN_<material>.png for every catalogue material: the
+// box seen from a corner so two facades show their rooms, or another catalogue mesh seen
+// from street level on its orbit.
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <output directory> [width height]\n", argv[0]);
+    if (argc < 2 || argc == 3 || argc > 5) {
+        std::fprintf(stderr, "usage: %s <output directory> [width height [mesh]]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path out = argv[1];
-    const int width = argc == 4 ? std::atoi(argv[2]) : 320;
-    const int height = argc == 4 ? std::atoi(argv[3]) : 240;
+    const int width = argc >= 4 ? std::atoi(argv[2]) : 320;
+    const int height = argc >= 4 ? std::atoi(argv[3]) : 240;
+    const std::string mesh = argc == 5 ? argv[4] : "Box.mesh";
     std::filesystem::create_directories(out);
 
     // The catalogue itself, as the program shows it; the application is never started.
     const DemoApplication catalogue;
     MaterialRenderer renderer = startMaterialRenderer(width, height, (out / "render_materials.log").string());
-    showMesh(renderer, "Box.mesh");
+    showMesh(renderer, mesh);
     lookAt(renderer, Ogre::Vector3(2.05f, 0.3f, 1.05f), Ogre::Vector3(0.45f, 0.52f, -0.5f));
+    for (const MeshEntry& entry : catalogue.meshCatalogue) {
+        if (entry.meshFile != mesh || mesh == "Box.mesh")
+            continue;
+        const Ogre::Vector3 eye = entry.target + Ogre::Vector3(0.75f, 0.0f, 0.66f) * entry.orbitRadius;
+        lookAt(renderer, Ogre::Vector3(eye.x, 0.5f, eye.z), entry.target);
+    }
     for (size_t i = 0; i < catalogue.materialCatalogue.size(); ++i) {
         const std::string& name = catalogue.materialCatalogue[i].materialName;
         useMaterial(renderer, name);

@@ -16,42 +16,48 @@ void writeOpaque(const std::string& directory, const std::string& name, const Im
     writePng(directory + "/" + name, image, false);
 }
 
-// The 256 pixel original plus the 64 and 16 pixel copies of the same picture.
-void writeRoomSizes(const std::string& directory, const std::string& stem, const Painter& painter)
+// A room's wall, floor and ceiling side by side, so the shader reaches all three with one
+// texture fetch (a software rasteriser runs every fetch of a branching shader on every pixel).
+Image roomSurfaces(const Painter& wall, const Painter& floor, const Painter& ceiling)
 {
-    const Image full = paint(kSize, kSize, painter);
-    writeOpaque(directory, stem + "_256.png", full);
-    writeOpaque(directory, stem + "_64.png", shrink(full, 4));
-    writeOpaque(directory, stem + "_16.png", shrink(full, 16));
+    return atlas({paint(kSize, kSize, wall), paint(kSize, kSize, floor), paint(kSize, kSize, ceiling)}, 3);
 }
 
-// Four variants in a 2 x 2 atlas; the shader picks one quarter per room.
-void writeVariants(const std::string& directory, const std::string& name, const std::vector<Painter>& painters)
+Image tileOf(const Image& sheet, int index)
 {
-    std::vector<Image> tiles;
-    for (const Painter& painter : painters)
-        tiles.push_back(paint(kSize, kSize, painter));
-    writeOpaque(directory, name, atlas(tiles, 2));
+    Image tile{kSize, kSize, {}};
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            tile.pixels.push_back(sheet.pixels[static_cast<size_t>(y) * sheet.width + index * kSize + x]);
+    return tile;
 }
 
 }  // namespace
 
 void generateTextures(const std::string& directory)
 {
-    writeRoomSizes(directory, "room_wall", stripedWallpaperWithPicture);
-    writeRoomSizes(directory, "room_floor", oakPlanks);
-    writeRoomSizes(directory, "room_ceiling", plasterWithRoundLamp);
+    // The 256 pixel originals and the 64 and 16 pixel copies of the same pictures.
+    const Image rooms = roomSurfaces(stripedWallpaperWithPicture, oakPlanks, plasterWithRoundLamp);
+    writeOpaque(directory, "room_surfaces_256.png", rooms);
+    writeOpaque(directory, "room_surfaces_64.png", shrink(rooms, 4));
+    writeOpaque(directory, "room_surfaces_16.png", shrink(rooms, 16));
+    // The same pictures one by one, for the polygon building's real rooms and ceiling-only rows.
+    writeOpaque(directory, "room_wall_256.png", tileOf(rooms, 0));
+    writeOpaque(directory, "room_floor_256.png", tileOf(rooms, 1));
+    writeOpaque(directory, "room_ceiling_256.png", tileOf(rooms, 2));
 
-    writeOpaque(directory, "other_wall_256.png", paint(kSize, kSize, tiledBathroomWall));
-    writeOpaque(directory, "other_floor_256.png", paint(kSize, kSize, terracottaDiamonds));
-    writeOpaque(directory, "other_ceiling_256.png", paint(kSize, kSize, woodSlatsWithSpots));
+    writeOpaque(directory, "other_surfaces_256.png",
+                roomSurfaces(tiledBathroomWall, terracottaDiamonds, woodSlatsWithSpots));
     writeOpaque(directory, "room_uniform_256.png", paint(kSize, kSize, formworkConcrete));
 
-    writeVariants(directory, "room_wall_variants.png",
-                  {stripedWallpaperWithPicture, blueWallpaperWithSideboard, paintedWallWithDoor, greenWallWithBookcase});
-    writeVariants(directory, "room_floor_variants.png", {oakPlanks, carpetWithRug, checkerTiles, basketParquet});
-    writeVariants(directory, "room_ceiling_variants.png",
-                  {plasterWithRoundLamp, officeTilesWithLightPanel, beamsWithPendant, corniceWithSpots});
+    // Four variants of each kind: one column per variant, rows wall, floor, ceiling.
+    std::vector<Image> variants;
+    for (const Painter& painter : std::vector<Painter>{
+             stripedWallpaperWithPicture, blueWallpaperWithSideboard, paintedWallWithDoor, greenWallWithBookcase,
+             oakPlanks, carpetWithRug, checkerTiles, basketParquet,
+             plasterWithRoundLamp, officeTilesWithLightPanel, beamsWithPendant, corniceWithSpots})
+        variants.push_back(paint(kSize, kSize, painter));
+    writeOpaque(directory, "room_surface_variants.png", atlas(variants, 4));
 
     writePng(directory + "/facade_brick.png", paint(kSize, kSize, brickFacade), true);
     writePng(directory + "/facade_office.png", paint(kSize, kSize, officeFacade), true);
