@@ -249,7 +249,7 @@ vec3 roomLight(vec3 cell)
 {
 #ifdef LIGHT_VARIATION
     if (roomRandom(cell, 20u) >= lightThreshold)
-        return vec3(0.16, 0.17, 0.24);
+        return vec3(0.2, 0.21, 0.3);
     return vec3(1.05, 0.98, 0.86);
 #else
     return vec3(1.0);

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     const DemoApplication catalogue;
     MaterialRenderer renderer = startMaterialRenderer(width, height, (out / "render_materials.log").string());
     showMesh(renderer, mesh);
-    lookAt(renderer, Ogre::Vector3(2.05f, 0.3f, 1.05f), Ogre::Vector3(0.45f, 0.52f, -0.5f));
+    lookAt(renderer, Ogre::Vector3(1.72f, 0.28f, 0.78f), Ogre::Vector3(0.47f, 0.53f, -0.5f));
     for (const MeshEntry& entry : catalogue.meshCatalogue) {
         if (entry.meshFile != mesh || mesh == "Box.mesh")
             continue;

@@ -12,12 +12,13 @@ Colour grain(const Colour& c, float u, float v, std::uint32_t seed)
 // White skirting board along the floor and a thin cornice under the ceiling.
 bool trim(float v, Colour& out)
 {
-    if (v > 0.93f) {
-        out = v < 0.94f ? rgb(0.62f, 0.60f, 0.56f) : rgb(0.90f, 0.89f, 0.85f);
+    if (v > 0.92f) {
+        out = v < 0.935f ? rgb(0.70f, 0.68f, 0.64f) : rgb(0.90f, 0.89f, 0.85f);
         return true;
     }
-    if (v < 0.03f) {
-        out = v > 0.025f ? rgb(0.70f, 0.68f, 0.64f) : rgb(0.93f, 0.92f, 0.89f);
+    // Broad and soft, so it stays a clean line when the wall is small on screen.
+    if (v < 0.045f) {
+        out = mix(rgb(0.93f, 0.92f, 0.89f), rgb(0.76f, 0.74f, 0.70f), smoothstep(0.01f, 0.045f, v));
         return true;
     }
     return false;
