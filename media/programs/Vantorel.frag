@@ -29,7 +29,7 @@
 #define DEFAULT_FREQUENCIES vec3(2.99, 7.99, 2.99)
 #define NO_HIT 1.0e30
 
-#ifdef INTERIOR
+#if defined(INTERIOR) || defined(FACADE_DEPTH)
 uniform vec3 wallFrequencies;
 #endif
 #ifdef LIGHT_VARIATION
@@ -286,7 +286,7 @@ vec3 interiorColour(vec3 position, vec3 direction, vec3 normal, vec3 frequencies
 
 void main()
 {
-#ifdef INTERIOR
+#if defined(INTERIOR) || defined(FACADE_DEPTH)
     vec3 frequencies = wallFrequencies;
 #else
     vec3 frequencies = DEFAULT_FREQUENCIES;
