@@ -82,7 +82,13 @@ void ApplicationShell::makeCamera()
 void ApplicationShell::registerFrameListeners()
 {
     viewerListener = new ViewerFrameListener(window, camera);
-    root->addFrameListener(viewerListener);
+    addFrameListener(viewerListener);
+}
+
+void ApplicationShell::addFrameListener(Ogre::FrameListener* listener)
+{
+    frameListeners.add(listener);
+    root->addFrameListener(&frameListeners);
 }
 
 void ApplicationShell::clearScene() {}

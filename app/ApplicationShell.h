@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FrameListenerChain.h"
+
 namespace Ogre {
 class Root;
 class Camera;
@@ -30,6 +32,10 @@ protected:
     virtual void prepareResourceLoading();
     virtual void initialiseResourceGroups();
 
+    // Registers a frame listener with the engine root; listeners run in the order
+    // they were added.
+    void addFrameListener(Ogre::FrameListener* listener);
+
     Ogre::Root* root;
     Ogre::Camera* camera;
     Ogre::SceneManager* sceneManager;
@@ -38,4 +44,5 @@ protected:
     // OGRE 1.12 keeps overlays in their own component; the shell owns the one
     // overlay system and hooks it into the scene manager.
     Ogre::OverlaySystem* overlaySystem;
+    FrameListenerChain frameListeners;
 };

@@ -11,7 +11,7 @@
 void DemoApplication::registerFrameListeners()
 {
     ApplicationShell::registerFrameListeners();
-    root->addFrameListener(this);
+    addFrameListener(this);
 }
 
 void DemoApplication::buildScene()

@@ -1,6 +1,7 @@
 #include "viewer/ViewerFrameListener.h"
 
 #include <OgreOverlay.h>
+#include <OgreWindowEventUtilities.h>
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
 #include <atomic>
@@ -33,15 +34,22 @@ ViewerFrameListener::ViewerFrameListener(Ogre::RenderWindow* window, Ogre::Camer
       pendingMove(Ogre::Vector3::ZERO), window(window), statsVisible(true), screenshotCount(0), frameTravel(0),
       frameTurn(0), toggleDelay(0), pendingYaw(0), pendingPitch(0)
 {
+    // Since OGRE 1.10 the render loop no longer reads window events: without this the
+    // window's close button would never mark the window closed.
+    OgreBites::WindowEventUtilities::_addRenderWindow(window);
     statsOverlay = Ogre::OverlayManager::getSingleton().getByName("Core/DebugOverlay");
     if (statsOverlay)
         statsOverlay->show();
 }
 
-ViewerFrameListener::~ViewerFrameListener() {}
+ViewerFrameListener::~ViewerFrameListener()
+{
+    OgreBites::WindowEventUtilities::_removeRenderWindow(window);
+}
 
 bool ViewerFrameListener::frameStarted(const Ogre::FrameEvent& event)
 {
+    OgreBites::WindowEventUtilities::messagePump();
     if (window->isClosed() || stopRequested())
         return false;
     InputDispatcher::getSingleton()->capture();

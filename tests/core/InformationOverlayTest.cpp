@@ -198,10 +198,7 @@ TEST_F(InformationOverlay, HiddenPageIsEmptyAndF1ReturnsToTheStartPage)
     EXPECT_EQ(captionOf("HUD/Materials"), "");
     EXPECT_EQ(captionOf("HUD/Buttons"), "");
 
-    // The engine calls its frame listeners in an order of its own, so the refresh may
-    // come before the key is delivered: allow one more frame.
     demo.keyboard.tap(OIS::KC_F1);
-    demo.renderFrame(0);
     demo.renderFrame(0);
     EXPECT_EQ(demo.infoPage, 0);
     EXPECT_EQ(captionOf("HUD/Materials"), "Vantorel version 12\nCurrent material: Diffuse map, reflections and Fully "

@@ -175,9 +175,19 @@ TEST_F(CameraModes, TheAutomaticCameraOrbitsTheCurrentMesh)
     }
 }
 
-// The engine calls its frame listeners in an order of its own (the demo's step may run
-// before or after the viewer captures the keys), so key presses are delivered in frames
-// of no time, where either order gives the same result.
+// The viewer captures the keys before the demo's step runs, so a key pressed in a frame
+// already counts in that frame's update.
+TEST_F(CameraModes, AKeyActsBeforeTheDemoStepOfTheSameFrame)
+{
+    demo.keyboard.tap(OIS::KC_C);
+    demo.renderFrame(1.0f);
+    EXPECT_EQ(demo.freeCamera, 1);
+    EXPECT_EQ(demo.orbitTime, 0.0f);
+
+    demo.keyboard.tap(OIS::KC_F1);
+    demo.renderFrame(0);
+    EXPECT_EQ(captionOf("HUD/Buttons").rfind("Keys:", 0), 0u);
+}
 
 TEST_F(CameraModes, MouseLookDoesNotLastInTheAutomaticMode)
 {
