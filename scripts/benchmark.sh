@@ -27,7 +27,6 @@ PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
 
 program_pid=""
-xvfb_pid=""
 
 say() { printf '%s\n' "$*" >&2; }
 fail() { say "benchmark: $*"; exit 1; }
@@ -39,8 +38,8 @@ cleanup() {
         for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
         kill -KILL "$program_pid" 2>/dev/null || true
     fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
     fi
 }
 trap cleanup EXIT
@@ -48,21 +47,6 @@ trap 'exit 130' INT TERM
 
 display_works() {
     [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
-}
-
-start_own_xvfb() {
-    local number=90
-    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-        number=$((number + 1))
-    done
-    Xvfb ":$number" -screen 0 1600x1000x24 -nolisten tcp >"$OUTPUT_DIR/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$number"
-    for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.2
-    done
-    fail "Xvfb did not start on $DISPLAY (see $OUTPUT_DIR/xvfb.log)"
 }
 
 wait_for_window() {
@@ -124,7 +108,11 @@ ln -s "$RUN_DIR/media" "$WORK_DIR/media"
 ln -s "$RUN_DIR/generated" "$WORK_DIR/generated"
 LOG="$WORK_DIR/Application.log"
 
-display_works || start_own_xvfb
+if ! display_works; then
+    source "$ROOT/scripts/xvfb.sh"
+    start_xvfb
+    trap cleanup EXIT # start_xvfb sets its own; ours stops the server too
+fi
 say "benchmark: program on display $DISPLAY, results into $OUTPUT_DIR"
 
 (cd "$WORK_DIR" && exec "$RUN_DIR/VantorelDemo" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" </dev/null) &

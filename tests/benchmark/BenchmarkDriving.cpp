@@ -9,8 +9,16 @@
 #include "benchmark/BenchmarkRun.h"
 
 ApplicationLogCapture::ApplicationLogCapture()
+    : log(applicationLog()), logManager(Ogre::LogManager::getSingletonPtr())
 {
-    applicationLog()->addListener(this);
+    log->addListener(this);
+}
+
+ApplicationLogCapture::~ApplicationLogCapture()
+{
+    // Once the engine is gone, so is the log with its listeners.
+    if (Ogre::LogManager::getSingletonPtr() == logManager)
+        log->removeListener(this);
 }
 
 void ApplicationLogCapture::messageLogged(const std::string& message, Ogre::LogMessageLevel, bool,

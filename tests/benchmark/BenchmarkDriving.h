@@ -6,14 +6,17 @@
 
 #include "TestDemo.h"
 
-// Everything logged to "Application.log", one entry per message. It must outlive
-// the log or any run that may still write to it.
+// Everything logged to "Application.log", one entry per message, from construction
+// (after the engine has started) until the capture or the engine goes.
 struct ApplicationLogCapture : Ogre::LogListener {
     ApplicationLogCapture();
+    ~ApplicationLogCapture() override;
     void messageLogged(const std::string& message, Ogre::LogMessageLevel, bool, const std::string& logName,
                        bool&) override;
 
     std::vector<std::string> messages;
+    Ogre::Log* log;
+    Ogre::LogManager* logManager;
 };
 
 // Presses F5 in a frame of no time, so phase 0 starts at 0 s whichever of the two

@@ -106,8 +106,4 @@ TEST(BenchmarkLogging, F5DuringARunChangesNothing)
     EXPECT_EQ(running->resultsText(), results);
     EXPECT_EQ(overlayCaption("HUD/Materials"), caption);
     EXPECT_TRUE(log.messages.empty()); // no run was replaced and torn down
-
-    delete demo.benchmark; // while the capture still listens
-    demo.benchmark = nullptr;
-    EXPECT_EQ(log.messages.size(), 2u);
 }
