@@ -52,9 +52,11 @@ TEST(MediaTool, WritesTheSameBytesEveryTime)
 
     ASSERT_TRUE(firstFiles.count("meshes/Box.mesh"));
     ASSERT_EQ(firstFiles.size(), secondFiles.size());
-    ASSERT_EQ(firstFiles.size(), builtFiles.size());
     for (const auto& file : firstFiles) {
+        ASSERT_TRUE(secondFiles.count(file.first)) << file.first << " is missing from the second run";
         EXPECT_TRUE(secondFiles.at(file.first) == file.second) << file.first << " differs between runs";
+        // The build's directory may also hold files an older generator wrote.
+        ASSERT_TRUE(builtFiles.count(file.first)) << file.first << " is missing from the build";
         EXPECT_TRUE(builtFiles.at(file.first) == file.second) << file.first << " differs from the build's copy";
     }
 }
