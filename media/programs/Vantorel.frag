@@ -1,7 +1,4 @@
 #version 130
-// Samplers all sit on unit 0 until OGRE sets them; binding the cube map apart keeps the
-// linker's check (different sampler types on one unit) quiet.
-#extension GL_ARB_shading_language_420pack : require
 // Vantorel: rooms drawn inside a building on plain facade geometry.
 //
 // The view ray is cast in object space into a regular grid of rooms whose planes lie at
@@ -25,6 +22,10 @@
 //   FACADE                   facadeMap with reflectionMap on the glass; rooms show through its windows
 //   REFLECTION_ONLY          reflectionMap alone
 //   FACADE_DEPTH             early depth material, first pass: the solid facade with its depth
+
+// Samplers all sit on unit 0 until OGRE sets them; binding the cube map apart keeps the
+// linker's check (different sampler types on one unit) quiet.
+#extension GL_ARB_shading_language_420pack : require
 
 #define DEFAULT_FREQUENCIES vec3(2.99, 7.99, 2.99)
 #define NO_HIT 1.0e30
@@ -92,23 +93,6 @@ vec2 facadeCoordinates(vec3 position, vec3 normal, vec3 frequencies)
     return vec2(n.x > n.z ? cells.z : cells.x, -cells.y);
 }
 
-#ifdef FACADE_DEPTH
-// False where the facade map, as the materials read it (nearest texel of the nearest mip
-// level), surely shows window: the texel of that level under the pixel lies wholly inside
-// the window rectangle (s 0.15..0.85, t 0.25..0.85). Needs no texture read.
-bool maybeWall(vec2 coordinates)
-{
-    const float size = 256.0;
-    float texelsPerPixel = max(length(dFdx(coordinates)), length(dFdy(coordinates))) * size;
-    // The nearest level's texels are at most 1.5 times the footprint; one texel more for the
-    // painted window's soft edge.
-    float margin = (1.5 * max(texelsPerPixel, 1.0) + 1.0) / size;
-    vec2 uv = fract(coordinates);
-    vec2 outside = max(vec2(0.15, 0.15) - uv, uv - vec2(0.85, 0.75));
-    return max(outside.x, outside.y) > -margin;
-}
-#endif
-
 #ifdef INTERIOR
 #ifdef DISPLACED_WALLS
 // Offset of wall plane k along one axis, for one line of rooms, within +-0.35 of a room.
@@ -134,7 +118,7 @@ struct RoomHit {
     vec2 uv;        // texture coordinates on the surface hit
     float kind;     // 0 wall across x, 1 wall across z, 2 floor, 3 ceiling, -1 nothing
                     // (so max(kind - 1, 0) is 0 wall, 1 floor, 2 ceiling: the map's layout)
-    float distance; // along the normalised object-space ray
+    float distance; // along the ray, in units of the ray given
     vec3 low;       // room corners in room units
     vec3 high;
 };
@@ -292,12 +276,8 @@ void main()
     vec3 frequencies = DEFAULT_FREQUENCIES;
 #endif
 #ifdef FACADE_DEPTH
-    // Solid wall only, with its depth; the last pass shades everything else. Glass is
-    // dropped before the texture read, which whole blocks of pixels then skip.
-    vec2 coordinates = facadeCoordinates(objectPosition, objectNormal, frequencies);
-    if (!maybeWall(coordinates))
-        discard;
-    vec4 solid = texture2D(facadeMap, coordinates);
+    // Solid wall only, with its depth; the last pass shades everything else.
+    vec4 solid = texture2D(facadeMap, facadeCoordinates(objectPosition, objectNormal, frequencies));
     if (solid.a < 1.0)
         discard;
     gl_FragColor = vec4(solid.rgb * facadeLight, 1.0);
