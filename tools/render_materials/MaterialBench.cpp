@@ -1,5 +1,3 @@
-#include <GL/gl.h>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -75,7 +73,9 @@ void renderOrbitFrame(MaterialRenderer& renderer, const Orbit& orbit, int index)
                          orbit.target.z + std::sin(angle) * orbit.radius),
            orbit.target);
     renderer.target->update();
-    glFinish();
+    // Reading a pixel back waits until the frame is really drawn.
+    unsigned char pixel[4];
+    renderer.target->copyContentsToMemory(Ogre::Box(0, 0, 1, 1), Ogre::PixelBox(1, 1, 1, Ogre::PF_BYTE_RGBA, pixel));
 }
 
 // Renders frames first .. first + count - 1 of the orbit.
