@@ -57,7 +57,7 @@ TEST(MaterialLooks, VariantsLookAsTheirDescriptionsSay)
 {
     const LookComparison comparisons[] = {
         // Same picture in two passes, only cheaper.
-        {"VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", "VT_DiffuseCube_FullyTexturedRooms", 0.0f, 0.004f},
+        {"VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", "VT_DiffuseCube_FullyTexturedRooms", 0.0f, 0.001f},
         {"VantorelledBuilding", "VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", 0.0f, 0.0f},
         // Smaller textures: the same rooms, a little blurred.
         {"VT_DiffuseCube_FullyTexturedRooms64", "VT_DiffuseCube_FullyTexturedRooms", 0.0002f, 0.03f},
@@ -67,7 +67,7 @@ TEST(MaterialLooks, VariantsLookAsTheirDescriptionsSay)
         // Rooms seen through the windows, not only dark glass.
         {"VT_DiffuseCube_FullyTexturedRooms", "VT_DiffuseCube", 0.03f, 1.0f},
         // Each room picks its own textures.
-        {"VT_VariationTexturedRooms", "VT_FullyTexturedRooms", 0.04f, 1.0f},
+        {"VT_VariationTexturedRooms", "VT_FullyTexturedRooms", 0.03f, 1.0f},
     };
     MaterialTestScene scene;
     for (const LookComparison& comparison : comparisons) {

@@ -43,7 +43,7 @@ TEST(ParameterEffects, LightThresholdSetsTheShareOfLitRooms)
         SCOPED_TRACE(threshold);
         setParameter(material, "lightThreshold", threshold);
         const float litShare = shareAlike(scene.render(material), allLit, rooms, 0.03f);
-        EXPECT_NEAR(litShare, threshold, 0.15f);
+        EXPECT_NEAR(litShare, threshold, 0.08f);
         EXPECT_GT(litShare, previousShare);
         previousShare = litShare;
     }
