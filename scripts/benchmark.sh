@@ -27,6 +27,7 @@ PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
 
 program_pid=""
+last_reported_minute=-1
 
 say() { printf '%s\n' "$*" >&2; }
 fail() { say "benchmark: $*"; exit 1; }
@@ -87,8 +88,9 @@ show_progress() {
         bar="$(printf '%*s' "$filled" '' | tr ' ' '#')$(printf '%*s' $((width - filled)) '' | tr ' ' '-')"
         printf '\r[%s] phase %3d of %d  elapsed %s  remaining %s ' "$bar" "$phase" "$PHASES" \
             "$(format_time "$elapsed")" "$(format_time "$remaining")"
-    elif [ $((elapsed % 60)) -eq 0 ]; then
+    elif [ $((elapsed / 60)) -ne "$last_reported_minute" ]; then
         # Not a terminal (a log file): one line a minute.
+        last_reported_minute=$((elapsed / 60))
         printf 'phase %d of %d, elapsed %s, remaining %s\n' "$phase" "$PHASES" \
             "$(format_time "$elapsed")" "$(format_time "$remaining")"
     fi
