@@ -4,6 +4,9 @@
 #include <OgreBitesConfigDialog.h>
 #include <OgreOverlaySystem.h>
 
+#include <cstdlib>
+
+#include "app/ErrorBox.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
 
@@ -38,7 +41,16 @@ void ApplicationShell::run()
 
 bool ApplicationShell::startUp()
 {
-    root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    try {
+        root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    } catch (const Ogre::Exception& error) {
+        // A plugin that throws while the root is made (the OpenGL one without an X
+        // display) is unloaded again with the half-made root, taking the exception's
+        // type name, file name and destructor with it. Only its own strings are safe
+        // to read, and the exception must never be released: report and end here.
+        showErrorBox(error.getDescription() + " in " + error.getSource());
+        std::exit(EXIT_FAILURE);
+    }
     // Overlays live in their own component since OGRE 1.10: its managers must exist
     // before the overlay and font scripts are parsed.
     overlaySystem = new Ogre::OverlaySystem();
