@@ -1,6 +1,8 @@
 """How the program ends before the scene is up: the user cancels the configuration
 dialog, or the engine cannot start and says why."""
 
+import os
+import subprocess
 import time
 import unittest
 
@@ -49,6 +51,21 @@ class Startup(unittest.TestCase):
         self.assertIn("resources.cfg", stderr)
         self.assertIn("FileNotFoundException", stderr)
         self.assertEqual(app.dismiss_box(self.process, box), 0)
+
+    def test_an_unreachable_display_is_reported_without_a_crash(self):
+        # The render system fails inside the engine's own start, with no display to
+        # show a box on: the report goes to stderr and the program ends by itself.
+        self.directory = app.make_scratch_dir()
+        with open(self.directory / "stderr.txt", "w") as stderr:
+            self.process = subprocess.Popen([str(app.EXECUTABLE)], cwd=self.directory, stdout=subprocess.DEVNULL,
+                                            stderr=stderr, stdin=subprocess.DEVNULL, start_new_session=True,
+                                            env=dict(os.environ, DISPLAY=":4097"))
+        status = app.wait_for_exit(self.process)
+        self.assertIsNotNone(status, "the program did not end")
+        self.assertGreaterEqual(status, 0, f"the program died of signal {-status}")
+        stderr = self.stderr()
+        self.assertIn(app.ERROR_BOX_TITLE, stderr)
+        self.assertIn("X display", stderr)
 
 
 if __name__ == "__main__":
