@@ -3,7 +3,8 @@
 # With a display: the configuration dialog, then the window, as usual.
 # Without one: runs on a virtual display of its own, accepts the dialog, lets the
 # demo run a few seconds, saves a screenshot (Print Screen), quits (Escape) and
-# prints where the screenshot is.
+# prints where the screenshot is; then runs the full benchmark (scripts/benchmark.sh)
+# and prints where its CSV, chart and summary are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -81,6 +82,13 @@ run_headless() {
   press_key "$window" Escape
   wait "$PROGRAM_PID"
   echo "Screenshot: $PWD/screenshot_1.png"
+
+  # Without a display the benchmark is the main job: the full F5 run, its CSV and charts.
+  if [ -n "${VANTOREL_SKIP_BENCHMARK:-}" ]; then
+    return 0
+  fi
+  echo "Running the benchmark: 121 phases of 6 s, about 13 minutes (VANTOREL_SKIP_BENCHMARK=1 skips it)"
+  (cd ../.. && bash scripts/benchmark.sh)
 }
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
