@@ -69,24 +69,18 @@ void BenchmarkRun::startNextPhase()
         application->setGridSize(n);
         orbitPath = false;
         results << "polygonized versus Vantorelled\t" << (polygonized ? "polygonized\t" : "VT\t") << n * n << "\t";
-    } else if (p < 70) {
-        progress << "number of walls in the interior, with textures";
-        const float f = float(10 * (p - 49));
-        application->setGridSize(1);
-        application->selectMesh(0);
-        application->selectMaterial(15);
-        application->setWallFrequencies(Ogre::Vector3(f, f, f));
-        orbitPath = false;
-        results << "Frequency of the interior walls (with textures)\t" << f << "\t1\t";
     } else if (p < 90) {
-        progress << "number of walls in the interior, without textures";
-        const float f = float(10 * (p - 69));
+        // Twenty frequencies from 10 to 200, first on a textured then on an untextured material.
+        const bool textured = p < 70;
+        const float f = float(10 * (p - (textured ? 49 : 69)));
+        const char* const variant = textured ? "with textures" : "without textures";
+        progress << "number of walls in the interior, " << variant;
         application->setGridSize(1);
         application->selectMesh(0);
-        application->selectMaterial(6);
+        application->selectMaterial(textured ? 15 : 6);
         application->setWallFrequencies(Ogre::Vector3(f, f, f));
         orbitPath = false;
-        results << "Frequency of the interior walls (without textures)\t" << f << "\t1\t";
+        results << "Frequency of the interior walls (" << variant << ")\t" << f << "\t1\t";
     } else if (p < 92) {
         progress << "early z out on and off";
         const bool earlyZOut = p == 91;

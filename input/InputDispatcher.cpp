@@ -112,59 +112,47 @@ int32_t InputDispatcher::getMouseDeltaY() const
     return mouse->getMouseState().Y.rel;
 }
 
-bool InputDispatcher::keyPressed(const OIS::KeyEvent& event)
+namespace {
+// One rule for all five events: the exclusive listener alone when there is one,
+// otherwise every listener of the set, lowest address first. OIS always gets true.
+template <typename Listener, typename Call>
+bool dispatch(Listener* exclusive, const std::set<Listener*>& listeners, Call call)
 {
-    if (exclusiveKeyListener) {
-        exclusiveKeyListener->keyPressed(event);
+    if (exclusive) {
+        call(exclusive);
         return true;
     }
-    for (KeyCommandListener* listener : keyListeners)
-        listener->keyPressed(event);
+    for (Listener* listener : listeners)
+        call(listener);
     return true;
+}
+}
+
+bool InputDispatcher::keyPressed(const OIS::KeyEvent& event)
+{
+    return dispatch(exclusiveKeyListener, keyListeners, [&](KeyCommandListener* l) { l->keyPressed(event); });
 }
 
 bool InputDispatcher::keyReleased(const OIS::KeyEvent& event)
 {
-    if (exclusiveKeyListener) {
-        exclusiveKeyListener->keyReleased(event);
-        return true;
-    }
-    for (KeyCommandListener* listener : keyListeners)
-        listener->keyReleased(event);
-    return true;
+    return dispatch(exclusiveKeyListener, keyListeners, [&](KeyCommandListener* l) { l->keyReleased(event); });
 }
 
 bool InputDispatcher::mouseMoved(const OIS::MouseEvent& event)
 {
-    if (exclusiveMouseListener) {
-        exclusiveMouseListener->mouseMoved(event);
-        return true;
-    }
-    for (MouseCommandListener* listener : mouseListeners)
-        listener->mouseMoved(event);
-    return true;
+    return dispatch(exclusiveMouseListener, mouseListeners, [&](MouseCommandListener* l) { l->mouseMoved(event); });
 }
 
 bool InputDispatcher::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
-    if (exclusiveMouseListener) {
-        exclusiveMouseListener->mousePressed(event, button);
-        return true;
-    }
-    for (MouseCommandListener* listener : mouseListeners)
-        listener->mousePressed(event, button);
-    return true;
+    return dispatch(exclusiveMouseListener, mouseListeners,
+                    [&](MouseCommandListener* l) { l->mousePressed(event, button); });
 }
 
 bool InputDispatcher::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
-    if (exclusiveMouseListener) {
-        exclusiveMouseListener->mouseReleased(event, button);
-        return true;
-    }
-    for (MouseCommandListener* listener : mouseListeners)
-        listener->mouseReleased(event, button);
-    return true;
+    return dispatch(exclusiveMouseListener, mouseListeners,
+                    [&](MouseCommandListener* l) { l->mouseReleased(event, button); });
 }
 
 void InputDispatcher::useDevices(OIS::Keyboard* newKeyboard, OIS::Mouse* newMouse)
