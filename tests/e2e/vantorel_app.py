@@ -159,11 +159,27 @@ def image_size(path):
     return int(width), int(height)
 
 
-def lit_share(path, centre_percent=100, threshold_percent=5):
-    """Share of pixels brighter than the threshold, over the whole image or a centred crop."""
-    command = ["convert", str(path)]
+def cropped(path, box):
+    """The image, or only its box (x, y, width, height), as ImageMagick reads it."""
+    if box is None:
+        return str(path)
+    x, y, width, height = box
+    return f"{path}[{width}x{height}+{x}+{y}]"
+
+
+def lit_share(path, centre_percent=100, threshold_percent=5, box=None):
+    """Share of pixels brighter than the threshold, over the whole image, a box or a centred crop."""
+    command = ["convert", cropped(path, box)]
     if centre_percent < 100:
         command += ["-gravity", "center", "-crop", f"{centre_percent}%x{centre_percent}%+0+0", "+repage"]
     command += ["-colorspace", "gray", "-threshold", f"{threshold_percent}%", "-format", "%[fx:mean]", "info:"]
+    result = subprocess.run(command, check=True, capture_output=True, text=True)
+    return float(result.stdout)
+
+
+def changed_share(first, second, box=None, threshold_percent=10):
+    """Share of pixels whose brightness differs by more than the threshold between two screenshots."""
+    command = ["convert", cropped(first, box), cropped(second, box), "-compose", "difference", "-composite",
+               "-colorspace", "gray", "-threshold", f"{threshold_percent}%", "-format", "%[fx:mean]", "info:"]
     result = subprocess.run(command, check=True, capture_output=True, text=True)
     return float(result.stdout)
