@@ -6,21 +6,19 @@
 
 namespace {
 const char* const applicationLogName = "Application.log";
-Ogre::Log* applicationLogInstance = nullptr;
 }
 
 Ogre::Log* applicationLog()
 {
-    // The log belongs to the engine's log manager. Should the engine be torn down and
-    // started again in one process (tests do), the kept pointer would be stale, so it
-    // is checked against the log manager of the moment.
+    // The log belongs to the engine's log manager and is found there by name: a pointer
+    // kept across an engine torn down and started again in one process (tests do that)
+    // would be stale.
     Ogre::LogManager& logs = Ogre::LogManager::getSingleton();
     try {
-        applicationLogInstance = logs.getLog(applicationLogName);
+        return logs.getLog(applicationLogName);
     } catch (const Ogre::Exception&) {
-        applicationLogInstance = logs.createLog(applicationLogName, false, true, false);
+        return logs.createLog(applicationLogName, false, true, false);
     }
-    return applicationLogInstance;
 }
 
 void logApplicationMessage(const std::string& text)
