@@ -27,6 +27,8 @@
 // linker's check (different sampler types on one unit) quiet.
 #extension GL_ARB_shading_language_420pack : require
 
+// Recipes without rooms declare no wallFrequencies, so the program cannot tune them; their
+// windows sit where the rooms' default wallFrequencies (Vantorel.program) put them.
 #define DEFAULT_FREQUENCIES vec3(2.99, 7.99, 2.99)
 #define NO_HIT 1.0e30
 
