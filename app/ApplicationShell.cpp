@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/ErrorBox.h"
+#include "app/ResourceLocations.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
 
@@ -114,13 +115,7 @@ void ApplicationShell::makeViewport()
 
 void ApplicationShell::declareResourceLocations()
 {
-    Ogre::ConfigFile config;
-    config.load("resources.cfg", "\t:=", true);
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const auto& section : config.getSettingsBySection()) {
-        for (const auto& setting : section.second)
-            groups.addResourceLocation(setting.second, setting.first, section.first, false);
-    }
+    addResourceLocationsFrom("resources.cfg");
 }
 
 void ApplicationShell::prepareResourceLoading() {}

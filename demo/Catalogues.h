@@ -2,6 +2,7 @@
 
 #include <OgreVector.h>
 #include <string>
+#include <vector>
 
 // A row of the mesh catalogue.
 struct MeshEntry {
@@ -16,3 +17,8 @@ struct MaterialEntry {
     std::string materialName;
     std::string description;
 };
+
+// The six meshes and twenty-nine materials on offer, in the order the user steps
+// through them; the application and the tools read the same rows.
+const std::vector<MeshEntry>& meshCatalogueRows();
+const std::vector<MaterialEntry>& materialCatalogueRows();

@@ -2,19 +2,13 @@
 
 #include <cmath>
 
+#include "demo/ParameterPass.h"
 #include "input/InputDispatcher.h"
 
-// A material that is missing, or has no technique or pass, receives nothing: the
-// engine has already logged the missing material and draws its default.
+// A material that is missing, or has no technique or pass, receives nothing.
 Ogre::Pass* DemoApplication::getParameterPass() const
 {
-    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(currentMaterialName());
-    if (!material || material->getNumTechniques() == 0)
-        return nullptr;
-    Ogre::Technique* technique = material->getTechnique(0);
-    if (technique->getNumPasses() == 0)
-        return nullptr;
-    return technique->getPass(technique->getNumPasses() - 1);
+    return findParameterPass(currentMaterialName());
 }
 
 namespace {

@@ -1,12 +1,11 @@
 #include "MaterialTestScene.h"
 
-#include "demo/DemoApplication.h"
+#include "demo/Catalogues.h"
 
 std::vector<std::string> catalogueMaterialNames()
 {
-    const DemoApplication catalogue;
     std::vector<std::string> names;
-    for (const MaterialEntry& entry : catalogue.materialCatalogue)
+    for (const MaterialEntry& entry : materialCatalogueRows())
         names.push_back(entry.materialName);
     return names;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MaterialRenderer.h"
+#include "demo/ShaderDefaults.h"
 
 // Frame rates of catalogue materials at 1280 x 720, the camera orbiting as the program's
 // orbit camera does, for the comparisons the materials are meant to win.
@@ -42,7 +43,6 @@ struct Measure {
 
 const Orbit kBox{"Box.mesh", Ogre::Vector3(0.5f, 0.5f, -0.5f), 2.0f, 0.5f};
 const Orbit kManyBuildings{"ManyBuildings.mesh", Ogre::Vector3(15.5f, 0.5f, -15.5f), 22.1f, 0.5f};
-const Ogre::Vector3 kDefaultFrequencies(2.99f, 7.99f, 2.99f);
 
 double cpuNow()
 {
@@ -83,7 +83,7 @@ void runTurn(MaterialRenderer& renderer, const Case& test, int first, int count,
 {
     showMesh(renderer, test.orbit.mesh);
     useMaterial(renderer, test.material);
-    setFrequencies(test.material, test.frequencies == Ogre::Vector3::ZERO ? kDefaultFrequencies : test.frequencies);
+    setFrequencies(test.material, test.frequencies == Ogre::Vector3::ZERO ? kDefaultWallFrequencies : test.frequencies);
     renderOrbitFrame(renderer, test.orbit, first);  // settles the switch, not counted
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -93,7 +93,7 @@ void runTurn(MaterialRenderer& renderer, const Case& test, int first, int count,
     measure.frames += count;
     measure.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     measure.cpuSeconds += cpuNow() - cpuStart;
-    setFrequencies(test.material, kDefaultFrequencies);
+    setFrequencies(test.material, kDefaultWallFrequencies);
 }
 
 struct Comparison {

@@ -1,5 +1,8 @@
 #include "MaterialRenderer.h"
 
+#include "app/ResourceLocations.h"
+#include "demo/ParameterPass.h"
+
 MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile, Ogre::LogListener* listener)
 {
     MaterialRenderer renderer;
@@ -17,12 +20,7 @@ MaterialRenderer startMaterialRenderer(int width, int height, const std::string&
     renderer.window = renderer.root->createRenderWindow("Vantorel materials", 64, 64, false, &options);
     renderer.window->setAutoUpdated(false);
 
-    Ogre::ConfigFile resources;
-    resources.load("resources.cfg");
-    for (const auto& section : resources.getSettingsBySection())
-        for (const auto& location : section.second)
-            Ogre::ResourceGroupManager::getSingleton().addResourceLocation(location.second, location.first,
-                                                                           section.first);
+    addResourceLocationsFrom("resources.cfg");
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
 
     renderer.scene = renderer.root->createSceneManager();
@@ -88,6 +86,5 @@ Ogre::Pass* parameterPass(const std::string& materialName)
     if (!material)
         return nullptr;
     material->load();
-    Ogre::Technique* technique = material->getTechnique(0);
-    return technique->getPass(technique->getNumPasses() - 1);
+    return findParameterPass(materialName);
 }

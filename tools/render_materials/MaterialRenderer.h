@@ -32,5 +32,6 @@ void lookAt(MaterialRenderer& renderer, const Ogre::Vector3& eye, const Ogre::Ve
 // Renders one frame into the off-screen target and reads it back.
 Ogre::Image renderImage(MaterialRenderer& renderer);
 
-// The pass whose fragment program takes the live parameters: the last pass of technique 0.
+// The pass whose fragment program takes the live parameters, with the material loaded first
+// so its programs' named constants are known.
 Ogre::Pass* parameterPass(const std::string& materialName);

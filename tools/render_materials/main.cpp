@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "MaterialRenderer.h"
-#include "demo/DemoApplication.h"
+#include "demo/Catalogues.h"
 
 // Usage: render_materials <output directory> [width height [mesh]]
 // Run from the run directory. Writes NN_<material>.png for every catalogue material: the
@@ -20,19 +20,18 @@ int main(int argc, char** argv)
     const std::string mesh = argc == 5 ? argv[4] : "Box.mesh";
     std::filesystem::create_directories(out);
 
-    // The catalogue itself, as the program shows it; the application is never started.
-    const DemoApplication catalogue;
     MaterialRenderer renderer = startMaterialRenderer(width, height, (out / "render_materials.log").string());
     showMesh(renderer, mesh);
     lookAt(renderer, Ogre::Vector3(1.72f, 0.28f, 0.78f), Ogre::Vector3(0.47f, 0.53f, -0.5f));
-    for (const MeshEntry& entry : catalogue.meshCatalogue) {
+    for (const MeshEntry& entry : meshCatalogueRows()) {
         if (entry.meshFile != mesh || mesh == "Box.mesh")
             continue;
         const Ogre::Vector3 eye = entry.target + Ogre::Vector3(0.75f, 0.0f, 0.66f) * entry.orbitRadius;
         lookAt(renderer, Ogre::Vector3(eye.x, 0.5f, eye.z), entry.target);
     }
-    for (size_t i = 0; i < catalogue.materialCatalogue.size(); ++i) {
-        const std::string& name = catalogue.materialCatalogue[i].materialName;
+    const std::vector<MaterialEntry>& materials = materialCatalogueRows();
+    for (size_t i = 0; i < materials.size(); ++i) {
+        const std::string& name = materials[i].materialName;
         useMaterial(renderer, name);
         char file[256];
         std::snprintf(file, sizeof file, "%02zu_%s.png", i, name.c_str());
