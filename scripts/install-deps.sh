@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libogre-1.12-dev libois-dev libsdl2-dev zlib1g-dev
+  libogre-1.12-dev libois-dev libsdl2-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core

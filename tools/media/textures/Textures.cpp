@@ -1,9 +1,11 @@
 #include "Textures.h"
 
+#include <Ogre.h>
+
 #include "CutoutTextures.h"
 #include "FacadeTextures.h"
 #include "Image.h"
-#include "Png.h"
+#include "PngFile.h"
 #include "RoomTextures.h"
 #include "SkyCube.h"
 
@@ -34,8 +36,15 @@ Image tileOf(const Image& sheet, int index)
 
 }  // namespace
 
+// The engine writes the files through its PNG codec, the STBI plugin; it needs no render
+// system. The log stays quiet and writes no file.
 void generateTextures(const std::string& directory)
 {
+    Ogre::LogManager logManager;
+    logManager.createLog("vantorel_media.log", true, false, true);
+    Ogre::Root root("", "", "");
+    root.loadPlugin(OGRE_PLUGIN_DIR "/Codec_STBI");
+
     // The 256 pixel originals and the 64 and 16 pixel copies of the same pictures.
     const Image rooms = roomSurfaces(stripedWallpaperWithPicture, oakPlanks, plasterWithRoundLamp);
     writeOpaque(directory, "room_surfaces_256.png", rooms);
