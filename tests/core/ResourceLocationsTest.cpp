@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <Ogre.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/ResourceLocations.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> locationsOf(const std::string& group)
+{
+    std::vector<std::string> names;
+    for (const auto& location : Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(group))
+        names.push_back(location.archive->getType() + " " + location.archive->getName() +
+                        (location.recursive ? " recursive" : ""));
+    return names;
+}
+
+// The reader the program and the tools share: a tab, a colon or an equals sign between
+// archive type and location, white space trimmed, and two settings of one type in a
+// section both kept, each in its section's group and not recursive.
+TEST(ResourceLocations, EverySettingBecomesALocationOfItsSectionsGroup)
+{
+    const fs::path directory = fs::temp_directory_path() / ("vantorel_locations_" + std::to_string(getpid()));
+    for (const char* name : {"a", "b", "c", "d"})
+        fs::create_directories(directory / name);
+    const std::string d = directory.string();
+    std::ofstream(directory / "resources.cfg") << "[First]\n"
+                                                  "FileSystem\t" << d << "/a\n"
+                                                  "FileSystem : " << d << "/b\n"
+                                                  "[Second]\n"
+                                                  "  FileSystem=  " << d << "/c  \n"
+                                                  "FileSystem = " << d << "/d\n";
+
+    Ogre::LogManager logs;
+    logs.createLog("resource_locations.log", true, false, true);
+    Ogre::Root root("", "", "");
+    addResourceLocationsFrom((directory / "resources.cfg").string());
+
+    EXPECT_EQ(locationsOf("First"), (std::vector<std::string>{"FileSystem " + d + "/a", "FileSystem " + d + "/b"}));
+    EXPECT_EQ(locationsOf("Second"), (std::vector<std::string>{"FileSystem " + d + "/c", "FileSystem " + d + "/d"}));
+    fs::remove_all(directory);
+}
+
+// A missing file is the engine's configuration-file error, which start-up reports.
+TEST(ResourceLocations, AMissingFileThrowsTheEnginesException)
+{
+    Ogre::LogManager logs;
+    logs.createLog("resource_locations.log", true, false, true);
+    Ogre::Root root("", "", "");
+    EXPECT_THROW(addResourceLocationsFrom("no/such/resources.cfg"), Ogre::FileNotFoundException);
+}
+
+}  // namespace
