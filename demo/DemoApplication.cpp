@@ -9,7 +9,8 @@ DemoApplication::DemoApplication()
       defaultAlphaPlaneDistance(0.1f), currentAlphaPlaneDistance(0.1f), defaultDisplacement(1.0f),
       currentDisplacement(1.0f), wallFrequenciesName("wallFrequencies"), lightThresholdName("lightThreshold"),
       alphaPlaneDistanceName("alphaPlaneDistance"), displacementStrengthsName("displacementStrengths"), freeCamera(0),
-      orbitTime(0), benchmark(nullptr), infoPage(0)
+      orbitTime(0), benchmark(nullptr), infoPage(0),
+      scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
     meshCatalogue.push_back({"Box.mesh", "Box", Ogre::Vector3(0.5f, 0.5f, -0.5f), 2.0f});
     meshCatalogue.push_back({"Cylinder.mesh", "Cylinder", Ogre::Vector3(0, 0.5f, 0), 1.9f});
