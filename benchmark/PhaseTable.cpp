@@ -35,7 +35,8 @@ struct PhaseKey {
     int instances;
 };
 
-// The rows the README's ratios divide: each names its phase by what it shows.
+// The rows the README's ratios divide (the report tool's HEADLINE_RATIOS), each named
+// by what it shows.
 std::vector<PhaseKey> headlineKeys()
 {
     return {
