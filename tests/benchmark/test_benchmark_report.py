@@ -202,6 +202,9 @@ class ToolOnOtherInput(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual([r["verdict"] for r in read_rows(os.path.join(work, "compare.csv"))],
                              ["no change", "no change"])
+            self.assertIn("early z-out on / off: 4.000 [4.000, 4.000] | 4.000 [4.000, 4.000] | yes\n",
+                          result.stdout)
+            self.assertIn("frequency 200 / 10, textured: n/a\n", result.stdout)
 
     def test_wrong_arguments_show_the_usage(self):
         for arguments in ([], ["--compare", "a", "b"], ["a"]):

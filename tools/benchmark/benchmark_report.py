@@ -439,6 +439,23 @@ def compare_table(found, run_a, run_b):
     return "\n".join(lines) + "\n"
 
 
+def ratios_table(figures_a, figures_b):
+    """The README's ratios of both runs, and whether each run's value lies in the other's interval."""
+    lines = ["", "ratios: A [95% interval] | B [95% interval] | each inside the other's interval"]
+    for (label, value_a, spread_a, _), (_, value_b, spread_b, _) in zip(figures_a, figures_b):
+        if value_a is None or value_b is None:
+            lines.append(f"{label}: n/a")
+            continue
+
+        def shown(value, spread):
+            return f"{value:.3f}" + (f" [{spread[0]:.3f}, {spread[1]:.3f}]" if spread else "")
+
+        inside = spread_a is not None and spread_b is not None and \
+            spread_a[0] <= value_b <= spread_a[1] and spread_b[0] <= value_a <= spread_b[1]
+        lines.append(f"{label}: {shown(value_a, spread_a)} | {shown(value_b, spread_b)} | {'yes' if inside else 'no'}")
+    return "\n".join(lines) + "\n"
+
+
 def draw_compare_chart(found, path):
     plt = pyplot()
     colours = {"faster": "tab:green", "slower": "tab:red"}
@@ -469,7 +486,9 @@ def compare(run_a, run_b, output_dir):
     rows = [[*a.key, number(a.rate()), number(b.rate()), number(value, 3), number(spread and spread[0], 3),
              number(spread and spread[1], 3), verdict] for a, b, value, spread, verdict in found]
     write_csv(os.path.join(output_dir, "compare.csv"), COMPARE_COLUMNS, rows)
-    table = compare_table(found, run_a, run_b)
+    rng = np.random.default_rng(SEED)
+    table = compare_table(found, run_a, run_b) + ratios_table(headline_ratios(phases_a, rng),
+                                                              headline_ratios(phases_b, rng))
     with open(os.path.join(output_dir, "compare.txt"), "w") as out:
         out.write(table)
     draw_compare_chart(found, os.path.join(output_dir, "compare.png"))
