@@ -3,26 +3,58 @@
 #include <cmath>
 
 #include "benchmark/ApplicationLog.h"
-#include "demo/DemoApplication.h"
+#include "benchmark/BenchmarkStage.h"
 
-BenchmarkRun::BenchmarkRun(DemoApplication* application, Ogre::Camera* camera)
-    : application(application), camera(camera), phaseTime(0), phase(-1), phaseCount(0), orbitPath(false),
-      frameCount(0), warmUpTime(1.0f), phaseDuration(6.0f), pathStart(-0.2f, 0.5f, 0.1f), pathEnd(-0.1f, 0.5f, 0.2f),
-      finished(false)
+namespace {
+BenchmarkSchedule everyPhaseOnce(const BenchmarkStage& stage)
 {
+    const size_t count = makePhaseTable(stage.meshFiles(), stage.materialNames()).size();
+    BenchmarkSchedule schedule{{}, 1};
+    for (size_t p = 0; p < count; ++p)
+        schedule.phases.push_back(int(p));
+    return schedule;
+}
+}
+
+BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera)
+    : BenchmarkRun(stage, camera, everyPhaseOnce(*stage))
+{
+}
+
+BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const BenchmarkSchedule& schedule)
+    : stage(stage), camera(camera), phaseTime(0), phase(-1), phaseCount(0), orbitPath(false), frameCount(0),
+      warmUpTime(benchmarkWarmUpSeconds), phaseDuration(benchmarkPhaseSeconds), pathStart(-0.2f, 0.5f, 0.1f), pathEnd(-0.1f, 0.5f, 0.2f),
+      finished(false), table(makePhaseTable(stage->meshFiles(), stage->materialNames())),
+      phasesPerRound(schedule.phases.size()), frameTimes("Frames.csv")
+{
+    for (int round = 0; round < schedule.rounds; ++round)
+        order.insert(order.end(), schedule.phases.begin(), schedule.phases.end());
+
     results << "\nBENCHMARK\nSystem information:";
     // The option map is ordered by name, so the header lists the options sorted.
     const Ogre::ConfigOptionMap& options = Ogre::Root::getSingleton().getRenderSystem()->getConfigOptions();
     for (const auto& option : options)
         results << "\n  " << option.first << ": " << option.second.currentValue;
+    // Anything but the whole table once says which phases its rows are, so the rows
+    // can be told apart round by round.
+    bool wholeTableOnce = order.size() == table.size();
+    for (size_t i = 0; wholeTableOnce && i < order.size(); ++i)
+        wholeTableOnce = order[i] == int(i);
+    if (!wholeTableOnce) {
+        results << "\nPhases:";
+        for (int p : schedule.phases)
+            results << " " << p;
+        results << "\nRounds: " << schedule.rounds;
+    }
     results << "\nResults:\n";
-    phaseCount = application->materialCount() + 92;
+    phaseCount = int32_t(order.size());
     startNextPhase();
 }
 
 BenchmarkRun::~BenchmarkRun()
 {
     if (!finished) {
+        closeFrameTimes();
         logApplicationMessage("BENCHMARKING ABORTED, NOT FINISHED!");
         results << "\n" << "BENCHMARKING ABORTED, NOT FINISHED!";
     }
@@ -34,8 +66,10 @@ void BenchmarkRun::update(float dt)
     phaseTime += dt;
     if (phaseTime >= phaseDuration)
         startNextPhase();
-    if (phaseTime >= warmUpTime)
+    if (phaseTime >= warmUpTime) {
         ++frameCount;
+        frameTimes.record(dt);
+    }
     placeCamera();
 }
 
@@ -44,10 +78,18 @@ bool BenchmarkRun::isFinished() const
     return finished;
 }
 
+void BenchmarkRun::closeFrameTimes()
+{
+    if (phase >= 0 && phase < phaseCount)
+        frameTimes.endPhase(order[phase], int(size_t(phase) / phasesPerRound) + 1);
+}
+
 void BenchmarkRun::startNextPhase()
 {
-    if (phase != -1)
+    if (phase != -1) {
         results << frameCount << "\n";
+        closeFrameTimes();
+    }
     results << "  ";
     phaseTime = 0;
     ++phase;
@@ -61,47 +103,36 @@ void BenchmarkRun::startNextPhase()
              << float(phaseCount) * phaseDuration << "s elapsed)"
              << "\nCurrently testing: ";
 
-    if (p < 50) {
-        progress << "polygonized interiors versus Vantorelled interiors";
-        const bool polygonized = p % 2 == 0;
-        application->selectMesh(polygonized ? application->meshCount() - 2 : application->meshCount() - 1);
-        const int n = p / 2 + 1;
-        application->setGridSize(n);
-        orbitPath = false;
-        results << "polygonized versus Vantorelled\t" << (polygonized ? "polygonized\t" : "VT\t") << n * n << "\t";
-    } else if (p < 90) {
-        // Twenty frequencies from 10 to 200, first on a textured then on an untextured material.
-        const bool textured = p < 70;
-        const float f = float(10 * (p - (textured ? 49 : 69)));
-        const char* const variant = textured ? "with textures" : "without textures";
-        progress << "number of walls in the interior, " << variant;
-        application->setGridSize(1);
-        application->selectMesh(0);
-        application->selectMaterial(textured ? 15 : 6);
-        application->setWallFrequencies(Ogre::Vector3(f, f, f));
-        orbitPath = false;
-        results << "Frequency of the interior walls (" << variant << ")\t" << f << "\t1\t";
-    } else if (p < 92) {
-        progress << "early z out on and off";
-        const bool earlyZOut = p == 91;
-        application->setGridSize(1);
-        application->selectMesh(3);
-        application->selectMaterial(earlyZOut ? 16 : 13);
-        orbitPath = true;
-        results << "Early z out\tEarly z-out " << (earlyZOut ? "on" : "off") << "\t1\t";
-    } else if (p < phaseCount) {
-        progress << "Vantorel with different materials";
-        application->setGridSize(1);
-        application->selectMesh(0);
-        application->selectMaterial(p - 92);
-        orbitPath = false;
-        results << "Different materials\t" << application->currentMaterialName() << "\t1\t";
+    if (p < phaseCount) {
+        const BenchmarkPhase& row = table[order[p]];
+        progress << row.description;
+        showPhase(row);
+        orbitPath = row.orbitPath;
+        results << row.test << "\t" << row.variant << "\t" << row.instances() << "\t";
     } else {
         results << "Finished benchmarking!";
         finished = true;
     }
 
-    application->setOverlayTexts(progress.str(), "");
+    stage->setOverlayTexts(progress.str(), "");
+}
+
+void BenchmarkRun::showPhase(const BenchmarkPhase& row)
+{
+    // A grid that shrinks takes its new size before its new mesh, one that grows after
+    // it, so no large grid is built only to be replaced at once.
+    if (row.gridSize < stage->shownGridSize()) {
+        stage->setGridSize(row.gridSize);
+        stage->selectMeshNamed(row.meshFile);
+    } else {
+        stage->selectMeshNamed(row.meshFile);
+        stage->setGridSize(row.gridSize);
+    }
+    if (!row.materialName.empty())
+        stage->selectMaterialNamed(row.materialName);
+    // After the material: its selection resets the frequencies to their defaults.
+    if (row.wallFrequency > 0)
+        stage->setWallFrequencies(Ogre::Vector3(row.wallFrequency));
 }
 
 void BenchmarkRun::placeCamera()

@@ -3,30 +3,43 @@
 #include <Ogre.h>
 #include <cstdint>
 #include <sstream>
+#include <vector>
 
-class DemoApplication;
+#include "benchmark/BenchmarkOptions.h"
+#include "benchmark/FrameTimeFile.h"
+#include "benchmark/PhaseTable.h"
 
-// The scripted measurement started with F5: phases of six seconds, frames counted
-// after one second of warm-up, results logged to "Application.log" at the end.
+class BenchmarkStage;
+
+// The scripted measurement: phases of six seconds, frames counted after one second of
+// warm-up, their times written to "Frames.csv" as the run goes, the results logged to
+// "Application.log" at the end. F5 runs every phase of the table once; a schedule
+// runs chosen phases round by round.
 class BenchmarkRun {
 public:
-    BenchmarkRun(DemoApplication* application, Ogre::Camera* camera);
+    BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera);
+    BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const BenchmarkSchedule& schedule);
     ~BenchmarkRun();
 
     void update(float dt);
     bool isFinished() const;
 
+    // The position in the run (for F5 also the phase of the table); the phase of the
+    // table measured now.
     int32_t getPhase() const { return phase; }
     int32_t getPhaseCount() const { return phaseCount; }
+    int tablePhase() const { return order[phase]; }
     bool isOnOrbitPath() const { return orbitPath; }
     uint32_t getFrameCount() const { return frameCount; }
     std::string resultsText() const { return results.str(); }
 
 private:
     void startNextPhase();
+    void showPhase(const BenchmarkPhase& row);
     void placeCamera();
+    void closeFrameTimes();
 
-    DemoApplication* application;
+    BenchmarkStage* stage;
     Ogre::Camera* camera;
     float phaseTime;
     int32_t phase;
@@ -39,4 +52,8 @@ private:
     const Ogre::Vector3 pathEnd;
     bool finished;
     std::ostringstream results;
+    std::vector<BenchmarkPhase> table;
+    size_t phasesPerRound;
+    std::vector<int> order; // the phase of the table at each position of the run
+    FrameTimeFile frameTimes;
 };

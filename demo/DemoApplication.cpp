@@ -11,7 +11,8 @@ DemoApplication::DemoApplication()
       currentAlphaPlaneDistance(kDefaultAlphaPlaneDistance), defaultDisplacement(kDefaultDisplacement),
       currentDisplacement(kDefaultDisplacement), wallFrequenciesName("wallFrequencies"),
       lightThresholdName("lightThreshold"), alphaPlaneDistanceName("alphaPlaneDistance"),
-      displacementStrengthsName("displacementStrengths"), freeCamera(0), orbitTime(0), benchmark(nullptr), infoPage(0)
+      displacementStrengthsName("displacementStrengths"), freeCamera(0), orbitTime(0), benchmark(nullptr), infoPage(0),
+      scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
     meshCatalogue = meshCatalogueRows();
     for (const MaterialEntry& row : materialCatalogueRows())

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <Ogre.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ApplicationShell.h"
+#include "benchmark/BenchmarkOptions.h"
+#include "benchmark/BenchmarkStage.h"
 #include "demo/Catalogues.h"
 #include "input/KeyCommandListener.h"
 
@@ -12,7 +15,10 @@ class BenchmarkRun;
 
 // The application proper: six meshes and twenty-nine materials shown as an N x N
 // grid, four live shader parameters, an information overlay and the benchmark.
-class DemoApplication : public ApplicationShell, public KeyCommandListener, public Ogre::FrameListener {
+class DemoApplication : public ApplicationShell,
+                        public KeyCommandListener,
+                        public Ogre::FrameListener,
+                        public BenchmarkStage {
 public:
     DemoApplication();
     ~DemoApplication() override;
@@ -56,6 +62,16 @@ public:
     void writeStartPage(std::ostream& first) const;
     void writeDetailPage(std::ostream& first, std::ostream& second) const;
 
+    // The benchmark's view of the demo (benchmark/BenchmarkStage.h), by catalogue names.
+    std::vector<std::string> meshFiles() const override;
+    std::vector<std::string> materialNames() const override;
+    int shownGridSize() const override;
+    void selectMeshNamed(const std::string& meshFile) override;
+    void selectMaterialNamed(const std::string& materialName) override;
+    // A benchmark asked for on the command line: it starts once the first frames have
+    // settled, and the program ends when it has finished.
+    void scheduleBenchmark(const BenchmarkSchedule& schedule);
+
     Ogre::Camera* getCamera() const { return camera; }
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
     ViewerFrameListener* getViewerListener() const { return viewerListener; }
@@ -84,6 +100,9 @@ public:
     float orbitTime;
     BenchmarkRun* benchmark;
     int infoPage;
+    std::optional<BenchmarkSchedule> scheduledBenchmark;
+    float scheduledBenchmarkDelay;
+    bool quitAfterBenchmark;
 
 private:
     void resetShaderParameters();

@@ -31,11 +31,21 @@ void DemoApplication::buildScene()
 bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
 {
     const float dt = event.timeSinceLastFrame;
+    if (scheduledBenchmark && !benchmark) {
+        scheduledBenchmarkDelay -= dt;
+        if (scheduledBenchmarkDelay <= 0) {
+            benchmark = new BenchmarkRun(this, camera, *scheduledBenchmark);
+            scheduledBenchmark.reset();
+            quitAfterBenchmark = true;
+        }
+    }
     if (benchmark) {
         benchmark->update(dt);
         if (benchmark->isFinished()) {
             delete benchmark;
             benchmark = nullptr;
+            if (quitAfterBenchmark)
+                ViewerFrameListener::requestStop();
         }
         uploadShaderParameters();
         return true;

@@ -1,36 +1,61 @@
 #!/usr/bin/env bash
-# Runs the full benchmark (F5, 121 phases of 6 s, about 13 minutes) on the built program
-# and turns its results into results.csv, benchmark.png and summary.txt.
+# Runs the benchmark on the built program and turns its results into results.csv,
+# ratios.csv, benchmark.png and summary.txt.
 #
-#   bash scripts/benchmark.sh [OUTPUT_DIR]      (default: build/benchmark-results)
+#   bash scripts/benchmark.sh [--phases LIST] [--rounds K] [OUTPUT_DIR]
 #
-# With no usable $DISPLAY it starts its own Xvfb. BUILD_DIR picks another build
-# (default: build, made by scripts/build.sh when the program is missing).
+# Without --phases: every phase once, as F5 runs them (121 phases of 6 s, about 13
+# minutes). With it: only the listed phases (numbers, ranges, named sets such as
+# "headline"; see the README), round by round K times. OUTPUT_DIR defaults to
+# build/benchmark-results. With no usable $DISPLAY it starts its own Xvfb. BUILD_DIR
+# picks another build (default: build, made by scripts/build.sh when the program is missing).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUN_DIR="$BUILD_DIR/run"
-OUTPUT_DIR="$(mkdir -p "${1:-$BUILD_DIR/benchmark-results}" && cd "${1:-$BUILD_DIR/benchmark-results}" && pwd)"
+
+say() { printf '%s\n' "$*" >&2; }
+fail() { say "benchmark: $*"; exit 1; }
+
+phases="all"
+rounds=1
+output=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --phases) [ $# -ge 2 ] || fail "--phases needs a list"; phases="$2"; shift 2 ;;
+        --rounds) [ $# -ge 2 ] || fail "--rounds needs a number"; rounds="$2"; shift 2 ;;
+        -h|--help) sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -*) fail "unknown option $1" ;;
+        *) [ -z "$output" ] || fail "more than one OUTPUT_DIR"; output="$1"; shift ;;
+    esac
+done
+output="${output:-$BUILD_DIR/benchmark-results}"
+OUTPUT_DIR="$(mkdir -p "$output" && cd "$output" && pwd)"
 WORK_DIR="$OUTPUT_DIR/run"
 
-PHASES=121
 PHASE_SECONDS=6
-TOTAL_SECONDS=$((PHASES * PHASE_SECONDS))
 # OgreBites' X11 configuration dialog: its Accept button, relative to the dialog.
 DIALOG_TITLE="Rendering Settings"
 DIALOG_ACCEPT_X=447
 DIALOG_ACCEPT_Y=353
 WINDOW_TITLE="Vantorel Demo"
-# Debian's interpreter, which has python3-matplotlib.
+# Debian's interpreter, which has python3-numpy, python3-scipy and python3-matplotlib.
 PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
 
 program_pid=""
+finished=""
 last_reported_minute=-1
 
-say() { printf '%s\n' "$*" >&2; }
-fail() { say "benchmark: $*"; exit 1; }
+keep_what_was_measured() {
+    # A run cut short still leaves its log and frame times beside the results.
+    [ -n "$finished" ] && return 0
+    for file in Application.log Frames.csv; do
+        [ -f "$WORK_DIR/$file" ] && cp "$WORK_DIR/$file" "$OUTPUT_DIR/$file"
+    done
+    return 0
+}
 
 cleanup() {
     # A program still running is told to stop, so whatever it measured is logged.
@@ -39,6 +64,7 @@ cleanup() {
         for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
         kill -KILL "$program_pid" 2>/dev/null || true
     fi
+    keep_what_was_measured
     if [ -n "${XVFB_PID:-}" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
     fi
@@ -50,10 +76,14 @@ display_works() {
     [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
 }
 
+find_window() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+}
+
 wait_for_window() {
     local title="$1" timeout="$2" found=""
     for _ in $(seq $((timeout * 4))); do
-        found="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)"
+        found="$(find_window "$title")"
         if [ -n "$found" ]; then
             printf '%s\n' "$found"
             return 0
@@ -64,21 +94,13 @@ wait_for_window() {
     fail "no window '$title' after $timeout s"
 }
 
-# Held long enough for input polled once a frame to see it.
-press_key() {
-    xdotool windowfocus --sync "$1"
-    xdotool keydown "$2"
-    sleep 0.3
-    xdotool keyup "$2"
-}
-
 format_time() {
     printf '%d:%02d' $(($1 / 60)) $(($1 % 60))
 }
 
 show_progress() {
     local elapsed="$1" phase=$(($1 / PHASE_SECONDS + 1))
-    [ "$phase" -le "$PHASES" ] || phase=$PHASES
+    [ "$phase" -le "$RUNS" ] || phase=$RUNS
     local remaining=$((TOTAL_SECONDS - elapsed))
     [ "$remaining" -ge 0 ] || remaining=0
     if [ -t 1 ]; then
@@ -86,12 +108,12 @@ show_progress() {
         [ "$filled" -le "$width" ] || filled=$width
         local bar
         bar="$(printf '%*s' "$filled" '' | tr ' ' '#')$(printf '%*s' $((width - filled)) '' | tr ' ' '-')"
-        printf '\r[%s] phase %3d of %d  elapsed %s  remaining %s ' "$bar" "$phase" "$PHASES" \
+        printf '\r[%s] phase %3d of %d  elapsed %s  remaining %s ' "$bar" "$phase" "$RUNS" \
             "$(format_time "$elapsed")" "$(format_time "$remaining")"
     elif [ $((elapsed / 60)) -ne "$last_reported_minute" ]; then
         # Not a terminal (a log file): one line a minute.
         last_reported_minute=$((elapsed / 60))
-        printf 'phase %d of %d, elapsed %s, remaining %s\n' "$phase" "$PHASES" \
+        printf 'phase %d of %d, elapsed %s, remaining %s\n' "$phase" "$RUNS" \
             "$(format_time "$elapsed")" "$(format_time "$remaining")"
     fi
 }
@@ -102,10 +124,14 @@ if [ ! -x "$RUN_DIR/VantorelDemo" ]; then
 fi
 [ -x "$RUN_DIR/VantorelDemo" ] || fail "no program at $RUN_DIR/VantorelDemo"
 
-# A working directory of its own: a fresh Application.log, the run directory's media.
+# A working directory of its own: a fresh Application.log and Frames.csv, the run
+# directory's media, and the committed default ogre.cfg (1280 x 720, no vsync) rather
+# than whatever the configuration dialog last saved, so every run measures the same window.
 rm -rf "$WORK_DIR"
+rm -f "$OUTPUT_DIR/Application.log" "$OUTPUT_DIR/Frames.csv"
 mkdir -p "$WORK_DIR"
-cp "$RUN_DIR/plugins.cfg" "$RUN_DIR/resources.cfg" "$RUN_DIR/ogre.cfg" "$WORK_DIR/"
+cp "$RUN_DIR/plugins.cfg" "$RUN_DIR/resources.cfg" "$WORK_DIR/"
+cp "$ROOT/media/ogre.cfg.default" "$WORK_DIR/ogre.cfg"
 ln -s "$RUN_DIR/media" "$WORK_DIR/media"
 ln -s "$RUN_DIR/generated" "$WORK_DIR/generated"
 LOG="$WORK_DIR/Application.log"
@@ -117,34 +143,52 @@ if ! display_works; then
 fi
 say "benchmark: program on display $DISPLAY, results into $OUTPUT_DIR"
 
-(cd "$WORK_DIR" && exec "$RUN_DIR/VantorelDemo" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" </dev/null) &
+(cd "$WORK_DIR" && exec "$RUN_DIR/VantorelDemo" --phases "$phases" --rounds "$rounds" \
+    >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" </dev/null) &
 program_pid=$!
 
-dialog="$(wait_for_window "$DIALOG_TITLE" 60)"
-sleep 0.5 # the dialog draws its buttons after it is mapped
-xdotool mousemove --sync --window "$dialog" "$DIALOG_ACCEPT_X" "$DIALOG_ACCEPT_Y"
-xdotool click 1
-window="$(wait_for_window "$WINDOW_TITLE" 60)"
-sleep 3 # shaders compile and the first frames settle
+# The program says how many phases it will run before it opens its dialog.
+for _ in $(seq 100); do
+    grep -q '^Benchmark: ' "$WORK_DIR/stdout.txt" 2>/dev/null && break
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+        cat "$WORK_DIR/stderr.txt" >&2
+        fail "the program refused --phases '$phases' --rounds '$rounds'"
+    fi
+    sleep 0.1
+done
+read -r _ phase_count _ _ round_count _ < <(grep '^Benchmark: ' "$WORK_DIR/stdout.txt")
+RUNS=$((phase_count * round_count))
+TOTAL_SECONDS=$((RUNS * PHASE_SECONDS))
+say "benchmark: $phase_count phases x $round_count rounds, $(format_time "$TOTAL_SECONDS") of phases"
 
-press_key "$window" F5
+dialog="$(wait_for_window "$DIALOG_TITLE" 60)"
+# A busy machine may show the dialog before it listens: click until it goes.
+while sleep 0.5 && [ -n "$(find_window "$DIALOG_TITLE")" ]; do
+    xdotool mousemove --sync --window "$dialog" "$DIALOG_ACCEPT_X" "$DIALOG_ACCEPT_Y" click 1 2>/dev/null || true
+    sleep 1
+done
+wait_for_window "$WINDOW_TITLE" 60 >/dev/null
+sleep 3 # the program lets its first frames settle before the first phase
+
 started=$(date +%s)
 deadline=$((started + TOTAL_SECONDS + 120))
-while ! grep -q "Finished benchmarking!" "$LOG" 2>/dev/null; do
-    kill -0 "$program_pid" 2>/dev/null || { [ -t 1 ] && echo; fail "the program exited during the benchmark"; }
+# The program ends by itself once the last phase is done.
+while kill -0 "$program_pid" 2>/dev/null; do
     now=$(date +%s)
-    [ "$now" -lt "$deadline" ] || { [ -t 1 ] && echo; fail "no 'Finished benchmarking!' after $((now - started)) s"; }
+    [ "$now" -lt "$deadline" ] || { [ -t 1 ] && echo; fail "the program still runs after $((now - started)) s"; }
     show_progress $((now - started))
     sleep 1
 done
 [ -t 1 ] && echo
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
+grep -q "Finished benchmarking!" "$LOG" 2>/dev/null || fail "the program ended before the benchmark finished"
 say "benchmark: finished after $(format_time $(($(date +%s) - started)))"
 
-press_key "$window" Escape
-for _ in $(seq 150); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
-wait "$program_pid" || fail "the program exited with status $?"
-program_pid=""
-
 cp "$LOG" "$OUTPUT_DIR/Application.log"
-"$PYTHON" "$ROOT/tools/benchmark/benchmark_report.py" "$OUTPUT_DIR/Application.log" "$OUTPUT_DIR"
-say "benchmark: $OUTPUT_DIR/results.csv, $OUTPUT_DIR/benchmark.png, $OUTPUT_DIR/summary.txt"
+cp "$WORK_DIR/Frames.csv" "$OUTPUT_DIR/Frames.csv"
+finished=1
+"$PYTHON" "$ROOT/tools/benchmark/benchmark_report.py" "$OUTPUT_DIR" "$OUTPUT_DIR"
+say "benchmark: $OUTPUT_DIR/results.csv, ratios.csv, benchmark.png, summary.txt"

@@ -3,10 +3,19 @@
 # With a display: the configuration dialog, then the window, as usual.
 # Without one: runs on a virtual display of its own, accepts the dialog, lets the
 # demo run a few seconds, saves a screenshot (Print Screen), quits (Escape) and
-# prints where the screenshot is; then runs the full benchmark (scripts/benchmark.sh)
-# and prints where its CSV, chart and summary are.
+# prints where the screenshot is; then runs the benchmark's headline phases, 3 rounds
+# (scripts/benchmark.sh), and prints the ratios with their intervals and where its CSVs,
+# chart and summary are. --full (or VANTOREL_FULL_BENCHMARK=1) runs all 121 phases instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+FULL_BENCHMARK="${VANTOREL_FULL_BENCHMARK:-}"
+for argument in "$@"; do
+  case "$argument" in
+    --full) FULL_BENCHMARK=1 ;;
+    *) echo "usage: bash scripts/run.sh [--full]" >&2; exit 2 ;;
+  esac
+done
 
 bash scripts/install-deps.sh
 bash scripts/build.sh
@@ -83,12 +92,19 @@ run_headless() {
   wait "$PROGRAM_PID"
   echo "Screenshot: $PWD/screenshot_1.png"
 
-  # Without a display the benchmark is the main job: the full F5 run, its CSV and charts.
+  # Without a display the benchmark is the main job: the phases behind the README's
+  # ratios, three rounds, or with --full every phase once as F5 runs them.
   if [ -n "${VANTOREL_SKIP_BENCHMARK:-}" ]; then
     return 0
   fi
-  echo "Running the benchmark: 121 phases of 6 s, about 13 minutes (VANTOREL_SKIP_BENCHMARK=1 skips it)"
-  (cd ../.. && bash scripts/benchmark.sh)
+  if [ -n "$FULL_BENCHMARK" ]; then
+    echo "Running the benchmark: 121 phases of 6 s, about 13 minutes (VANTOREL_SKIP_BENCHMARK=1 skips it)"
+    (cd ../.. && bash scripts/benchmark.sh)
+  else
+    echo "Running the benchmark: the 10 headline phases x 3 rounds of 6 s, about 3 minutes" \
+      "(--full: all 121 phases; VANTOREL_SKIP_BENCHMARK=1 skips it)"
+    (cd ../.. && bash scripts/benchmark.sh --phases headline --rounds 3)
+  fi
 }
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

@@ -1,5 +1,15 @@
 #!/usr/bin/env python3
-"""The report tool on a fixed results fixture: CSV, summary ratios and chart."""
+"""The report tool on small fixed runs: CSVs, summary ratios with intervals, charts, and
+the comparison of two runs.
+
+fixtures/Application.log: an F5 log without frame times (an aborted run, then a
+selection of rows). fixtures/three_rounds: phases 90 and 91 over 3 rounds; 90 runs at
+10, 12.5 and 8 fps (frames of 100, 80 and 125 ms), 91 at four times that in every round.
+fixtures/one_round: two phases of steady frames, as F5 writes them. fixtures/compare_a
+and compare_b: three phases over rounds 2 % apart; B is 20 % slower on the first, within
+0.5 % on the second, 20 % faster on the third.
+"""
+import csv
 import os
 import struct
 import subprocess
@@ -9,26 +19,29 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL = os.path.join(HERE, "..", "..", "tools", "benchmark", "benchmark_report.py")
-FIXTURE = os.path.join(HERE, "fixtures", "Application.log")
+FIXTURES = os.path.join(HERE, "fixtures")
+FIXTURE = os.path.join(FIXTURES, "Application.log")
 
-EXPECTED_CSV = """test,variant,instances,frames,frames per second
-polygonized versus Vantorelled,polygonized,1,400,80
-polygonized versus Vantorelled,VT,1,900,180
-polygonized versus Vantorelled,polygonized,625,12,2.4
-polygonized versus Vantorelled,VT,625,150,30
-Frequency of the interior walls (with textures),10,1,500,100
-Frequency of the interior walls (with textures),100,1,470,94
-Frequency of the interior walls (with textures),200,1,450,90
-Frequency of the interior walls (without textures),10,1,800,160
-Frequency of the interior walls (without textures),200,1,790,158
-Early z out,Early z-out off,1,60,12
-Early z out,Early z-out on,1,90,18
-Different materials,VT_Ceiling,1,1000,200
-Different materials,VT_DiffuseCube,1,700,140
-Different materials,VT_DiffuseCube_FullyTexturedRooms,1,455,91
+EXPECTED_CSV = """test,variant,instances,frames,frames per second,rounds,median frame ms,5th percentile frame ms,\
+95th percentile frame ms,frames per second 95% low,frames per second 95% high
+polygonized versus Vantorelled,polygonized,1,400,80,1,,,,,
+polygonized versus Vantorelled,VT,1,900,180,1,,,,,
+polygonized versus Vantorelled,polygonized,625,12,2.4,1,,,,,
+polygonized versus Vantorelled,VT,625,150,30,1,,,,,
+Frequency of the interior walls (with textures),10,1,500,100,1,,,,,
+Frequency of the interior walls (with textures),100,1,470,94,1,,,,,
+Frequency of the interior walls (with textures),200,1,450,90,1,,,,,
+Frequency of the interior walls (without textures),10,1,800,160,1,,,,,
+Frequency of the interior walls (without textures),200,1,790,158,1,,,,,
+Early z out,Early z-out off,1,60,12,1,,,,,
+Early z out,Early z-out on,1,90,18,1,,,,,
+Different materials,VT_Ceiling,1,1000,200,1,,,,,
+Different materials,VT_DiffuseCube,1,700,140,1,,,,,
+Different materials,VT_DiffuseCube_FullyTexturedRooms,1,455,91,1,,,,,
 """
 
-EXPECTED_SUMMARY = """14 phases measured
+EXPECTED_SUMMARY = """14 phases measured, 1 round(s) each
+no intervals: fewer than 3 rounds and no frame times (Frames.csv)
 Vantorelled / polygonized at 25x25: 12.50 (goal >= 5, met)
 frequency 200 / 10, untextured: 0.99 (goal >= 0.95, met)
 frequency 200 / 10, textured: 0.90 (goal >= 0.85, met)
@@ -49,36 +62,119 @@ def png_size(path):
     return struct.unpack(">II", header[16:24])
 
 
-class ReportOnFixture(unittest.TestCase):
+def read_rows(path):
+    with open(path, newline="") as source:
+        return list(csv.DictReader(source))
+
+
+class ToolRun(unittest.TestCase):
+    """Runs the tool once for the class into a directory of its own."""
+    arguments = ()
+
     @classmethod
     def setUpClass(cls):
         cls.output = tempfile.TemporaryDirectory()
-        cls.result = run_tool(FIXTURE, cls.output.name)
+        cls.result = run_tool(*cls.arguments, cls.output.name)
 
     @classmethod
     def tearDownClass(cls):
         cls.output.cleanup()
 
+    def path(self, name):
+        return os.path.join(self.output.name, name)
+
     def read(self, name):
-        with open(os.path.join(self.output.name, name)) as source:
+        with open(self.path(name)) as source:
             return source.read()
+
+
+class ReportOnLogWithoutFrameTimes(ToolRun):
+    arguments = (FIXTURE,)
 
     def test_tool_succeeds_and_prints_the_summary(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
         self.assertEqual(self.result.stdout, EXPECTED_SUMMARY)
+        self.assertEqual(self.read("summary.txt"), EXPECTED_SUMMARY)
 
     def test_csv_holds_the_last_block_with_frames_per_second(self):
         self.assertEqual(self.read("results.csv"), EXPECTED_CSV)
 
-    def test_summary_file_matches_the_printed_one(self):
-        self.assertEqual(self.read("summary.txt"), EXPECTED_SUMMARY)
+    def test_ratios_without_intervals(self):
+        rows = read_rows(self.path("ratios.csv"))
+        self.assertEqual([(r["ratio"], r["value"], r["95% low"], r["goal"], r["verdict"]) for r in rows], [
+            ("Vantorelled / polygonized at 25x25", "12.5", "", "5", "met"),
+            ("frequency 200 / 10, untextured", "0.988", "", "0.95", "met"),
+            ("frequency 200 / 10, textured", "0.9", "", "0.85", "met"),
+            ("fully textured rooms / VT_DiffuseCube", "0.65", "", "0.7", "NOT met"),
+            ("early z-out on / off", "1.5", "", "1.3", "met"),
+        ])
 
     def test_chart_is_a_png_of_four_panels_size(self):
-        size = png_size(os.path.join(self.output.name, "benchmark.png"))
-        self.assertEqual(size, (1200, 800))
+        self.assertEqual(png_size(self.path("benchmark.png")), (1200, 800))
 
 
-class ReportOnOtherInput(unittest.TestCase):
+class ReportOnThreeRounds(ToolRun):
+    arguments = (os.path.join(FIXTURES, "three_rounds"),)
+
+    def test_frame_time_percentiles_and_the_interval_over_rounds(self):
+        self.assertEqual(self.result.returncode, 0, self.result.stderr)
+        rows = read_rows(self.path("results.csv"))
+        got = [(r["variant"], r["frames"], r["frames per second"], r["rounds"], r["median frame ms"],
+                r["5th percentile frame ms"], r["95th percentile frame ms"], r["frames per second 95% low"],
+                r["frames per second 95% high"]) for r in rows]
+        # 30 frames in 3.05 s; with three rounds the interval runs from the slowest round
+        # to the fastest.
+        self.assertEqual(got, [
+            ("Early z-out off", "30", "9.84", "3", "100", "80", "125", "8", "12.5"),
+            ("Early z-out on", "60", "39.34", "3", "25", "20", "31.25", "32", "50"),
+        ])
+
+    def test_a_ratio_of_interleaved_phases_draws_both_from_the_same_rounds(self):
+        # Each round's ratio is exactly 4, however far apart the rounds are.
+        ratio = read_rows(self.path("ratios.csv"))[-1]
+        self.assertEqual((ratio["ratio"], ratio["value"], ratio["95% low"], ratio["95% high"], ratio["verdict"]),
+                         ("early z-out on / off", "4", "4", "4", "met"))
+        self.assertIn("early z-out on / off: 4.00 [4.00, 4.00] (+-0.0%) (goal >= 1.3, met)\n",
+                      self.read("summary.txt"))
+        self.assertIn("95% intervals: bootstrap over rounds\n", self.result.stdout)
+
+
+class ReportOnOneRound(ToolRun):
+    arguments = (os.path.join(FIXTURES, "one_round"),)
+
+    def test_steady_frames_give_an_interval_of_no_width(self):
+        self.assertEqual(self.result.returncode, 0, self.result.stderr)
+        rows = read_rows(self.path("results.csv"))
+        self.assertEqual([(r["frames per second"], r["median frame ms"], r["frames per second 95% low"],
+                           r["frames per second 95% high"]) for r in rows],
+                         [("20", "50", "20", "20"), ("40", "25", "40", "40")])
+        self.assertIn("bootstrap over blocks of frames", self.result.stdout)
+
+
+class CompareTwoRuns(ToolRun):
+    arguments = ("--compare", os.path.join(FIXTURES, "compare_a"), os.path.join(FIXTURES, "compare_b"))
+
+    def test_verdicts_follow_the_change_against_the_noise(self):
+        self.assertEqual(self.result.returncode, 0, self.result.stderr)
+        rows = read_rows(self.path("compare.csv"))
+        self.assertEqual([(r["variant"], r["frames per second A"], r["frames per second B"], r["B / A"], r["verdict"])
+                          for r in rows], [
+            ("VT_Ceiling", "10", "8.33", "0.833", "slower"),
+            ("VT_CeilingFloor", "10", "9.95", "0.995", "no change"),
+            ("Reflector", "10", "12.5", "1.25", "faster"),
+        ])
+        for row in rows:
+            self.assertLess(float(row["95% low"]), float(row["B / A"]))
+            self.assertGreater(float(row["95% high"]), float(row["B / A"]))
+
+    def test_table_and_chart(self):
+        table = self.read("compare.txt")
+        self.assertEqual(self.result.stdout, table)
+        self.assertIn("3 phases: 1 faster, 1 slower, 1 no change\n", table)
+        self.assertIsNotNone(png_size(self.path("compare.png")))
+
+
+class ToolOnOtherInput(unittest.TestCase):
     def test_cases(self):
         cases = [
             # (name, log text, exit code, summary lines expected in stdout)
@@ -87,7 +183,7 @@ class ReportOnOtherInput(unittest.TestCase):
              "10:00:00: \nBENCHMARK\nSystem information:\nResults:\n"
              "  polygonized versus Vantorelled\tpolygonized\t1\t7\n"
              "  polygonized versus Vantorelled\tVT\t1\t\nBENCHMARKING ABORTED, NOT FINISHED!\n",
-             0, ["1 phases measured", "Vantorelled / polygonized at 25x25: n/a (goal >= 5)"]),
+             0, ["1 phases measured, 1 round(s) each", "Vantorelled / polygonized at 25x25: n/a (goal >= 5)"]),
         ]
         for name, text, exit_code, lines in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as work:
@@ -98,6 +194,23 @@ class ReportOnOtherInput(unittest.TestCase):
                 self.assertEqual(result.returncode, exit_code, result.stderr)
                 for line in lines:
                     self.assertIn(line + "\n", result.stdout)
+
+    def test_a_run_against_itself_has_no_change(self):
+        run = os.path.join(FIXTURES, "three_rounds")
+        with tempfile.TemporaryDirectory() as work:
+            result = run_tool("--compare", run, run, work)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual([r["verdict"] for r in read_rows(os.path.join(work, "compare.csv"))],
+                             ["no change", "no change"])
+            self.assertIn("early z-out on / off: 4.000 [4.000, 4.000] | 4.000 [4.000, 4.000] | yes\n",
+                          result.stdout)
+            self.assertIn("frequency 200 / 10, textured: n/a\n", result.stdout)
+
+    def test_wrong_arguments_show_the_usage(self):
+        for arguments in ([], ["--compare", "a", "b"], ["a"]):
+            result = run_tool(*arguments)
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("Usage:", result.stderr)
 
 
 if __name__ == "__main__":

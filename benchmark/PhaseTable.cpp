@@ -1,0 +1,116 @@
+#include "benchmark/PhaseTable.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+const char* const gridTest = "polygonized versus Vantorelled";
+const char* const texturedTest = "Frequency of the interior walls (with textures)";
+const char* const untexturedTest = "Frequency of the interior walls (without textures)";
+const char* const earlyZTest = "Early z out";
+const char* const materialsTest = "Different materials";
+
+const char* const oneBox = "Box.mesh";
+const char* const manyBuildings = "ManyBuildings.mesh";
+
+std::string frequencyText(float f)
+{
+    std::ostringstream text;
+    text << f;
+    return text.str();
+}
+
+void addFrequencySweep(std::vector<BenchmarkPhase>& phases, const char* test, const char* description,
+                       const char* material)
+{
+    for (int step = 1; step <= 20; ++step) {
+        const float f = float(10 * step);
+        phases.push_back({description, test, frequencyText(f), oneBox, material, 1, f, false});
+    }
+}
+
+struct PhaseKey {
+    const char* test;
+    std::string variant;
+    int instances;
+};
+
+// The rows the README's ratios divide (the report tool's HEADLINE_RATIOS), each named
+// by what it shows.
+std::vector<PhaseKey> headlineKeys()
+{
+    return {
+        {gridTest, "polygonized", 625}, {gridTest, "VT", 625},
+        {texturedTest, "10", 1},        {texturedTest, "200", 1},
+        {untexturedTest, "10", 1},      {untexturedTest, "200", 1},
+        {earlyZTest, "Early z-out off", 1}, {earlyZTest, "Early z-out on", 1},
+        {materialsTest, "VT_DiffuseCube", 1}, {materialsTest, "VT_DiffuseCube_FullyTexturedRooms", 1},
+    };
+}
+}
+
+std::vector<BenchmarkPhase> makePhaseTable(const std::vector<std::string>& meshFiles,
+                                           const std::vector<std::string>& materialNames)
+{
+    if (meshFiles.size() < 2)
+        throw std::invalid_argument("the benchmark needs the two building meshes at the end of the mesh catalogue");
+    const std::string& polygonized = meshFiles[meshFiles.size() - 2];
+    const std::string& vantorelled = meshFiles[meshFiles.size() - 1];
+    std::vector<BenchmarkPhase> phases;
+
+    // Every grid size from 1 x 1 to 25 x 25, polygonized then Vantorelled; the buildings
+    // carry their own materials, so none is selected.
+    const char* const gridDescription = "polygonized interiors versus Vantorelled interiors";
+    for (int n = 1; n <= 25; ++n) {
+        phases.push_back({gridDescription, gridTest, "polygonized", polygonized, "", n, 0, false});
+        phases.push_back({gridDescription, gridTest, "VT", vantorelled, "", n, 0, false});
+    }
+    addFrequencySweep(phases, texturedTest, "number of walls in the interior, with textures",
+                      "VT_DiffuseCube_FullyTexturedRooms16");
+    addFrequencySweep(phases, untexturedTest, "number of walls in the interior, without textures",
+                      "VT_UntexturedRooms");
+
+    const char* const earlyZDescription = "early z out on and off";
+    phases.push_back({earlyZDescription, earlyZTest, "Early z-out off", manyBuildings,
+                      "VT_DiffuseCube_FullyTexturedRooms", 1, 0, true});
+    phases.push_back({earlyZDescription, earlyZTest, "Early z-out on", manyBuildings,
+                      "VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", 1, 0, true});
+
+    for (const std::string& material : materialNames)
+        phases.push_back({"Vantorel with different materials", materialsTest, material, oneBox, material, 1, 0, false});
+    return phases;
+}
+
+std::vector<std::string> phaseSetNames()
+{
+    return {"all", "headline", "grid", "textured", "untextured", "earlyz", "materials"};
+}
+
+std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const std::string& name)
+{
+    std::vector<int> phases;
+    const int count = int(table.size());
+    if (name == "headline") {
+        for (int p = 0; p < count; ++p) {
+            for (const PhaseKey& key : headlineKeys()) {
+                if (table[p].test == key.test && table[p].variant == key.variant &&
+                    table[p].instances() == key.instances)
+                    phases.push_back(p);
+            }
+        }
+        return phases;
+    }
+    const char* test = name == "grid"         ? gridTest
+                       : name == "textured"   ? texturedTest
+                       : name == "untextured" ? untexturedTest
+                       : name == "earlyz"     ? earlyZTest
+                       : name == "materials"  ? materialsTest
+                                              : nullptr;
+    if (name != "all" && !test)
+        return phases;
+    for (int p = 0; p < count; ++p) {
+        if (!test || table[p].test == test)
+            phases.push_back(p);
+    }
+    return phases;
+}

@@ -1,0 +1,100 @@
+"""scripts/benchmark.sh on the real program under Xvfb: two phases, two rounds, round by
+round; the log, the frame times, and the report files with their columns."""
+
+import csv
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent.parent
+# The tests run from the build's run directory.
+BUILD_DIR = Path.cwd().parent
+
+RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second", "rounds", "median frame ms",
+                   "5th percentile frame ms", "95th percentile frame ms", "frames per second 95% low",
+                   "frames per second 95% high"]
+RATIOS_COLUMNS = ["ratio", "value", "95% low", "95% high", "half width %", "goal", "verdict"]
+ROWS = ["Early z out\tEarly z-out off\t1\t", "Early z out\tEarly z-out on\t1\t"] * 2
+
+
+def read_csv(path):
+    with open(path, newline="") as source:
+        reader = csv.DictReader(source)
+        return reader.fieldnames, list(reader)
+
+
+class ChosenPhasesEndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="vantorel_benchmark_")
+        cls.output = Path(cls.scratch.name)
+        cls.result = subprocess.run(
+            ["bash", str(ROOT / "scripts" / "benchmark.sh"), "--phases", "90-91", "--rounds", "2", str(cls.output)],
+            env=dict(os.environ, BUILD_DIR=str(BUILD_DIR)), capture_output=True, text=True, timeout=240)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_the_script_succeeds_and_prints_the_summary(self):
+        self.assertEqual(self.result.returncode, 0, self.result.stderr)
+        self.assertIn("2 phases x 2 rounds, 0:24 of phases", self.result.stderr)
+        self.assertRegex(self.result.stdout, r"early z-out on / off: \d+\.\d\d \[\d+\.\d\d, \d+\.\d\d\]")
+
+    def test_log_rows_run_round_by_round(self):
+        log = (self.output / "Application.log").read_text()
+        match = re.search(r"\nPhases: 90 91\nRounds: 2\nResults:\n((?:  [^\n]*\n){4})  Finished benchmarking!\n$", log)
+        self.assertIsNotNone(match, log)
+        rows = match.group(1).splitlines()
+        for row, expected in zip(rows, ROWS):
+            self.assertTrue(row.startswith("  " + expected), row)
+            self.assertGreater(int(row.rsplit("\t", 1)[1]), 0, row)
+
+    def test_frame_times_of_every_counted_frame(self):
+        log = (self.output / "Application.log").read_text()
+        counts = [int(row.rsplit("\t", 1)[1]) for row in log.splitlines()[-5:-1]]
+        columns, lines = read_csv(self.output / "Frames.csv")
+        self.assertEqual(columns, ["phase", "round", "frame", "milliseconds"])
+        visits = {}
+        for line in lines:
+            visits.setdefault((int(line["phase"]), int(line["round"])), []).append(
+                (int(line["frame"]), float(line["milliseconds"])))
+        self.assertEqual(list(visits), [(90, 1), (91, 1), (90, 2), (91, 2)])
+        for (visit, frames), count in zip(visits.items(), counts):
+            self.assertEqual([number for number, _ in frames], list(range(1, count + 1)), visit)
+            # The counted frames fill the 5 s from 1 s to 6 s of the phase, to within a frame.
+            total = sum(milliseconds for _, milliseconds in frames)
+            longest = max(milliseconds for _, milliseconds in frames)
+            self.assertLessEqual(abs(total - 5000), longest + 1, visit)
+
+    def test_report_files_and_their_columns(self):
+        columns, rows = read_csv(self.output / "results.csv")
+        self.assertEqual(columns, RESULTS_COLUMNS)
+        self.assertEqual([row["variant"] for row in rows], ["Early z-out off", "Early z-out on"])
+        for row in rows:
+            self.assertEqual(row["rounds"], "2")
+            rate, low, high = (float(row[name]) for name in
+                               ("frames per second", "frames per second 95% low", "frames per second 95% high"))
+            self.assertLessEqual(low, rate)
+            self.assertLessEqual(rate, high)
+            self.assertLessEqual(float(row["5th percentile frame ms"]), float(row["median frame ms"]))
+            self.assertLessEqual(float(row["median frame ms"]), float(row["95th percentile frame ms"]))
+
+        columns, ratios = read_csv(self.output / "ratios.csv")
+        self.assertEqual(columns, RATIOS_COLUMNS)
+        self.assertEqual(len(ratios), 5)
+        early_z = ratios[-1]
+        self.assertEqual(early_z["ratio"], "early z-out on / off")
+        self.assertLessEqual(float(early_z["95% low"]), float(early_z["value"]))
+        self.assertLessEqual(float(early_z["value"]), float(early_z["95% high"]))
+        self.assertEqual([ratio["verdict"] for ratio in ratios[:-1]], ["n/a"] * 4)
+
+        self.assertIn("early z-out on / off: ", (self.output / "summary.txt").read_text())
+        self.assertEqual((self.output / "benchmark.png").read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
