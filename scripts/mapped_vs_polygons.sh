@@ -27,5 +27,5 @@ for camera in 01:corner 04:close; do
               -label "$name: difference x 2" "$panels/${index}_difference.png")
 done
 montage -background '#202226' -fill '#e8e8e8' -font DejaVu-Sans -pointsize 14 \
-  "${arguments[@]}" -tile 3x -geometry 400x300+6+6 "$root/docs/mapped-vs-polygons.png"
+  "${arguments[@]}" -tile 3x -geometry 400x300+6+6 -depth 8 "$root/docs/mapped-vs-polygons.png"
 echo "$root/docs/mapped-vs-polygons.png"
