@@ -88,7 +88,7 @@ TEST(MappedAgainstPolygons, RoomEdgesAgreeFromEveryCamera)
         const ComparisonCamera& camera = cameras[i];
         SCOPED_TRACE(camera.name);
         ASSERT_EQ(camera.name, kCases[i].camera);
-        const Ogre::Image labels = scene.renderLabels(polygonedBuilding(camera));
+        Ogre::Image labels = scene.renderLabels(polygonedBuilding(camera));
         const PixelMask region = roomRegion(labels, kRegionMargin);
         // Enough rooms in view for the shares to mean something.
         EXPECT_GT(region.count(), 2000u);
@@ -99,6 +99,7 @@ TEST(MappedAgainstPolygons, RoomEdgesAgreeFromEveryCamera)
         const Ogre::Image catalogueRooms = scene.render(mappedBuildingWithCatalogueRooms(camera));
 
         const fs::path pictures = kOutputDir / camera.name;
+        labels.save(pictures.string() + ".labels.png");
         polygon.save(pictures.string() + ".polygoned.png");
         mapped.save(pictures.string() + ".mapped.png");
         edgeOverlay(luminanceEdges(polygon, kEdgeStep), luminanceEdges(mapped, kEdgeStep), region)
