@@ -92,6 +92,8 @@ TEST(MappedAgainstPolygons, RoomEdgesAgreeFromEveryCamera)
         const PixelMask region = roomRegion(labels, kRegionMargin);
         // Enough rooms in view for the shares to mean something.
         EXPECT_GT(region.count(), 2000u);
+        // The polygon facade hides everything behind it but what its windows show.
+        EXPECT_EQ(strayRoomPixels(labels), 0u) << "see " << (kOutputDir / camera.name).string() << ".labels.png";
         // The labels are flat colours: any step is a boundary between two planes.
         const PixelMask planes = luminanceEdges(labels, 0.05f);
         Ogre::Image polygon = scene.render(polygonedBuilding(camera));

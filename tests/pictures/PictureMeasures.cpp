@@ -74,17 +74,45 @@ PixelMask luminanceEdges(const Ogre::Image& image, float step)
     return edges;
 }
 
-PixelMask roomRegion(const Ogre::Image& labels, int margin)
+namespace {
+
+// Room labels have a channel of 0.5 or more; the facade is black, the background dark grey.
+PixelMask labelled(const Ogre::Image& labels, bool rooms)
 {
     const size_t width = labels.getWidth(), height = labels.getHeight();
-    // Room labels have a channel of 0.5 or more; the facade is black, the background dark grey.
-    PixelMask room(width, height);
+    PixelMask mask(width, height);
     for (size_t y = 0; y < height; ++y) {
         for (size_t x = 0; x < width; ++x) {
             const Ogre::ColourValue c = labels.getColourAt(x, y, 0);
-            room.set[y * width + x] = std::max({c.r, c.g, c.b}) > 0.4f;
+            const float brightest = std::max({c.r, c.g, c.b});
+            mask.set[y * width + x] = rooms ? brightest > 0.4f : brightest < 0.05f;
         }
     }
+    return mask;
+}
+
+}  // namespace
+
+size_t strayRoomPixels(const Ogre::Image& labels)
+{
+    const PixelMask room = labelled(labels, true), facade = labelled(labels, false);
+    size_t stray = 0;
+    for (size_t y = 1; y + 1 < room.height; ++y) {
+        for (size_t x = 1; x + 1 < room.width; ++x) {
+            bool enclosed = room.at(x, y);
+            for (int dy = -1; dy <= 1 && enclosed; ++dy)
+                for (int dx = -1; dx <= 1 && enclosed; ++dx)
+                    enclosed = (dx == 0 && dy == 0) || facade.at(x + dx, y + dy);
+            stray += enclosed;
+        }
+    }
+    return stray;
+}
+
+PixelMask roomRegion(const Ogre::Image& labels, int margin)
+{
+    const size_t width = labels.getWidth(), height = labels.getHeight();
+    const PixelMask room = labelled(labels, true);
     PixelMask region(width, height);
     for (size_t y = margin; y + margin < height; ++y) {
         for (size_t x = margin; x + margin < width; ++x) {

@@ -35,6 +35,10 @@ PixelMask luminanceEdges(const Ogre::Image& image, float step);
 // the windows without the window borders.
 PixelMask roomRegion(const Ogre::Image& labels, int margin);
 
+// Room pixels of a label render with the facade all around them: something behind the
+// facade showing through a crack rather than a window.
+size_t strayRoomPixels(const Ogre::Image& labels);
+
 // Share of the edge pixels of from inside region that have an edge pixel of to within
 // one pixel (the 3 x 3 neighbourhood).
 double edgeAgreement(const PixelMask& from, const PixelMask& to, const PixelMask& region);

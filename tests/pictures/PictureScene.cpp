@@ -106,6 +106,14 @@ Ogre::Image PictureScene::renderLabels(const PictureView& view)
     show(renderer, view);
     for (Ogre::SubEntity* part : renderer.entity->getSubEntities()) {
         const bool facade = part->getMaterialName().find("Facade") != std::string::npos;
+        if (facade) {
+            // The facade's own depth bias decides what shows along the planes ending on it.
+            const Ogre::Pass* own = part->getMaterial()->getTechnique(0)->getPass(0);
+            Ogre::MaterialPtr labelMaterial =
+                Ogre::MaterialManager::getSingleton().getByName("PictureLabels/Facade", kLabelGroup);
+            Ogre::Pass* label = labelMaterial->getTechnique(0)->getPass(0);
+            label->setDepthBias(own->getDepthBiasConstant(), own->getDepthBiasSlopeScale());
+        }
         part->setMaterialName(facade ? "PictureLabels/Facade" : "PictureLabels/Room", kLabelGroup);
     }
     return renderImage(renderer);

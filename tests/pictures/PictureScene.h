@@ -39,7 +39,8 @@ struct PictureScene {
     ~PictureScene();
 
     Ogre::Image render(const PictureView& view);
-    // The view with the facade black and every room plane in a colour of its orientation.
+    // The view with the facade black (with the facade's own depth bias) and every room
+    // plane in a colour of its orientation.
     Ogre::Image renderLabels(const PictureView& view);
 };
 
