@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <limits>
 
 #include "LoadedMesh.h"
@@ -179,8 +181,62 @@ TEST(PolygonedBuilding, FacadeTextureTilesOncePerRoom)
             ++checked;
         }
     }
-    // Six corners of each of the four pieces framing the front's 3 x 24 windows.
-    EXPECT_EQ(checked, 3 * 24 * 4 * 6);
+    // Three corners of each of the eight triangles framing the front's 3 x 24 windows.
+    EXPECT_EQ(checked, 3 * 24 * 8 * 3);
+}
+
+// Pieces of one surface meet exactly: no two corners a rounding apart, and, within a
+// plane, no corner in the middle of another triangle's edge. Either leaves pixel cracks
+// where the rasteriser shows what lies behind (a ceiling through the facade).
+TEST(PolygonedBuilding, SurfacesAreWatertight)
+{
+    auto lower = [](const Ogre::Vector3& a, const Ogre::Vector3& b) {
+        return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
+    };
+    for (int part : {Facade, Walls, Floors, Ceilings}) {
+        SCOPED_TRACE(building().materials[part]);
+        std::vector<Ogre::Vector3> corners;
+        // Triangles by plane: the axis of the normal and the coordinate along it, rounded.
+        std::map<std::pair<int, long>, std::vector<const MeshTriangle*>> planes;
+        for (const MeshTriangle& triangle : building().triangles) {
+            if (triangle.subMesh != part)
+                continue;
+            const Ogre::Vector3 normal = faceNormal(triangle).normalisedCopy();
+            const int axis = std::abs(normal.x) > 0.5f ? 0 : (std::abs(normal.y) > 0.5f ? 1 : 2);
+            planes[{axis, std::lround(triangle.position[0][axis] * 1e4f)}].push_back(&triangle);
+            corners.insert(corners.end(), triangle.position, triangle.position + 3);
+        }
+        std::sort(corners.begin(), corners.end(), lower);
+        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        int nearlyEqual = 0;
+        for (size_t i = 0; i < corners.size(); ++i)
+            for (size_t j = i + 1; j < corners.size() && corners[j].x - corners[i].x < 1e-5f; ++j)
+                nearlyEqual += corners[i].squaredDistance(corners[j]) < 1e-10f;
+        EXPECT_EQ(nearlyEqual, 0) << "pairs of corners less than 1e-5 apart";
+
+        int onEdges = 0;
+        for (const auto& plane : planes) {
+            std::vector<Ogre::Vector3> planeCorners;
+            for (const MeshTriangle* triangle : plane.second)
+                planeCorners.insert(planeCorners.end(), triangle->position, triangle->position + 3);
+            std::sort(planeCorners.begin(), planeCorners.end(), lower);
+            planeCorners.erase(std::unique(planeCorners.begin(), planeCorners.end()), planeCorners.end());
+            for (const MeshTriangle* triangle : plane.second) {
+                for (int i = 0; i < 3; ++i) {
+                    const Ogre::Vector3 from = triangle->position[i];
+                    const Ogre::Vector3 along = triangle->position[(i + 1) % 3] - from;
+                    const float length = along.length();
+                    for (const Ogre::Vector3& corner : planeCorners) {
+                        const float t = (corner - from).dotProduct(along) / (length * length);
+                        if (t * length < 1e-5f || (1 - t) * length < 1e-5f)
+                            continue;
+                        onEdges += (from + t * along).squaredDistance(corner) < 1e-12f;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(onEdges, 0) << "corners in the middle of an edge (T-junctions)";
+    }
 }
 
 } // namespace

@@ -25,52 +25,83 @@ struct GridFace {
     bool windows;
 };
 
-// The cells of [begin, end] on a grid of the given frequency: index and the clipped
-// extent in cell coordinates (0..1 for a whole cell).
+// The cells of [begin, end] on a grid of the given frequency: index, the clipped extent
+// in cell coordinates (0..1 for a whole cell) and, in face units, the two borders.
 struct GridCell {
     int index;
     double low, high;
+    double lowLine, highLine;
 };
 
 std::vector<GridCell> gridCells(double begin, double end, double frequency)
 {
     std::vector<GridCell> cells;
     for (int k = int(std::floor(begin * frequency)); k / frequency < end - 1e-9; ++k) {
-        const double low = std::max(k / frequency, begin) * frequency - k;
-        const double high = std::min((k + 1) / frequency, end) * frequency - k;
-        cells.push_back({k, low, high});
+        const double lowLine = std::max(k / frequency, begin);
+        const double highLine = std::min((k + 1) / frequency, end);
+        cells.push_back({k, lowLine * frequency - k, highLine * frequency - k, lowLine, highLine});
     }
     return cells;
 }
 
-// One texture repeat per cell: u = s, v = 1 - t.
-void addCellPiece(MeshPart& part, const GridFace& face, const GridCell& column, const GridCell& row, double s0,
-                  double s1, double t0, double t1)
+// A point of a cell: in cell coordinates (for the texture) and in face units.
+struct CellPoint {
+    double s, t;          // cell coordinates
+    double sLine, tLine;  // face units
+};
+
+// Adds the corners and the triangles between them (indices into corners), one texture
+// repeat per cell: u = s, v = 1 - t. Corners are placed from their face units alone, so
+// pieces meeting at a corner put it at exactly the same point.
+void addPiece(MeshPart& part, const GridFace& face, const std::vector<CellPoint>& corners,
+              const std::vector<uint32_t>& triangles)
 {
-    const double s = (column.index + s0) / face.rightFrequency;
-    const double t = (row.index + t0) / face.upFrequency;
-    const float width = float((s1 - s0) / face.rightFrequency);
-    const float height = float((t1 - t0) / face.upFrequency);
-    addRectangle(part, {face.origin + float(s) * face.right + float(t) * face.up, width * face.right,
-                        height * face.up, Ogre::Vector2(float(s0), float(1 - t0)), Ogre::Vector2(float(s1 - s0), 0),
-                        Ogre::Vector2(0, float(t0 - t1))});
+    const Ogre::Vector3 normal = face.right.crossProduct(face.up);
+    const auto first = static_cast<uint32_t>(part.vertices.size());
+    for (const CellPoint& corner : corners) {
+        MeshVertex vertex;
+        vertex.position = face.origin + float(corner.sLine) * face.right + float(corner.tLine) * face.up;
+        vertex.normal = normal;
+        vertex.uv = Ogre::Vector2(float(corner.s), float(1 - corner.t));
+        part.vertices.push_back(vertex);
+    }
+    for (uint32_t index : triangles)
+        part.indices.push_back(first + index);
 }
 
+// A whole cell is one rectangle. A cell with a window is the ring around the opening:
+// from each side of the cell a trapezoid to the same side of the window, two triangles
+// each. Every triangle meets its neighbours along whole edges, so no corner lies in the
+// middle of another triangle's edge, where the rasteriser could leave a crack.
 void addGridFace(MeshPart& part, const GridFace& face)
 {
     for (const GridCell& row : gridCells(face.tBegin, face.tEnd, face.upFrequency)) {
         for (const GridCell& column : gridCells(face.sBegin, face.sEnd, face.rightFrequency)) {
-            const bool windowFits = column.low <= windowLeft && column.high >= windowRight &&
-                                    row.low <= windowBottom && row.high >= windowTop;
-            if (!face.windows || !windowFits) {
-                addCellPiece(part, face, column, row, column.low, column.high, row.low, row.high);
+            const std::vector<CellPoint> cell = {{column.low, row.low, column.lowLine, row.lowLine},
+                                                 {column.high, row.low, column.highLine, row.lowLine},
+                                                 {column.high, row.high, column.highLine, row.highLine},
+                                                 {column.low, row.high, column.lowLine, row.highLine}};
+            const bool window = face.windows && column.low <= windowLeft && column.high >= windowRight &&
+                                row.low <= windowBottom && row.high >= windowTop;
+            if (!window) {
+                addPiece(part, face, cell, {0, 1, 2, 0, 2, 3});
                 continue;
             }
-            // The wall around the window opening: a strip below, one above and two beside it.
-            addCellPiece(part, face, column, row, column.low, column.high, row.low, windowBottom);
-            addCellPiece(part, face, column, row, column.low, column.high, windowTop, row.high);
-            addCellPiece(part, face, column, row, column.low, windowLeft, windowBottom, windowTop);
-            addCellPiece(part, face, column, row, windowRight, column.high, windowBottom, windowTop);
+            auto windowCorner = [&](double s, double t) {
+                return CellPoint{s, t, (column.index + s) / face.rightFrequency, (row.index + t) / face.upFrequency};
+            };
+            std::vector<CellPoint> ring = cell;
+            ring.push_back(windowCorner(windowLeft, windowBottom));
+            ring.push_back(windowCorner(windowRight, windowBottom));
+            ring.push_back(windowCorner(windowRight, windowTop));
+            ring.push_back(windowCorner(windowLeft, windowTop));
+            std::vector<uint32_t> triangles;
+            for (uint32_t side = 0; side < 4; ++side) {
+                const uint32_t next = (side + 1) % 4;
+                for (uint32_t index : {side, next, 4 + next, side, 4 + next, 4 + side})
+                    triangles.push_back(index);
+            }
+            addPiece(part, face, ring, triangles);
         }
     }
 }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Renders every reference image of the picture tests again into tests/pictures/reference/.
+# Run it only when a change to the look is meant (a program, texture, material script or
+# engine set-up), look at the new pictures, and commit them with that change.
+# Usage: scripts/update_reference_images.sh [build directory]    (default: ./build)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+cmake --build "$build" -j2 --target render_pictures generate_media run_media
+
+references="$root/tests/pictures/reference"
+rendered="$(mktemp -d)"
+trap 'rm -rf "$rendered"' EXIT
+
+# The same renderer as the test: a reachable display is used as it is, otherwise a
+# virtual one is started.
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  (cd "$build/run" && ./render_pictures references "$rendered")
+else
+  (cd "$build/run" && xvfb-run -a -s "-screen 0 1600x1000x24" ./render_pictures references "$rendered")
+fi
+
+rm -f "$references"/*.png
+mkdir -p "$references"
+cp "$rendered"/*.png "$references"/
+echo "$(ls "$references"/*.png | wc -l) reference images in $references"

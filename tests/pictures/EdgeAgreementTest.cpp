@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "PictureMeasures.h"
+#include "PictureScene.h"
+
+// The Vantorelled building's rooms against the polygon building's real rooms, from the
+// same cameras. Compared only inside the window openings (the label render of the polygon
+// building tells where they are), a few pixels in from their borders.
+//
+// Where the two must differ, and why the edges are found on log luminance:
+// - the facade's light: the mapped facade is lit per vertex by the sun (0.62 to 1), the
+//   polygon facade has a fixed 0.8; the facade is outside the compared region;
+// - the glass: the mapped windows mix 12 % or more of the sky's reflection into the
+//   rooms, which lowers every contrast inside; the polygon windows are open holes;
+// - the room light: mapped surfaces dim with depth and differ per kind of surface, the
+//   polygon ones have one fixed level per kind; edges are steps in luminance ratio, so
+//   a surface lit differently keeps its edges;
+// - the window borders: the mapped opening is the facade map's alpha at its mip level,
+//   up to a texel off the polygon opening; side walls seen at a grazing angle next to it
+//   show a pixel more or less;
+// - corner rooms: the polygon rooms have windows in both outer walls, so one can look
+//   through a corner room into the sky; the mapped rooms have solid inner sides.
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kOutputDir = PICTURE_OUTPUT;
+// Window borders belong to the facade; rooms are compared this many pixels inside.
+const int kRegionMargin = 2;
+// An edge: a luminance step of more than 35 % (e^0.3) to the right or lower neighbour.
+// It agrees with an edge of the other render, of at least 22 % (e^0.2), within one pixel:
+// the lower step on the other side keeps an edge whose contrast the glass lowered.
+const float kEdgeStep = 0.3f;
+const float kMatchStep = 0.2f;
+// Where two room planes meet the contrast is smaller (a wall and its ceiling differ by
+// 10 to 30 %): the mapped render has a step of more than 10 % there.
+const float kPlaneMatchStep = 0.1f;
+
+struct Agreement {
+    double planes;           // polygon room-plane boundaries with a mapped edge within 1 px
+    double polygonToMapped;  // polygon edges with a mapped edge within 1 px
+    double mappedToPolygon;  // mapped edges with a polygon edge within 1 px
+};
+
+Agreement measure(const PixelMask& planes, const Ogre::Image& polygon, const Ogre::Image& mapped,
+                  const PixelMask& region)
+{
+    return {edgeAgreement(planes, luminanceEdges(mapped, kPlaneMatchStep), region),
+            edgeAgreement(luminanceEdges(polygon, kEdgeStep), luminanceEdges(mapped, kMatchStep), region),
+            edgeAgreement(luminanceEdges(mapped, kEdgeStep), luminanceEdges(polygon, kMatchStep), region)};
+}
+
+// Lowest agreements allowed: about one point under what these cameras give.
+struct CameraCase {
+    const char* camera;
+    Agreement least;
+};
+
+const CameraCase kCases[] = {
+    {"head-on", {0.98, 0.98, 0.98}},
+    {"corner", {0.98, 0.97, 0.98}},
+    {"below-middle-storey", {0.92, 0.98, 0.98}},
+    {"above-middle-storey", {0.96, 0.98, 0.98}},
+    {"close", {0.92, 0.98, 0.98}},
+    {"far", {0.98, 0.98, 0.98}},
+};
+
+void expectAgreement(const Agreement& measured, const Agreement& least, const std::string& render,
+                     const fs::path& pictures)
+{
+    SCOPED_TRACE(render + ", pictures in " + pictures.string() + ".*.png");
+    EXPECT_GE(measured.planes, least.planes);
+    EXPECT_GE(measured.polygonToMapped, least.polygonToMapped);
+    EXPECT_GE(measured.mappedToPolygon, least.mappedToPolygon);
+}
+
+}  // namespace
+
+TEST(MappedAgainstPolygons, RoomEdgesAgreeFromEveryCamera)
+{
+    fs::create_directories(kOutputDir);
+    PictureScene scene(640, 480, (kOutputDir / "edge_agreement.log").string());
+    const std::vector<ComparisonCamera> cameras = comparisonCameras();
+    ASSERT_EQ(cameras.size(), std::size(kCases));
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const ComparisonCamera& camera = cameras[i];
+        SCOPED_TRACE(camera.name);
+        ASSERT_EQ(camera.name, kCases[i].camera);
+        Ogre::Image labels = scene.renderLabels(polygonedBuilding(camera));
+        const PixelMask region = roomRegion(labels, kRegionMargin);
+        // Enough rooms in view for the shares to mean something.
+        EXPECT_GT(region.count(), 2000u);
+        // The polygon facade hides everything behind it but what its windows show.
+        EXPECT_EQ(strayRoomPixels(labels), 0u) << "see " << (kOutputDir / camera.name).string() << ".labels.png";
+        // The labels are flat colours: any step is a boundary between two planes.
+        const PixelMask planes = luminanceEdges(labels, 0.05f);
+        Ogre::Image polygon = scene.render(polygonedBuilding(camera));
+        Ogre::Image mapped = scene.render(mappedBuilding(camera));
+        const Ogre::Image catalogueRooms = scene.render(mappedBuildingWithCatalogueRooms(camera));
+
+        const fs::path pictures = kOutputDir / camera.name;
+        labels.save(pictures.string() + ".labels.png");
+        polygon.save(pictures.string() + ".polygoned.png");
+        mapped.save(pictures.string() + ".mapped.png");
+        edgeOverlay(luminanceEdges(polygon, kEdgeStep), luminanceEdges(mapped, kEdgeStep), region)
+            .save(pictures.string() + ".edges.png");
+        edgeOverlay(planes, luminanceEdges(mapped, kPlaneMatchStep), region).save(pictures.string() + ".planes.png");
+
+        const Agreement own = measure(planes, polygon, mapped, region);
+        const Agreement row13 = measure(planes, polygon, catalogueRooms, region);
+        std::printf("%-24s planes %.3f, edges %.3f / %.3f; row 13: planes %.3f, edges %.3f / %.3f\n",
+                    camera.name.c_str(), own.planes, own.polygonToMapped, own.mappedToPolygon, row13.planes,
+                    row13.polygonToMapped, row13.mappedToPolygon);
+        expectAgreement(own, kCases[i].least, "BoxHigh.mesh, VantorelledBuilding", pictures);
+        expectAgreement(row13, kCases[i].least, "BoxHigh.mesh, VT_DiffuseCube_FullyTexturedRooms", pictures);
+    }
+}
