@@ -3,6 +3,7 @@
 # tile per material.
 # Usage: scripts/contact_sheet.sh [build directory]    (default: ./build, as scripts/build.sh makes)
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -11,12 +12,7 @@ cmake --build "$build" -j2 --target render_materials generate_media run_media
 tiles="$(mktemp -d)"
 trap 'rm -rf "$tiles"' EXIT
 
-# A reachable display is used as it is; otherwise a virtual one is started for the render.
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  (cd "$build/run" && ./render_materials "$tiles" 400 300)
-else
-  (cd "$build/run" && xvfb-run -a -s "-screen 0 1600x1000x24" ./render_materials "$tiles" 400 300)
-fi
+(cd "$build/run" && on_a_display ./render_materials "$tiles" 400 300)
 
 # Label "index  name"; long names break after an underscore near the middle.
 arguments=()

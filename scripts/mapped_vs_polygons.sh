@@ -3,6 +3,7 @@
 # (BoxHigh.mesh with its own material) and their difference, from two cameras.
 # Usage: scripts/mapped_vs_polygons.sh [build directory]    (default: ./build)
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -11,11 +12,7 @@ cmake --build "$build" -j2 --target render_pictures generate_media run_media
 panels="$(mktemp -d)"
 trap 'rm -rf "$panels"' EXIT
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  (cd "$build/run" && ./render_pictures comparison "$panels")
-else
-  (cd "$build/run" && xvfb-run -a -s "-screen 0 1600x1000x24" ./render_pictures comparison "$panels")
-fi
+(cd "$build/run" && on_a_display ./render_pictures comparison "$panels")
 
 # Cameras 01 (corner) and 04 (close), as the edge agreement test lists them.
 arguments=()

@@ -4,6 +4,7 @@
 # engine set-up), look at the new pictures, and commit them with that change.
 # Usage: scripts/update_reference_images.sh [build directory]    (default: ./build)
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -13,13 +14,7 @@ references="$root/tests/pictures/reference"
 rendered="$(mktemp -d)"
 trap 'rm -rf "$rendered"' EXIT
 
-# The same renderer as the test: a reachable display is used as it is, otherwise a
-# virtual one is started.
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  (cd "$build/run" && ./render_pictures references "$rendered")
-else
-  (cd "$build/run" && xvfb-run -a -s "-screen 0 1600x1000x24" ./render_pictures references "$rendered")
-fi
+(cd "$build/run" && on_a_display ./render_pictures references "$rendered")
 
 rm -f "$references"/*.png
 mkdir -p "$references"

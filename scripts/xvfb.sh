@@ -1,4 +1,4 @@
-# Sourced by run.sh and test.sh: start_xvfb starts a virtual X server on the first
+# Sourced by the scripts that need a display: start_xvfb starts a virtual X server on the first
 # free display number, exports DISPLAY and stops the server when the script exits.
 
 start_xvfb() {
@@ -21,4 +21,13 @@ start_xvfb() {
     fi
     sleep 0.1
   done
+}
+
+# Runs a command on the reachable display, or on a virtual one started for it alone.
+on_a_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    "$@"
+  else
+    xvfb-run -a -s "-screen 0 1600x1000x24" "$@"
+  fi
 }
