@@ -5,7 +5,8 @@
 #   bash scripts/soak.sh [OUTPUT_DIR]      (default: build/soak-results)
 #
 # Writes rss.csv (seconds since start, RSS in kB, event) and prints the RSS at the
-# start of each run and at the end. With no usable $DISPLAY it starts its own Xvfb.
+# start of each run and at the end (SOAK_RUNS=3 for three runs). With no usable
+# $DISPLAY it starts its own Xvfb.
 # BUILD_DIR picks another build (default: build).
 set -euo pipefail
 
@@ -14,7 +15,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUN_DIR="$BUILD_DIR/run"
 OUTPUT_DIR="$(mkdir -p "${1:-$BUILD_DIR/soak-results}" && cd "${1:-$BUILD_DIR/soak-results}" && pwd)"
 WORK_DIR="$OUTPUT_DIR/run"
-RUNS=2
+RUNS="${SOAK_RUNS:-2}"
 SAMPLE_SECONDS=10
 # One run is 121 phases of 6 s; a busy machine gets two extra minutes per run.
 RUN_TIMEOUT=$((121 * 6 + 120))
