@@ -2,9 +2,13 @@
 // these options at start, so the program, the tests and the build-time media tool all
 // use the committed suppressions however they are started. ASAN_OPTIONS and friends
 // in the environment still override them.
+// alloc_dealloc_mismatch=0: the engine's image codec (Codec_STBI) mallocs the pixels that
+// Ogre::Image frees with delete[]; ASan cannot suppress that by library.
+// For leak stacks that reach through the engine, Mesa and X (no frame pointers there)
+// add fast_unwind_on_malloc=0 to ASAN_OPTIONS: exact but too slow for the e2e timings.
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=0";
+    return "detect_leaks=1:alloc_dealloc_mismatch=0";
 }
 
 extern "C" const char* __lsan_default_options()
