@@ -6,10 +6,17 @@
 
 #include <cstdlib>
 
+#include "app/EngineConfiguration.h"
 #include "app/ErrorBox.h"
 #include "app/ResourceLocations.h"
+#include "app/ShutdownSignals.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
+
+namespace {
+const char* const pluginsFile = "plugins.cfg";
+const char* const configFile = "ogre.cfg";
+}
 
 ApplicationShell::ApplicationShell()
     : root(nullptr), camera(nullptr), sceneManager(nullptr), viewerListener(nullptr), window(nullptr),
@@ -36,22 +43,27 @@ void ApplicationShell::run()
 {
     if (!startUp())
         return;
-    root->startRendering();
+    {
+        RenderLoopSignalScope signalsEndTheLoop;
+        root->startRendering();
+    }
     clearScene();
 }
 
 bool ApplicationShell::startUp()
 {
     try {
-        root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+        root = new Ogre::Root(pluginsFile, configFile, "Ogre.log");
     } catch (const Ogre::Exception& error) {
         // A plugin that throws while the root is made (the OpenGL one without an X
         // display) is unloaded again with the half-made root, taking the exception's
         // type name, file name and destructor with it. Only its own strings are safe
         // to read, and the exception must never be released: report and end here.
-        showErrorBox(error.getDescription() + " in " + error.getSource());
+        showErrorBox(std::string("The engine could not load the plugins of '") + pluginsFile + "':\n" +
+                     error.getDescription() + " in " + error.getSource());
         std::exit(EXIT_FAILURE);
     }
+    requireRenderSystem(*root, pluginsFile);
     // Overlays live in their own component since OGRE 1.10: its managers must exist
     // before the overlay and font scripts are parsed.
     overlaySystem = new Ogre::OverlaySystem();
@@ -72,6 +84,7 @@ bool ApplicationShell::startUp()
 
 bool ApplicationShell::openWindow()
 {
+    checkSavedConfiguration(*root, configFile);
     if (!root->showConfigDialog(OgreBites::getNativeConfigDialog()))
         return false;
     window = root->initialise(true, "Vantorel Demo");

@@ -1,14 +1,19 @@
 #include <Ogre.h>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 #include "app/ErrorBox.h"
+#include "app/ShutdownSignals.h"
 #include "benchmark/BenchmarkOptions.h"
-#include "benchmark/ShutdownSignals.h"
 #include "demo/DemoApplication.h"
+#include "input/InputDispatcher.h"
 
 // The command line only ever asks for a benchmark of chosen phases (--phases, --rounds).
+// The status is 0 after a normal quit or a cancelled configuration dialog, 1 after a
+// reported exception and 2 after a command line that could not be read.
 int main(int argc, char** argv)
 {
     installShutdownSignalHandlers();
@@ -28,13 +33,23 @@ int main(int argc, char** argv)
         delete application;
         return 2;
     }
+    bool failed = false;
+    std::string report;
     try {
         application->run();
     } catch (const Ogre::Exception& error) {
-        showErrorBox(error.getFullDescription());
+        failed = true;
+        report = error.getFullDescription();
     } catch (const std::exception& error) {
-        showErrorBox(error.what());
+        failed = true;
+        report = error.what();
+    }
+    if (failed) {
+        // The input devices grab keyboard and pointer of the render window; the box
+        // could not be answered while they exist.
+        InputDispatcher::releaseDevices();
+        showErrorBox(report);
     }
     delete application;
-    return 0;
+    return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -43,6 +43,19 @@ InputDispatcher::InputDispatcher()
 
 InputDispatcher::~InputDispatcher()
 {
+    destroyDevices();
+    mouseListeners.clear();
+    keyListeners.clear();
+}
+
+void InputDispatcher::releaseDevices()
+{
+    if (instance)
+        instance->destroyDevices();
+}
+
+void InputDispatcher::destroyDevices()
+{
     // Devices are handed back to the input system before it goes.
     if (inputManager) {
         if (keyboard)
@@ -51,8 +64,9 @@ InputDispatcher::~InputDispatcher()
             inputManager->destroyInputObject(mouse);
         OIS::InputManager::destroyInputSystem(inputManager);
     }
-    mouseListeners.clear();
-    keyListeners.clear();
+    inputManager = nullptr;
+    keyboard = nullptr;
+    mouse = nullptr;
 }
 
 void InputDispatcher::addKeyListener(KeyCommandListener* listener)

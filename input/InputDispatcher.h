@@ -19,6 +19,10 @@ public:
     static bool exists();
     // Never called by the program: the instance lives until the process ends.
     ~InputDispatcher() override;
+    // Destroys the devices and the input system, which lets go of the keyboard and
+    // pointer grabs, so a box shown after a failure can be used. The listeners stay;
+    // nothing may capture or poll afterwards. Does nothing when there is no instance.
+    static void releaseDevices();
 
     void addKeyListener(KeyCommandListener* listener);
     void removeKeyListener(KeyCommandListener* listener);
@@ -46,6 +50,7 @@ public:
 
 private:
     InputDispatcher();
+    void destroyDevices();
 
     OIS::InputManager* inputManager;
     OIS::Keyboard* keyboard;

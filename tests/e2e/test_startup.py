@@ -1,9 +1,8 @@
 """How the program ends before the scene is up: the user cancels the configuration
-dialog, or the engine cannot start and says why."""
+dialog, or the engine cannot start and says why (bad files: test_bad_inputs.py)."""
 
 import os
 import subprocess
-import time
 import unittest
 
 import vantorel_app as app
@@ -24,33 +23,31 @@ class Startup(unittest.TestCase):
         if self.directory:
             app.remove_scratch_dir(self.directory)
 
-    def start(self, with_resources_cfg):
-        self.directory = app.make_scratch_dir(with_resources_cfg)
+    def start(self):
+        self.directory = app.make_scratch_dir()
         self.process = app.start_program(self.directory)
 
     def stderr(self):
         return (self.directory / "stderr.txt").read_text()
 
     def test_cancel_in_the_dialog_exits_quietly(self):
-        self.start(with_resources_cfg=True)
+        self.start()
         app.answer_dialog(self.process, app.DIALOG_CANCEL)
         status, shown = app.watch_until_exit(self.process, [app.WINDOW_TITLE, app.ERROR_BOX_TITLE])
         self.assertEqual(status, 0)
         self.assertEqual(shown, set())
         self.assertEqual(error_lines(self.stderr()), [])
 
-    def test_missing_resources_cfg_shows_the_error_box(self):
-        self.start(with_resources_cfg=False)
-        box = app.wait_for_window(app.ERROR_BOX_TITLE, self.process)
-        # The box is modal: the program waits for it.
-        time.sleep(1)
-        self.assertIsNone(self.process.poll())
-        self.assertEqual(app.find_windows(app.WINDOW_TITLE), [])
-        stderr = self.stderr()
-        self.assertIn(app.ERROR_BOX_TITLE, stderr)
-        self.assertIn("resources.cfg", stderr)
-        self.assertIn("FileNotFoundException", stderr)
-        self.assertEqual(app.dismiss_box(self.process, box), 0)
+    def test_an_unknown_render_system_in_ogre_cfg_leaves_the_choice_to_the_dialog(self):
+        self.directory = app.make_scratch_dir()
+        config = self.directory / "ogre.cfg"
+        config.write_text(config.read_text().replace("Render System=OpenGL Rendering Subsystem",
+                                                     "Render System=Direct3D11 Rendering Subsystem"))
+        self.process = app.start_program(self.directory)
+        app.answer_dialog(self.process, app.DIALOG_CANCEL)
+        self.assertEqual(app.wait_for_exit(self.process), 0)
+        self.assertIn("'ogre.cfg' names the render system 'Direct3D11 Rendering Subsystem', which no plugin provides",
+                      self.stderr())
 
     def test_an_unreachable_display_is_reported_without_a_crash(self):
         # The render system fails inside the engine's own start, with no display to

@@ -26,14 +26,22 @@ def require_display():
         raise RuntimeError("DISPLAY is not set: run the end-to-end tests through scripts/test.sh")
 
 
-def make_scratch_dir(with_resources_cfg=True):
-    """A working directory of its own: fresh ogre.cfg, no old screenshots or logs."""
+def make_scratch_dir(with_resources_cfg=True, linked_files=False):
+    """A working directory of its own: fresh ogre.cfg, no old screenshots or logs.
+    With linked_files the media are linked file by file, so a test may remove one."""
     directory = Path(tempfile.mkdtemp(prefix="vantorel_e2e_"))
     names = ["plugins.cfg", "ogre.cfg"] + (["resources.cfg"] if with_resources_cfg else [])
     for name in names:
         shutil.copy(RUN_DIR / name, directory / name)
     for media in ("media", "generated"):
-        (directory / media).symlink_to(RUN_DIR / media)
+        if not linked_files:
+            (directory / media).symlink_to(RUN_DIR / media)
+            continue
+        for source in (RUN_DIR / media).rglob("*"):
+            if source.is_file():
+                target = directory / source.relative_to(RUN_DIR)
+                target.parent.mkdir(parents=True, exist_ok=True)
+                target.symlink_to(source)
     return directory
 
 
@@ -49,12 +57,43 @@ def start_program(directory):
 
 
 def stop_program(process):
-    """Kills what is left of the program, with the process SDL forks for its error box."""
-    try:
-        os.killpg(process.pid, signal.SIGKILL)
-    except ProcessLookupError:
-        pass
+    """Kills what is left of the program, with the processes of its error box."""
+    for group_or_process in [-process.pid] + session_processes(process):
+        try:
+            os.kill(group_or_process, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
     process.wait()
+
+
+def session_processes(process):
+    """Processes still alive in the program's session (it is started as a session of
+    its own), such as a message box's child."""
+    alive = []
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            fields = stat.read_text().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        # After the command name: state, parent, process group, session.
+        if int(fields[3]) == process.pid and fields[0] != "Z":
+            alive.append(int(stat.parent.name))
+    return alive
+
+
+def program_windows():
+    """Shown windows of the program: render window, dialog or error box."""
+    return [window for title in (WINDOW_TITLE, DIALOG_TITLE, ERROR_BOX_TITLE) for window in find_windows(title)]
+
+
+def wait_until_nothing_left(process, timeout):
+    """True once the program has ended and left no process and no window, within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if process.poll() is not None and not session_processes(process) and not program_windows():
+            return True
+        time.sleep(0.1)
+    return False
 
 
 def wait_for_exit(process, timeout=30):

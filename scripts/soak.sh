@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Soak: two complete F5 benchmark runs back to back in one process (about 25 minutes),
+# with the program's resident memory sampled every 10 s. Not part of the tests.
+#
+#   bash scripts/soak.sh [OUTPUT_DIR]      (default: build/soak-results)
+#
+# Writes rss.csv (seconds since start, RSS in kB, event) and prints the RSS at the
+# start of each run and at the end (SOAK_RUNS=3 for three runs). With no usable
+# $DISPLAY it starts its own Xvfb.
+# BUILD_DIR picks another build (default: build).
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+RUN_DIR="$BUILD_DIR/run"
+OUTPUT_DIR="$(mkdir -p "${1:-$BUILD_DIR/soak-results}" && cd "${1:-$BUILD_DIR/soak-results}" && pwd)"
+WORK_DIR="$OUTPUT_DIR/run"
+RUNS="${SOAK_RUNS:-2}"
+SAMPLE_SECONDS=10
+# One run is 121 phases of 6 s; a busy machine gets two extra minutes per run.
+RUN_TIMEOUT=$((121 * 6 + 120))
+DIALOG_ACCEPT_X=447
+DIALOG_ACCEPT_Y=353
+
+program_pid=""
+started=$(date +%s)
+
+say() { printf '%s\n' "$*" >&2; }
+fail() { say "soak: $*"; exit 1; }
+
+cleanup() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill -TERM "$program_pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
+        kill -KILL "$program_pid" 2>/dev/null || true
+    fi
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+wait_for_window() {
+    local title="$1" found=""
+    for _ in $(seq 240); do
+        found="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)"
+        if [ -n "$found" ]; then
+            printf '%s\n' "$found"
+            return 0
+        fi
+        kill -0 "$program_pid" 2>/dev/null || fail "the program exited before a window '$title' appeared"
+        sleep 0.25
+    done
+    fail "no window '$title' after 60 s"
+}
+
+press_key() {
+    xdotool windowfocus --sync "$1"
+    xdotool keydown "$2"
+    sleep 0.3
+    xdotool keyup "$2"
+}
+
+rss_kb() {
+    awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status"
+}
+
+# One line of rss.csv; the event names a start or an end, or is empty for a sample.
+sample() {
+    local rss
+    rss="$(rss_kb)"
+    printf '%d,%d,%s\n' $(($(date +%s) - started)) "$rss" "$1" >>"$OUTPUT_DIR/rss.csv"
+    [ -z "$1" ] || say "soak: $1: RSS $((rss / 1024)) MB ($rss kB)"
+}
+
+finished_runs() {
+    if [ -f "$WORK_DIR/Application.log" ]; then
+        grep -c "Finished benchmarking!" "$WORK_DIR/Application.log" || true
+    else
+        echo 0
+    fi
+}
+
+[ -x "$RUN_DIR/VantorelDemo" ] || fail "no program at $RUN_DIR/VantorelDemo (build first: bash scripts/build.sh)"
+rm -rf "$WORK_DIR"
+mkdir -p "$WORK_DIR"
+cp "$RUN_DIR/plugins.cfg" "$RUN_DIR/resources.cfg" "$RUN_DIR/ogre.cfg" "$WORK_DIR/"
+ln -s "$RUN_DIR/media" "$WORK_DIR/media"
+ln -s "$RUN_DIR/generated" "$WORK_DIR/generated"
+echo "seconds,rss_kb,event" >"$OUTPUT_DIR/rss.csv"
+
+if ! { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
+    source "$ROOT/scripts/xvfb.sh"
+    start_xvfb
+    trap cleanup EXIT
+fi
+say "soak: program on display $DISPLAY, samples into $OUTPUT_DIR/rss.csv"
+
+(cd "$WORK_DIR" && exec "$RUN_DIR/VantorelDemo" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" </dev/null) &
+program_pid=$!
+
+dialog="$(wait_for_window "Rendering Settings")"
+while sleep 0.5 && xdotool search --onlyvisible --name "^Rendering Settings\$" >/dev/null 2>&1; do
+    xdotool mousemove --sync --window "$dialog" "$DIALOG_ACCEPT_X" "$DIALOG_ACCEPT_Y" click 1 || true
+    sleep 1
+done
+window="$(wait_for_window "Vantorel Demo")"
+sleep 3 # shaders compile and the first frames settle
+
+for run in $(seq "$RUNS"); do
+    sample "start of run $run"
+    press_key "$window" F5
+    run_started=$(date +%s)
+    next_sample=$((run_started + SAMPLE_SECONDS))
+    until [ "$(finished_runs)" -ge "$run" ]; do
+        kill -0 "$program_pid" 2>/dev/null || fail "the program exited during run $run"
+        [ $(($(date +%s) - run_started)) -lt "$RUN_TIMEOUT" ] || fail "run $run did not finish in $RUN_TIMEOUT s"
+        if [ "$(date +%s)" -ge "$next_sample" ]; then
+            sample ""
+            next_sample=$((next_sample + SAMPLE_SECONDS))
+        fi
+        sleep 1
+    done
+    sleep 2 # the finished run is destroyed in the frame after its last phase
+done
+sample "end"
+
+press_key "$window" Escape
+for _ in $(seq 150); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
+wait "$program_pid" || fail "the program exited with status $?"
+program_pid=""
+say "soak: done; $OUTPUT_DIR/rss.csv"
