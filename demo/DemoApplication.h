@@ -9,6 +9,7 @@
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/BenchmarkStage.h"
 #include "demo/Catalogues.h"
+#include "demo/ShaderParameterSet.h"
 #include "input/KeyCommandListener.h"
 
 class BenchmarkRun;
@@ -84,18 +85,7 @@ public:
     std::vector<Ogre::SceneNode*> gridNodes;
     std::vector<MaterialEntry> materialCatalogue;
     int currentMaterial;
-    Ogre::Vector3 defaultWallFrequencies;
-    Ogre::Vector3 currentWallFrequencies;
-    float defaultLightThreshold;
-    float currentLightThreshold;
-    float defaultAlphaPlaneDistance;
-    float currentAlphaPlaneDistance;
-    float defaultDisplacement;
-    float currentDisplacement;
-    std::string wallFrequenciesName;
-    std::string lightThresholdName;
-    std::string alphaPlaneDistanceName;
-    std::string displacementStrengthsName;
+    ShaderParameterSet parameters;
     int freeCamera;
     float orbitTime;
     BenchmarkRun* benchmark;
@@ -103,9 +93,6 @@ public:
     std::optional<BenchmarkSchedule> scheduledBenchmark;
     float scheduledBenchmarkDelay;
     bool quitAfterBenchmark;
-
-private:
-    void resetShaderParameters();
 };
 
 // Capitals for the marked entries of the overlay's lists: a-z only, every other byte kept.

@@ -96,10 +96,10 @@ void DemoApplication::writeStartPage(std::ostream& first) const
 void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second) const
 {
     const bool uses = meshUsesMaterials(currentMesh);
-    const bool showsFrequencies = uses && declaresParameter(wallFrequenciesName);
-    const bool showsThreshold = uses && declaresParameter(lightThresholdName);
-    const bool showsAlphaPlane = uses && declaresParameter(alphaPlaneDistanceName);
-    const bool showsDisplacement = uses && declaresParameter(displacementStrengthsName);
+    const bool showsFrequencies = uses && declaresParameter(parameters.wallFrequenciesName);
+    const bool showsThreshold = uses && declaresParameter(parameters.lightThresholdName);
+    const bool showsAlphaPlane = uses && declaresParameter(parameters.alphaPlaneDistanceName);
+    const bool showsDisplacement = uses && declaresParameter(parameters.displacementStrengthsName);
 
     second << "Keys:"
            << "\n  F1: hide information"
@@ -144,12 +144,13 @@ void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second)
     }
     if (showsFrequencies)
         first << "\n\nWall frequencies:"
-              << "\n  YZ-walls: " << currentWallFrequencies.x << "\n  XZ-walls: " << currentWallFrequencies.y
-              << "\n  XY-walls: " << currentWallFrequencies.z;
+              << "\n  YZ-walls: " << parameters.currentWallFrequencies.x
+              << "\n  XZ-walls: " << parameters.currentWallFrequencies.y
+              << "\n  XY-walls: " << parameters.currentWallFrequencies.z;
     if (showsThreshold)
-        first << "\nLight threshold: " << currentLightThreshold;
+        first << "\nLight threshold: " << parameters.currentLightThreshold;
     if (showsAlphaPlane)
-        first << "\nAlpha plane distance: " << currentAlphaPlaneDistance;
+        first << "\nAlpha plane distance: " << parameters.currentAlphaPlaneDistance;
     if (showsDisplacement)
-        first << "\nWall displacement: " << currentDisplacement;
+        first << "\nWall displacement: " << parameters.currentDisplacement;
 }

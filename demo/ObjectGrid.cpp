@@ -75,7 +75,7 @@ void DemoApplication::selectMaterial(int index)
 {
     currentMaterial = clampToLastRow(index, materialCatalogue.size());
     applyMaterial();
-    resetShaderParameters();
+    parameters.reset();
 }
 
 void DemoApplication::cycleMesh(bool forward)

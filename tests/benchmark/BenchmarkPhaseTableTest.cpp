@@ -75,7 +75,7 @@ void expectScene(const TestDemo& demo, const PhaseCase& c)
     const Ogre::Vector3 frequencies = c.frequency > 0 ? Ogre::Vector3(c.frequency)
                                       : c.phase < 50 ? unchangedFrequencies
                                                      : defaultFrequencies;
-    expectVector(demo.currentWallFrequencies, frequencies);
+    expectVector(demo.parameters.currentWallFrequencies, frequencies);
 }
 }
 

@@ -47,26 +47,26 @@ void expectOrientation(const Ogre::Quaternion& actual, const Ogre::Quaternion& e
 
 void tuneShaderParameters(DemoApplication& demo)
 {
-    demo.currentWallFrequencies = Ogre::Vector3(4, 5, 6);
-    demo.currentLightThreshold = 0.3f;
-    demo.currentAlphaPlaneDistance = -0.7f;
-    demo.currentDisplacement = 1.8f;
+    demo.parameters.currentWallFrequencies = Ogre::Vector3(4, 5, 6);
+    demo.parameters.currentLightThreshold = 0.3f;
+    demo.parameters.currentAlphaPlaneDistance = -0.7f;
+    demo.parameters.currentDisplacement = 1.8f;
 }
 
 void expectTuned(const DemoApplication& demo)
 {
-    EXPECT_EQ(demo.currentWallFrequencies, Ogre::Vector3(4, 5, 6));
-    EXPECT_EQ(demo.currentLightThreshold, 0.3f);
-    EXPECT_EQ(demo.currentAlphaPlaneDistance, -0.7f);
-    EXPECT_EQ(demo.currentDisplacement, 1.8f);
+    EXPECT_EQ(demo.parameters.currentWallFrequencies, Ogre::Vector3(4, 5, 6));
+    EXPECT_EQ(demo.parameters.currentLightThreshold, 0.3f);
+    EXPECT_EQ(demo.parameters.currentAlphaPlaneDistance, -0.7f);
+    EXPECT_EQ(demo.parameters.currentDisplacement, 1.8f);
 }
 
 void expectDefaults(const DemoApplication& demo)
 {
-    EXPECT_EQ(demo.currentWallFrequencies, Ogre::Vector3(2.99f, 7.99f, 2.99f));
-    EXPECT_EQ(demo.currentLightThreshold, 0.6f);
-    EXPECT_EQ(demo.currentAlphaPlaneDistance, 0.1f);
-    EXPECT_EQ(demo.currentDisplacement, 1.0f);
+    EXPECT_EQ(demo.parameters.currentWallFrequencies, Ogre::Vector3(2.99f, 7.99f, 2.99f));
+    EXPECT_EQ(demo.parameters.currentLightThreshold, 0.6f);
+    EXPECT_EQ(demo.parameters.currentAlphaPlaneDistance, 0.1f);
+    EXPECT_EQ(demo.parameters.currentDisplacement, 1.0f);
 }
 
 void expectEveryEntityWears(const DemoApplication& demo, const std::string& materialName)

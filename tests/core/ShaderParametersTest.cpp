@@ -20,20 +20,20 @@ const Values defaults = {{2.99f, 7.99f, 2.99f}, 0.6f, 0.1f, 1.0f};
 
 void expectValues(const DemoApplication& demo, const Values& expected)
 {
-    EXPECT_NEAR(demo.currentWallFrequencies.x, expected.frequencies.x, 1e-4f * expected.frequencies.x);
-    EXPECT_NEAR(demo.currentWallFrequencies.y, expected.frequencies.y, 1e-4f * expected.frequencies.y);
-    EXPECT_NEAR(demo.currentWallFrequencies.z, expected.frequencies.z, 1e-4f * expected.frequencies.z);
-    EXPECT_NEAR(demo.currentLightThreshold, expected.threshold, 1e-5f);
-    EXPECT_NEAR(demo.currentAlphaPlaneDistance, expected.alphaPlane, 1e-5f);
-    EXPECT_NEAR(demo.currentDisplacement, expected.displacement, 1e-5f);
+    EXPECT_NEAR(demo.parameters.currentWallFrequencies.x, expected.frequencies.x, 1e-4f * expected.frequencies.x);
+    EXPECT_NEAR(demo.parameters.currentWallFrequencies.y, expected.frequencies.y, 1e-4f * expected.frequencies.y);
+    EXPECT_NEAR(demo.parameters.currentWallFrequencies.z, expected.frequencies.z, 1e-4f * expected.frequencies.z);
+    EXPECT_NEAR(demo.parameters.currentLightThreshold, expected.threshold, 1e-5f);
+    EXPECT_NEAR(demo.parameters.currentAlphaPlaneDistance, expected.alphaPlane, 1e-5f);
+    EXPECT_NEAR(demo.parameters.currentDisplacement, expected.displacement, 1e-5f);
 }
 
 void setValues(DemoApplication& demo, const Values& values)
 {
-    demo.currentWallFrequencies = values.frequencies;
-    demo.currentLightThreshold = values.threshold;
-    demo.currentAlphaPlaneDistance = values.alphaPlane;
-    demo.currentDisplacement = values.displacement;
+    demo.parameters.currentWallFrequencies = values.frequencies;
+    demo.parameters.currentLightThreshold = values.threshold;
+    demo.parameters.currentAlphaPlaneDistance = values.alphaPlane;
+    demo.parameters.currentDisplacement = values.displacement;
 }
 
 Ogre::Pass* passOf(const std::string& materialName, unsigned short index)
@@ -222,8 +222,8 @@ TEST_F(ShaderParameters, EveryFrameUploadsTheCurrentValues)
     demo.selectMaterial(19);
     Ogre::Pass* pass = lastPassOf("CoreTest/AllFour");
     for (float threshold : {0.2f, 0.9f}) {
-        demo.currentLightThreshold = threshold;
-        demo.currentDisplacement = threshold + 1;
+        demo.parameters.currentLightThreshold = threshold;
+        demo.parameters.currentDisplacement = threshold + 1;
         demo.renderFrame(0.016f);
         EXPECT_EQ(heldValues(pass, "lightThreshold", 1), std::vector<float>{threshold});
         EXPECT_EQ(heldValues(pass, "displacementStrengths", 3), (std::vector<float>{threshold + 1, 0, threshold + 1}));
