@@ -4,7 +4,7 @@
 #include "input/InputDispatcher.h"
 
 DemoApplication::DemoApplication()
-    : gridSize(1), currentMesh(0), currentMaterial(19), freeCamera(0), orbitTime(0), benchmark(nullptr), infoPage(0),
+    : freeCamera(0), orbitTime(0), benchmark(nullptr), infoPage(0),
       scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
     meshCatalogue = meshCatalogueRows();
@@ -36,7 +36,7 @@ int DemoApplication::materialCount() const
 
 std::string DemoApplication::currentMaterialName() const
 {
-    return materialCatalogue[currentMaterial].materialName;
+    return materialCatalogue[grid.currentMaterial].materialName;
 }
 
 void DemoApplication::addMaterial(const std::string& materialName, const std::string& description)

@@ -9,6 +9,7 @@
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/BenchmarkStage.h"
 #include "demo/Catalogues.h"
+#include "demo/GridSelection.h"
 #include "demo/ShaderParameterSet.h"
 #include "input/KeyCommandListener.h"
 
@@ -78,13 +79,9 @@ public:
     ViewerFrameListener* getViewerListener() const { return viewerListener; }
 
     // State, read and written directly by the operations above and by tests.
-    int gridSize;
     std::vector<MeshEntry> meshCatalogue;
-    int currentMesh;
-    std::vector<Ogre::Entity*> gridEntities;
-    std::vector<Ogre::SceneNode*> gridNodes;
     std::vector<MaterialEntry> materialCatalogue;
-    int currentMaterial;
+    GridSelection grid;
     ShaderParameterSet parameters;
     int freeCamera;
     float orbitTime;

@@ -125,7 +125,7 @@ void DemoApplication::updateOrbitCamera(float dt)
         return;
     orbitTime += dt;
     const float t = orbitTime;
-    const MeshEntry& entry = meshCatalogue[currentMesh];
+    const MeshEntry& entry = meshCatalogue[grid.currentMesh];
     const Ogre::Vector3& c = entry.target;
     const float r = entry.orbitRadius;
     const Ogre::Vector3 position(c.x + r * std::sin(0.25f * t), c.y + r * 0.25f * std::cos(0.11f * t),

@@ -83,19 +83,19 @@ void DemoApplication::setOverlayTexts(const std::string& first, const std::strin
 void DemoApplication::writeStartPage(std::ostream& first) const
 {
     first << "\nCurrent material: ";
-    const std::string& meshFile = meshCatalogue[currentMesh].meshFile;
+    const std::string& meshFile = meshCatalogue[grid.currentMesh].meshFile;
     if (meshFile == "PolygonedBuilding.mesh")
         first << "Polygonized building, no Vantorel";
     else if (meshFile == "BoxHigh.mesh")
         first << "Diffuse map, reflections and fully textured rooms (256x256); early z-out";
     else
-        first << materialCatalogue[currentMaterial].description;
+        first << materialCatalogue[grid.currentMaterial].description;
     first << "\nPress 'F1' for more information.";
 }
 
 void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second) const
 {
-    const bool uses = meshUsesMaterials(currentMesh);
+    const bool uses = meshUsesMaterials(grid.currentMesh);
     const bool showsFrequencies = uses && declaresParameter(parameters.wallFrequenciesName);
     const bool showsThreshold = uses && declaresParameter(parameters.lightThresholdName);
     const bool showsAlphaPlane = uses && declaresParameter(parameters.alphaPlaneDistanceName);
@@ -126,17 +126,17 @@ void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second)
         second << "  12: change wall displacement";
     second << "\n\nMeshes:";
     for (int i = 0; i < meshCount(); ++i) {
-        if (i == currentMesh)
+        if (i == grid.currentMesh)
             second << "\n >" << toUpperAscii(meshCatalogue[i].displayName);
         else
             second << "\n  " << meshCatalogue[i].displayName;
     }
-    second << "\n\nNumber of meshes: " << gridSize * gridSize;
+    second << "\n\nNumber of meshes: " << grid.gridSize * grid.gridSize;
 
     if (uses) {
         first << "\n\nMaterials:";
         for (int i = 0; i < materialCount(); ++i) {
-            if (i == currentMaterial)
+            if (i == grid.currentMaterial)
                 first << "\n >" << toUpperAscii(materialCatalogue[i].description);
             else
                 first << "\n  " << materialCatalogue[i].description;

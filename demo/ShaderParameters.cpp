@@ -24,7 +24,7 @@ void DemoApplication::uploadShaderParameters()
 void DemoApplication::processHeldKeys(float dt)
 {
     InputDispatcher* input = InputDispatcher::getSingleton();
-    if (meshUsesMaterials(currentMesh)) {
+    if (meshUsesMaterials(grid.currentMesh)) {
         if (input->isKeyDown(OIS::KC_T))
             parameters.currentAlphaPlaneDistance += 0.5f * dt;
         if (input->isKeyDown(OIS::KC_G))

@@ -33,12 +33,12 @@ TEST(Catalogues, MaterialRowsInOrder)
 TEST(Catalogues, StartStateAndShaderDefaults)
 {
     TestDemo demo;
-    EXPECT_EQ(demo.gridSize, 1);
-    EXPECT_EQ(demo.currentMesh, 0);
-    EXPECT_EQ(demo.currentMaterial, 19);
+    EXPECT_EQ(demo.grid.gridSize, 1);
+    EXPECT_EQ(demo.grid.currentMesh, 0);
+    EXPECT_EQ(demo.grid.currentMaterial, 19);
     EXPECT_EQ(demo.currentMaterialName(), "VT_DiffuseCube_VariationTexturedRooms");
-    EXPECT_TRUE(demo.gridEntities.empty());
-    EXPECT_TRUE(demo.gridNodes.empty());
+    EXPECT_TRUE(demo.grid.gridEntities.empty());
+    EXPECT_TRUE(demo.grid.gridNodes.empty());
     EXPECT_EQ(demo.freeCamera, 0);
     EXPECT_EQ(demo.orbitTime, 0.0f);
     EXPECT_EQ(demo.benchmark, nullptr);

@@ -32,7 +32,7 @@ std::ostream& operator<<(std::ostream& out, const State& s)
 
 State stateOf(const DemoApplication& demo)
 {
-    return {demo.gridSize, demo.currentMesh, demo.currentMaterial, demo.infoPage, demo.freeCamera};
+    return {demo.grid.gridSize, demo.grid.currentMesh, demo.grid.currentMaterial, demo.infoPage, demo.freeCamera};
 }
 
 // Where the orbit puts the camera after t seconds around a mesh of the catalogue.
@@ -104,7 +104,7 @@ TEST_F(KeyCommands, KeySequencesChangeTheState)
             ASSERT_TRUE(demo.renderFrame(0.016f));
         }
         EXPECT_EQ(stateOf(demo), c.expected);
-        EXPECT_EQ(demo.gridNodes.size(), size_t(c.expected.gridSize * c.expected.gridSize));
+        EXPECT_EQ(demo.grid.gridNodes.size(), size_t(c.expected.gridSize * c.expected.gridSize));
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(KeyCommands, HeldKeysRepeatNoCommandAndReleasesDoNothing)
         demo.renderFrame(0.25f);
     demo.keyboard.release(OIS::KC_B);
     demo.renderFrame(0.25f);
-    EXPECT_EQ(demo.gridSize, 2);
+    EXPECT_EQ(demo.grid.gridSize, 2);
 }
 
 TEST_F(KeyCommands, F5StartsOneBenchmarkOnly)
@@ -228,7 +228,7 @@ TEST_F(CameraModes, AnotherMeshRecentresTheOrbitAtTheSamePhase)
     demo.keyboard.tap(OIS::KC_N);
     demo.keyboard.tap(OIS::KC_N);
     demo.renderFrame(0);
-    ASSERT_EQ(demo.currentMesh, 3);
+    ASSERT_EQ(demo.grid.currentMesh, 3);
     demo.renderFrame(0.25f);
     expectOnOrbit(demo.getCamera(), 3, 5.25f);
 }
