@@ -4,7 +4,7 @@
 #include "input/InputDispatcher.h"
 
 DemoApplication::DemoApplication()
-    : freeCamera(0), orbitTime(0), benchmark(nullptr), infoPage(0),
+    : benchmark(nullptr), infoPage(0),
       scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
     meshCatalogue = meshCatalogueRows();

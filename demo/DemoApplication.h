@@ -8,6 +8,7 @@
 #include "app/ApplicationShell.h"
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/BenchmarkStage.h"
+#include "demo/CameraMode.h"
 #include "demo/Catalogues.h"
 #include "demo/GridSelection.h"
 #include "demo/ShaderParameterSet.h"
@@ -83,8 +84,7 @@ public:
     std::vector<MaterialEntry> materialCatalogue;
     GridSelection grid;
     ShaderParameterSet parameters;
-    int freeCamera;
-    float orbitTime;
+    CameraMode cameraMode;
     BenchmarkRun* benchmark;
     int infoPage;
     std::optional<BenchmarkSchedule> scheduledBenchmark;

@@ -111,7 +111,8 @@ void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second)
            << "\n  R: wireframe"
            << "\n  Print Screen: save screenshot"
            << "\n  F5: Start benchmark";
-    second << "\n  C: " << (freeCamera == 1 ? "switch to automatic camera" : "switch to free camera") << "\n";
+    second << "\n  C: " << (cameraMode.freeCamera == 1 ? "switch to automatic camera" : "switch to free camera")
+           << "\n";
     // The parameter lines keep fixed places so "Meshes:" never moves.
     if (showsFrequencies)
         second << "  UJIKOL: change wall frequencies";

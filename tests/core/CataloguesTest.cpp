@@ -39,8 +39,8 @@ TEST(Catalogues, StartStateAndShaderDefaults)
     EXPECT_EQ(demo.currentMaterialName(), "VT_DiffuseCube_VariationTexturedRooms");
     EXPECT_TRUE(demo.grid.gridEntities.empty());
     EXPECT_TRUE(demo.grid.gridNodes.empty());
-    EXPECT_EQ(demo.freeCamera, 0);
-    EXPECT_EQ(demo.orbitTime, 0.0f);
+    EXPECT_EQ(demo.cameraMode.freeCamera, 0);
+    EXPECT_EQ(demo.cameraMode.orbitTime, 0.0f);
     EXPECT_EQ(demo.benchmark, nullptr);
     EXPECT_EQ(demo.infoPage, 0);
 

@@ -61,7 +61,7 @@ void show(CoreTestDemo& demo, const Scene& scene, int page)
     demo.selectMesh(scene.mesh);
     demo.selectMaterial(scene.materialRow);
     demo.setGridSize(scene.gridSize);
-    demo.freeCamera = scene.freeCamera;
+    demo.cameraMode.freeCamera = scene.freeCamera;
     demo.infoPage = page;
 }
 }
