@@ -27,7 +27,7 @@ std::vector<std::string> DemoApplication::materialNames() const
 
 int DemoApplication::shownGridSize() const
 {
-    return gridSize;
+    return grid.gridSize;
 }
 
 void DemoApplication::selectMeshNamed(const std::string& meshFile)

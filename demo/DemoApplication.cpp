@@ -1,17 +1,10 @@
 #include "demo/DemoApplication.h"
 
 #include "benchmark/BenchmarkRun.h"
-#include "demo/ShaderDefaults.h"
 #include "input/InputDispatcher.h"
 
 DemoApplication::DemoApplication()
-    : gridSize(1), currentMesh(0), currentMaterial(19), defaultWallFrequencies(kDefaultWallFrequencies),
-      currentWallFrequencies(kDefaultWallFrequencies), defaultLightThreshold(kDefaultLightThreshold),
-      currentLightThreshold(kDefaultLightThreshold), defaultAlphaPlaneDistance(kDefaultAlphaPlaneDistance),
-      currentAlphaPlaneDistance(kDefaultAlphaPlaneDistance), defaultDisplacement(kDefaultDisplacement),
-      currentDisplacement(kDefaultDisplacement), wallFrequenciesName("wallFrequencies"),
-      lightThresholdName("lightThreshold"), alphaPlaneDistanceName("alphaPlaneDistance"),
-      displacementStrengthsName("displacementStrengths"), freeCamera(0), orbitTime(0), benchmark(nullptr), infoPage(0),
+    : benchmark(nullptr), infoPage(0),
       scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
     meshCatalogue = meshCatalogueRows();
@@ -43,7 +36,7 @@ int DemoApplication::materialCount() const
 
 std::string DemoApplication::currentMaterialName() const
 {
-    return materialCatalogue[currentMaterial].materialName;
+    return materialCatalogue[grid.currentMaterial].materialName;
 }
 
 void DemoApplication::addMaterial(const std::string& materialName, const std::string& description)

@@ -8,7 +8,10 @@
 #include "app/ApplicationShell.h"
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/BenchmarkStage.h"
+#include "demo/CameraMode.h"
 #include "demo/Catalogues.h"
+#include "demo/GridSelection.h"
+#include "demo/ShaderParameterSet.h"
 #include "input/KeyCommandListener.h"
 
 class BenchmarkRun;
@@ -77,35 +80,16 @@ public:
     ViewerFrameListener* getViewerListener() const { return viewerListener; }
 
     // State, read and written directly by the operations above and by tests.
-    int gridSize;
     std::vector<MeshEntry> meshCatalogue;
-    int currentMesh;
-    std::vector<Ogre::Entity*> gridEntities;
-    std::vector<Ogre::SceneNode*> gridNodes;
     std::vector<MaterialEntry> materialCatalogue;
-    int currentMaterial;
-    Ogre::Vector3 defaultWallFrequencies;
-    Ogre::Vector3 currentWallFrequencies;
-    float defaultLightThreshold;
-    float currentLightThreshold;
-    float defaultAlphaPlaneDistance;
-    float currentAlphaPlaneDistance;
-    float defaultDisplacement;
-    float currentDisplacement;
-    std::string wallFrequenciesName;
-    std::string lightThresholdName;
-    std::string alphaPlaneDistanceName;
-    std::string displacementStrengthsName;
-    int freeCamera;
-    float orbitTime;
+    GridSelection grid;
+    ShaderParameterSet parameters;
+    CameraMode cameraMode;
     BenchmarkRun* benchmark;
     int infoPage;
     std::optional<BenchmarkSchedule> scheduledBenchmark;
     float scheduledBenchmarkDelay;
     bool quitAfterBenchmark;
-
-private:
-    void resetShaderParameters();
 };
 
 // Capitals for the marked entries of the overlay's lists: a-z only, every other byte kept.

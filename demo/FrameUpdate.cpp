@@ -2,7 +2,6 @@
 
 #include <OgreOverlay.h>
 #include <OgreOverlayManager.h>
-#include <cmath>
 
 #include "benchmark/BenchmarkRun.h"
 #include "input/InputDispatcher.h"
@@ -57,28 +56,6 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     return true;
 }
 
-namespace {
-bool leavesAutomaticCamera(OIS::KeyCode key)
-{
-    switch (key) {
-    case OIS::KC_C:
-    case OIS::KC_W:
-    case OIS::KC_A:
-    case OIS::KC_S:
-    case OIS::KC_D:
-    case OIS::KC_UP:
-    case OIS::KC_DOWN:
-    case OIS::KC_LEFT:
-    case OIS::KC_RIGHT:
-    case OIS::KC_PGUP:
-    case OIS::KC_PGDOWN:
-        return true;
-    default:
-        return false;
-    }
-}
-}
-
 void DemoApplication::keyPressed(const OIS::KeyEvent& event)
 {
     switch (event.key) {
@@ -111,25 +88,14 @@ void DemoApplication::keyPressed(const OIS::KeyEvent& event)
         break;
     }
 
-    if (freeCamera == 1) {
-        if (event.key == OIS::KC_C)
-            freeCamera = 0;
-    } else if (leavesAutomaticCamera(event.key)) {
-        freeCamera = 1;
-    }
+    cameraMode.followKey(event.key);
 }
 
 void DemoApplication::updateOrbitCamera(float dt)
 {
-    if (freeCamera != 0)
+    if (cameraMode.freeCamera != 0)
         return;
-    orbitTime += dt;
-    const float t = orbitTime;
-    const MeshEntry& entry = meshCatalogue[currentMesh];
-    const Ogre::Vector3& c = entry.target;
-    const float r = entry.orbitRadius;
-    const Ogre::Vector3 position(c.x + r * std::sin(0.25f * t), c.y + r * 0.25f * std::cos(0.11f * t),
-                                 c.z + r * std::cos(0.25f * t));
-    camera->setPosition(position);
-    camera->lookAt(c);
+    const MeshEntry& entry = meshCatalogue[grid.currentMesh];
+    camera->setPosition(cameraMode.advanceOrbit(dt, entry.target, entry.orbitRadius));
+    camera->lookAt(entry.target);
 }

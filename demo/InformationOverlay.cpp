@@ -83,23 +83,23 @@ void DemoApplication::setOverlayTexts(const std::string& first, const std::strin
 void DemoApplication::writeStartPage(std::ostream& first) const
 {
     first << "\nCurrent material: ";
-    const std::string& meshFile = meshCatalogue[currentMesh].meshFile;
+    const std::string& meshFile = meshCatalogue[grid.currentMesh].meshFile;
     if (meshFile == "PolygonedBuilding.mesh")
         first << "Polygonized building, no Vantorel";
     else if (meshFile == "BoxHigh.mesh")
         first << "Diffuse map, reflections and fully textured rooms (256x256); early z-out";
     else
-        first << materialCatalogue[currentMaterial].description;
+        first << materialCatalogue[grid.currentMaterial].description;
     first << "\nPress 'F1' for more information.";
 }
 
 void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second) const
 {
-    const bool uses = meshUsesMaterials(currentMesh);
-    const bool showsFrequencies = uses && declaresParameter(wallFrequenciesName);
-    const bool showsThreshold = uses && declaresParameter(lightThresholdName);
-    const bool showsAlphaPlane = uses && declaresParameter(alphaPlaneDistanceName);
-    const bool showsDisplacement = uses && declaresParameter(displacementStrengthsName);
+    const bool uses = meshUsesMaterials(grid.currentMesh);
+    const bool showsFrequencies = uses && declaresParameter(parameters.wallFrequenciesName);
+    const bool showsThreshold = uses && declaresParameter(parameters.lightThresholdName);
+    const bool showsAlphaPlane = uses && declaresParameter(parameters.alphaPlaneDistanceName);
+    const bool showsDisplacement = uses && declaresParameter(parameters.displacementStrengthsName);
 
     second << "Keys:"
            << "\n  F1: hide information"
@@ -111,7 +111,8 @@ void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second)
            << "\n  R: wireframe"
            << "\n  Print Screen: save screenshot"
            << "\n  F5: Start benchmark";
-    second << "\n  C: " << (freeCamera == 1 ? "switch to automatic camera" : "switch to free camera") << "\n";
+    second << "\n  C: " << (cameraMode.freeCamera == 1 ? "switch to automatic camera" : "switch to free camera")
+           << "\n";
     // The parameter lines keep fixed places so "Meshes:" never moves.
     if (showsFrequencies)
         second << "  UJIKOL: change wall frequencies";
@@ -126,17 +127,17 @@ void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second)
         second << "  12: change wall displacement";
     second << "\n\nMeshes:";
     for (int i = 0; i < meshCount(); ++i) {
-        if (i == currentMesh)
+        if (i == grid.currentMesh)
             second << "\n >" << toUpperAscii(meshCatalogue[i].displayName);
         else
             second << "\n  " << meshCatalogue[i].displayName;
     }
-    second << "\n\nNumber of meshes: " << gridSize * gridSize;
+    second << "\n\nNumber of meshes: " << grid.gridSize * grid.gridSize;
 
     if (uses) {
         first << "\n\nMaterials:";
         for (int i = 0; i < materialCount(); ++i) {
-            if (i == currentMaterial)
+            if (i == grid.currentMaterial)
                 first << "\n >" << toUpperAscii(materialCatalogue[i].description);
             else
                 first << "\n  " << materialCatalogue[i].description;
@@ -144,12 +145,13 @@ void DemoApplication::writeDetailPage(std::ostream& first, std::ostream& second)
     }
     if (showsFrequencies)
         first << "\n\nWall frequencies:"
-              << "\n  YZ-walls: " << currentWallFrequencies.x << "\n  XZ-walls: " << currentWallFrequencies.y
-              << "\n  XY-walls: " << currentWallFrequencies.z;
+              << "\n  YZ-walls: " << parameters.currentWallFrequencies.x
+              << "\n  XZ-walls: " << parameters.currentWallFrequencies.y
+              << "\n  XY-walls: " << parameters.currentWallFrequencies.z;
     if (showsThreshold)
-        first << "\nLight threshold: " << currentLightThreshold;
+        first << "\nLight threshold: " << parameters.currentLightThreshold;
     if (showsAlphaPlane)
-        first << "\nAlpha plane distance: " << currentAlphaPlaneDistance;
+        first << "\nAlpha plane distance: " << parameters.currentAlphaPlaneDistance;
     if (showsDisplacement)
-        first << "\nWall displacement: " << currentDisplacement;
+        first << "\nWall displacement: " << parameters.currentDisplacement;
 }

@@ -11,8 +11,8 @@ static void buildGrid(benchmark::State& state)
     demo.setGridSize(int(state.range(1)));
     for (auto _ : state)
         demo.buildGrid();
-    state.SetLabel(demo.meshCatalogue[demo.currentMesh].meshFile);
-    state.counters["instances"] = double(demo.gridEntities.size());
+    state.SetLabel(demo.meshCatalogue[demo.grid.currentMesh].meshFile);
+    state.counters["instances"] = double(demo.grid.gridEntities.size());
     demo.setGridSize(1);
     demo.selectMesh(0);
 }

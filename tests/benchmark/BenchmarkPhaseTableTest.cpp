@@ -60,14 +60,14 @@ void expectCameraAt(Ogre::Camera* camera, const Ogre::Vector3& position, const O
 
 void expectScene(const TestDemo& demo, const PhaseCase& c)
 {
-    EXPECT_EQ(demo.gridSize, c.gridSize);
-    EXPECT_EQ(demo.currentMesh, c.mesh);
-    EXPECT_EQ(demo.currentMaterial, c.material);
-    ASSERT_EQ(demo.gridEntities.size(), size_t(c.gridSize * c.gridSize));
-    for (Ogre::Entity* entity : demo.gridEntities)
+    EXPECT_EQ(demo.grid.gridSize, c.gridSize);
+    EXPECT_EQ(demo.grid.currentMesh, c.mesh);
+    EXPECT_EQ(demo.grid.currentMaterial, c.material);
+    ASSERT_EQ(demo.grid.gridEntities.size(), size_t(c.gridSize * c.gridSize));
+    for (Ogre::Entity* entity : demo.grid.gridEntities)
         EXPECT_EQ(entity->getMesh()->getName(), demo.meshCatalogue[c.mesh].meshFile);
     if (demo.meshUsesMaterials(c.mesh))
-        EXPECT_EQ(demo.gridEntities[0]->getSubEntity(0)->getMaterialName(),
+        EXPECT_EQ(demo.grid.gridEntities[0]->getSubEntity(0)->getMaterialName(),
                   demo.materialCatalogue[c.material].materialName);
 
     // selectMaterial resets the frequencies, so every phase from 50 on that sets none
@@ -75,7 +75,7 @@ void expectScene(const TestDemo& demo, const PhaseCase& c)
     const Ogre::Vector3 frequencies = c.frequency > 0 ? Ogre::Vector3(c.frequency)
                                       : c.phase < 50 ? unchangedFrequencies
                                                      : defaultFrequencies;
-    expectVector(demo.currentWallFrequencies, frequencies);
+    expectVector(demo.parameters.currentWallFrequencies, frequencies);
 }
 }
 

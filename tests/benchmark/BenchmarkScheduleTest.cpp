@@ -50,7 +50,7 @@ TEST(BenchmarkSchedule, ChosenPhasesRunRoundByRoundAndLogTheirOrder)
         ASSERT_EQ(demo.benchmark->getPhase(), visit);
         ASSERT_EQ(demo.benchmark->tablePhase(), expectedOrder[visit]);
         const bool earlyZ = expectedOrder[visit] == 91;
-        EXPECT_EQ(demo.currentMesh, earlyZ ? 3 : 0);
+        EXPECT_EQ(demo.grid.currentMesh, earlyZ ? 3 : 0);
         EXPECT_EQ(demo.currentMaterialName(),
                   earlyZ ? "VT_DiffuseCube_FullyTexturedRooms_EarlyZOut" : "VT_DiffuseCube_FullyTexturedRooms16");
         EXPECT_EQ(demo.benchmark->isOnOrbitPath(), earlyZ);

@@ -33,31 +33,31 @@ TEST(Catalogues, MaterialRowsInOrder)
 TEST(Catalogues, StartStateAndShaderDefaults)
 {
     TestDemo demo;
-    EXPECT_EQ(demo.gridSize, 1);
-    EXPECT_EQ(demo.currentMesh, 0);
-    EXPECT_EQ(demo.currentMaterial, 19);
+    EXPECT_EQ(demo.grid.gridSize, 1);
+    EXPECT_EQ(demo.grid.currentMesh, 0);
+    EXPECT_EQ(demo.grid.currentMaterial, 19);
     EXPECT_EQ(demo.currentMaterialName(), "VT_DiffuseCube_VariationTexturedRooms");
-    EXPECT_TRUE(demo.gridEntities.empty());
-    EXPECT_TRUE(demo.gridNodes.empty());
-    EXPECT_EQ(demo.freeCamera, 0);
-    EXPECT_EQ(demo.orbitTime, 0.0f);
+    EXPECT_TRUE(demo.grid.gridEntities.empty());
+    EXPECT_TRUE(demo.grid.gridNodes.empty());
+    EXPECT_EQ(demo.cameraMode.freeCamera, 0);
+    EXPECT_EQ(demo.cameraMode.orbitTime, 0.0f);
     EXPECT_EQ(demo.benchmark, nullptr);
     EXPECT_EQ(demo.infoPage, 0);
 
     const Ogre::Vector3 frequencies(2.99f, 7.99f, 2.99f);
-    EXPECT_EQ(demo.defaultWallFrequencies, frequencies);
-    EXPECT_EQ(demo.currentWallFrequencies, frequencies);
-    EXPECT_FLOAT_EQ(demo.defaultLightThreshold, 0.6f);
-    EXPECT_FLOAT_EQ(demo.currentLightThreshold, 0.6f);
-    EXPECT_FLOAT_EQ(demo.defaultAlphaPlaneDistance, 0.1f);
-    EXPECT_FLOAT_EQ(demo.currentAlphaPlaneDistance, 0.1f);
-    EXPECT_FLOAT_EQ(demo.defaultDisplacement, 1.0f);
-    EXPECT_FLOAT_EQ(demo.currentDisplacement, 1.0f);
+    EXPECT_EQ(demo.parameters.defaultWallFrequencies, frequencies);
+    EXPECT_EQ(demo.parameters.currentWallFrequencies, frequencies);
+    EXPECT_FLOAT_EQ(demo.parameters.defaultLightThreshold, 0.6f);
+    EXPECT_FLOAT_EQ(demo.parameters.currentLightThreshold, 0.6f);
+    EXPECT_FLOAT_EQ(demo.parameters.defaultAlphaPlaneDistance, 0.1f);
+    EXPECT_FLOAT_EQ(demo.parameters.currentAlphaPlaneDistance, 0.1f);
+    EXPECT_FLOAT_EQ(demo.parameters.defaultDisplacement, 1.0f);
+    EXPECT_FLOAT_EQ(demo.parameters.currentDisplacement, 1.0f);
 
-    EXPECT_EQ(demo.wallFrequenciesName, "wallFrequencies");
-    EXPECT_EQ(demo.lightThresholdName, "lightThreshold");
-    EXPECT_EQ(demo.alphaPlaneDistanceName, "alphaPlaneDistance");
-    EXPECT_EQ(demo.displacementStrengthsName, "displacementStrengths");
+    EXPECT_EQ(demo.parameters.wallFrequenciesName, "wallFrequencies");
+    EXPECT_EQ(demo.parameters.lightThresholdName, "lightThreshold");
+    EXPECT_EQ(demo.parameters.alphaPlaneDistanceName, "alphaPlaneDistance");
+    EXPECT_EQ(demo.parameters.displacementStrengthsName, "displacementStrengths");
 }
 
 TEST(Catalogues, OnlyTheTwoBuildingsKeepTheirOwnMaterials)

@@ -61,7 +61,7 @@ void show(CoreTestDemo& demo, const Scene& scene, int page)
     demo.selectMesh(scene.mesh);
     demo.selectMaterial(scene.materialRow);
     demo.setGridSize(scene.gridSize);
-    demo.freeCamera = scene.freeCamera;
+    demo.cameraMode.freeCamera = scene.freeCamera;
     demo.infoPage = page;
 }
 }
@@ -181,10 +181,10 @@ TEST_F(InformationOverlay, DetailPageListsWhatTheMaterialDeclares)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         show(demo, c.scene, 1);
-        demo.currentWallFrequencies = c.frequencies;
-        demo.currentLightThreshold = c.threshold;
-        demo.currentAlphaPlaneDistance = c.alphaPlane;
-        demo.currentDisplacement = c.displacement;
+        demo.parameters.currentWallFrequencies = c.frequencies;
+        demo.parameters.currentLightThreshold = c.threshold;
+        demo.parameters.currentAlphaPlaneDistance = c.alphaPlane;
+        demo.parameters.currentDisplacement = c.displacement;
         demo.renderFrame(0);
         EXPECT_EQ(captionOf("HUD/Materials"), c.materials);
         EXPECT_EQ(captionOf("HUD/Buttons"), c.buttons);

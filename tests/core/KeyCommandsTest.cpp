@@ -32,7 +32,8 @@ std::ostream& operator<<(std::ostream& out, const State& s)
 
 State stateOf(const DemoApplication& demo)
 {
-    return {demo.gridSize, demo.currentMesh, demo.currentMaterial, demo.infoPage, demo.freeCamera};
+    return {demo.grid.gridSize, demo.grid.currentMesh, demo.grid.currentMaterial, demo.infoPage,
+            demo.cameraMode.freeCamera};
 }
 
 // Where the orbit puts the camera after t seconds around a mesh of the catalogue.
@@ -98,13 +99,13 @@ TEST_F(KeyCommands, KeySequencesChangeTheState)
         demo.selectMesh(0);
         demo.selectMaterial(19);
         demo.infoPage = 0;
-        demo.freeCamera = 0;
+        demo.cameraMode.freeCamera = 0;
         for (OIS::KeyCode key : c.keys) {
             demo.keyboard.tap(key);
             ASSERT_TRUE(demo.renderFrame(0.016f));
         }
         EXPECT_EQ(stateOf(demo), c.expected);
-        EXPECT_EQ(demo.gridNodes.size(), size_t(c.expected.gridSize * c.expected.gridSize));
+        EXPECT_EQ(demo.grid.gridNodes.size(), size_t(c.expected.gridSize * c.expected.gridSize));
     }
 }
 
@@ -113,10 +114,10 @@ TEST_F(KeyCommands, EachMovementKeyLeavesTheAutomaticCamera)
     for (OIS::KeyCode key : {OIS::KC_W, OIS::KC_A, OIS::KC_S, OIS::KC_D, OIS::KC_UP, OIS::KC_DOWN, OIS::KC_LEFT,
                              OIS::KC_RIGHT, OIS::KC_PGUP, OIS::KC_PGDOWN}) {
         SCOPED_TRACE(int(key));
-        demo.freeCamera = 0;
+        demo.cameraMode.freeCamera = 0;
         demo.keyboard.tap(key);
         demo.renderFrame(0.016f);
-        EXPECT_EQ(demo.freeCamera, 1);
+        EXPECT_EQ(demo.cameraMode.freeCamera, 1);
     }
 }
 
@@ -127,7 +128,7 @@ TEST_F(KeyCommands, HeldKeysRepeatNoCommandAndReleasesDoNothing)
         demo.renderFrame(0.25f);
     demo.keyboard.release(OIS::KC_B);
     demo.renderFrame(0.25f);
-    EXPECT_EQ(demo.gridSize, 2);
+    EXPECT_EQ(demo.grid.gridSize, 2);
 }
 
 TEST_F(KeyCommands, F5StartsOneBenchmarkOnly)
@@ -145,7 +146,7 @@ TEST_F(KeyCommands, F5StartsOneBenchmarkOnly)
     demo.keyboard.tap(OIS::KC_C);
     demo.renderFrame(0.016f);
     EXPECT_EQ(demo.infoPage, 1);
-    EXPECT_EQ(demo.freeCamera, 1);
+    EXPECT_EQ(demo.cameraMode.freeCamera, 1);
 }
 
 TEST_F(CameraModes, TheAutomaticCameraOrbitsTheCurrentMesh)
@@ -167,10 +168,10 @@ TEST_F(CameraModes, TheAutomaticCameraOrbitsTheCurrentMesh)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mesh " << c.mesh << ", t " << c.t);
         demo.selectMesh(c.mesh);
-        demo.orbitTime = 0;
+        demo.cameraMode.orbitTime = 0;
         for (float dt : c.frameTimes)
             demo.renderFrame(dt);
-        EXPECT_FLOAT_EQ(demo.orbitTime, c.t);
+        EXPECT_FLOAT_EQ(demo.cameraMode.orbitTime, c.t);
         expectOnOrbit(demo.getCamera(), c.mesh, c.t);
     }
 }
@@ -181,8 +182,8 @@ TEST_F(CameraModes, AKeyActsBeforeTheDemoStepOfTheSameFrame)
 {
     demo.keyboard.tap(OIS::KC_C);
     demo.renderFrame(1.0f);
-    EXPECT_EQ(demo.freeCamera, 1);
-    EXPECT_EQ(demo.orbitTime, 0.0f);
+    EXPECT_EQ(demo.cameraMode.freeCamera, 1);
+    EXPECT_EQ(demo.cameraMode.orbitTime, 0.0f);
 
     demo.keyboard.tap(OIS::KC_F1);
     demo.renderFrame(0);
@@ -195,7 +196,7 @@ TEST_F(CameraModes, MouseLookDoesNotLastInTheAutomaticMode)
     demo.mouse.move(300, -120);
     demo.renderFrame(0.5f);
     demo.renderFrame(0.5f);
-    EXPECT_EQ(demo.freeCamera, 0);
+    EXPECT_EQ(demo.cameraMode.freeCamera, 0);
     expectOnOrbit(demo.getCamera(), 0, 3.0f);
 }
 
@@ -204,20 +205,20 @@ TEST_F(CameraModes, TheOrbitStandsStillInFreeModeAndResumesWhereItWasLeft)
     demo.renderFrame(4.0f);
     demo.keyboard.tap(OIS::KC_C);
     demo.renderFrame(0);
-    ASSERT_EQ(demo.freeCamera, 1);
+    ASSERT_EQ(demo.cameraMode.freeCamera, 1);
     const Ogre::Vector3 leftAt = demo.getCamera()->getPosition();
     expectOnOrbit(demo.getCamera(), 0, 4.0f);
 
     demo.renderFrame(2.0f);
     demo.renderFrame(3.0f);
-    EXPECT_FLOAT_EQ(demo.orbitTime, 4.0f);
+    EXPECT_FLOAT_EQ(demo.cameraMode.orbitTime, 4.0f);
     EXPECT_EQ(demo.getCamera()->getPosition(), leftAt);
 
     demo.keyboard.tap(OIS::KC_C);
     demo.renderFrame(0);
-    EXPECT_EQ(demo.freeCamera, 0);
+    EXPECT_EQ(demo.cameraMode.freeCamera, 0);
     demo.renderFrame(0.5f);
-    EXPECT_FLOAT_EQ(demo.orbitTime, 4.5f);
+    EXPECT_FLOAT_EQ(demo.cameraMode.orbitTime, 4.5f);
     expectOnOrbit(demo.getCamera(), 0, 4.5f);
 }
 
@@ -228,7 +229,7 @@ TEST_F(CameraModes, AnotherMeshRecentresTheOrbitAtTheSamePhase)
     demo.keyboard.tap(OIS::KC_N);
     demo.keyboard.tap(OIS::KC_N);
     demo.renderFrame(0);
-    ASSERT_EQ(demo.currentMesh, 3);
+    ASSERT_EQ(demo.grid.currentMesh, 3);
     demo.renderFrame(0.25f);
     expectOnOrbit(demo.getCamera(), 3, 5.25f);
 }

@@ -47,31 +47,31 @@ void expectOrientation(const Ogre::Quaternion& actual, const Ogre::Quaternion& e
 
 void tuneShaderParameters(DemoApplication& demo)
 {
-    demo.currentWallFrequencies = Ogre::Vector3(4, 5, 6);
-    demo.currentLightThreshold = 0.3f;
-    demo.currentAlphaPlaneDistance = -0.7f;
-    demo.currentDisplacement = 1.8f;
+    demo.parameters.currentWallFrequencies = Ogre::Vector3(4, 5, 6);
+    demo.parameters.currentLightThreshold = 0.3f;
+    demo.parameters.currentAlphaPlaneDistance = -0.7f;
+    demo.parameters.currentDisplacement = 1.8f;
 }
 
 void expectTuned(const DemoApplication& demo)
 {
-    EXPECT_EQ(demo.currentWallFrequencies, Ogre::Vector3(4, 5, 6));
-    EXPECT_EQ(demo.currentLightThreshold, 0.3f);
-    EXPECT_EQ(demo.currentAlphaPlaneDistance, -0.7f);
-    EXPECT_EQ(demo.currentDisplacement, 1.8f);
+    EXPECT_EQ(demo.parameters.currentWallFrequencies, Ogre::Vector3(4, 5, 6));
+    EXPECT_EQ(demo.parameters.currentLightThreshold, 0.3f);
+    EXPECT_EQ(demo.parameters.currentAlphaPlaneDistance, -0.7f);
+    EXPECT_EQ(demo.parameters.currentDisplacement, 1.8f);
 }
 
 void expectDefaults(const DemoApplication& demo)
 {
-    EXPECT_EQ(demo.currentWallFrequencies, Ogre::Vector3(2.99f, 7.99f, 2.99f));
-    EXPECT_EQ(demo.currentLightThreshold, 0.6f);
-    EXPECT_EQ(demo.currentAlphaPlaneDistance, 0.1f);
-    EXPECT_EQ(demo.currentDisplacement, 1.0f);
+    EXPECT_EQ(demo.parameters.currentWallFrequencies, Ogre::Vector3(2.99f, 7.99f, 2.99f));
+    EXPECT_EQ(demo.parameters.currentLightThreshold, 0.6f);
+    EXPECT_EQ(demo.parameters.currentAlphaPlaneDistance, 0.1f);
+    EXPECT_EQ(demo.parameters.currentDisplacement, 1.0f);
 }
 
 void expectEveryEntityWears(const DemoApplication& demo, const std::string& materialName)
 {
-    for (Ogre::Entity* entity : demo.gridEntities) {
+    for (Ogre::Entity* entity : demo.grid.gridEntities) {
         for (size_t s = 0; s < entity->getNumSubEntities(); ++s)
             EXPECT_EQ(entity->getSubEntity(s)->getMaterialName(), materialName) << entity->getName();
     }
@@ -91,13 +91,13 @@ TEST_F(ObjectGrid, ThreeByThreeIsListedColumnByColumn)
     };
     demo.setGridSize(3);
 
-    ASSERT_EQ(demo.gridNodes.size(), 9u);
-    ASSERT_EQ(demo.gridEntities.size(), 9u);
+    ASSERT_EQ(demo.grid.gridNodes.size(), 9u);
+    ASSERT_EQ(demo.grid.gridEntities.size(), 9u);
     Ogre::SceneNode* rootNode = demo.getSceneManager()->getRootSceneNode();
     for (size_t k = 0; k < 9; ++k) {
         SCOPED_TRACE(cells[k].stem);
-        Ogre::SceneNode* node = demo.gridNodes[k];
-        Ogre::Entity* entity = demo.gridEntities[k];
+        Ogre::SceneNode* node = demo.grid.gridNodes[k];
+        Ogre::Entity* entity = demo.grid.gridEntities[k];
         EXPECT_EQ(node->getName(), std::string(cells[k].stem) + "SceneNode");
         EXPECT_EQ(entity->getName(), std::string(cells[k].stem) + "Entity");
         EXPECT_EQ(node->getPosition(), cells[k].position);
@@ -117,9 +117,9 @@ TEST_F(ObjectGrid, SizesAndIndicesAreClamped)
         std::function<int(const DemoApplication&)> read;
         int expected;
     };
-    const auto size = [](const DemoApplication& d) { return d.gridSize; };
-    const auto mesh = [](const DemoApplication& d) { return d.currentMesh; };
-    const auto material = [](const DemoApplication& d) { return d.currentMaterial; };
+    const auto size = [](const DemoApplication& d) { return d.grid.gridSize; };
+    const auto mesh = [](const DemoApplication& d) { return d.grid.currentMesh; };
+    const auto material = [](const DemoApplication& d) { return d.grid.currentMaterial; };
     const Case cases[] = {
         {"setGridSize(0)", [](DemoApplication& d) { d.setGridSize(0); }, size, 1},
         {"setGridSize(-5)", [](DemoApplication& d) { d.setGridSize(-5); }, size, 1},
@@ -141,9 +141,10 @@ TEST_F(ObjectGrid, SizesAndIndicesAreClamped)
         demo.selectMaterial(19);
         c.apply(demo);
         EXPECT_EQ(c.read(demo), c.expected);
-        EXPECT_EQ(demo.gridNodes.size(), size_t(demo.gridSize * demo.gridSize));
-        EXPECT_EQ(demo.gridEntities.size(), size_t(demo.gridSize * demo.gridSize));
-        EXPECT_EQ(demo.gridEntities.front()->getMesh()->getName(), demo.meshCatalogue[demo.currentMesh].meshFile);
+        EXPECT_EQ(demo.grid.gridNodes.size(), size_t(demo.grid.gridSize * demo.grid.gridSize));
+        EXPECT_EQ(demo.grid.gridEntities.size(), size_t(demo.grid.gridSize * demo.grid.gridSize));
+        EXPECT_EQ(demo.grid.gridEntities.front()->getMesh()->getName(),
+                  demo.meshCatalogue[demo.grid.currentMesh].meshFile);
     }
 }
 
@@ -167,14 +168,14 @@ TEST_F(ObjectGrid, CyclingWrapsAround)
             demo.selectMaterial(c.start);
             tuneShaderParameters(demo);
             demo.cycleMaterial(c.forward);
-            EXPECT_EQ(demo.currentMaterial, c.expected);
+            EXPECT_EQ(demo.grid.currentMaterial, c.expected);
             expectDefaults(demo);
             expectEveryEntityWears(demo, demo.materialCatalogue[c.expected].materialName);
         } else {
             demo.selectMesh(c.start);
             demo.cycleMesh(c.forward);
-            EXPECT_EQ(demo.currentMesh, c.expected);
-            EXPECT_EQ(demo.gridEntities.front()->getMesh()->getName(), demo.meshCatalogue[c.expected].meshFile);
+            EXPECT_EQ(demo.grid.currentMesh, c.expected);
+            EXPECT_EQ(demo.grid.gridEntities.front()->getMesh()->getName(), demo.meshCatalogue[c.expected].meshFile);
         }
     }
 }
@@ -184,29 +185,29 @@ TEST_F(ObjectGrid, RotationTurnsEachNodeAboutItsOwnZAndIsLostOnRebuild)
     demo.setGridSize(2);
     // A node that is already turned shows that the roll is about its own axis.
     const Ogre::Quaternion turned(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);
-    demo.gridNodes[3]->setOrientation(turned);
+    demo.grid.gridNodes[3]->setOrientation(turned);
 
     demo.rotateGrid(30);
     const Ogre::Quaternion roll30(Ogre::Degree(30), Ogre::Vector3::UNIT_Z);
     for (size_t k = 0; k < 3; ++k)
-        expectOrientation(demo.gridNodes[k]->getOrientation(), roll30);
-    expectOrientation(demo.gridNodes[3]->getOrientation(), turned * roll30);
+        expectOrientation(demo.grid.gridNodes[k]->getOrientation(), roll30);
+    expectOrientation(demo.grid.gridNodes[3]->getOrientation(), turned * roll30);
 
     demo.rotateGrid(60);
     demo.rotateGrid(-90);
     for (size_t k = 0; k < 3; ++k)
-        expectOrientation(demo.gridNodes[k]->getOrientation(), Ogre::Quaternion::IDENTITY);
-    expectOrientation(demo.gridNodes[3]->getOrientation(), turned);
+        expectOrientation(demo.grid.gridNodes[k]->getOrientation(), Ogre::Quaternion::IDENTITY);
+    expectOrientation(demo.grid.gridNodes[3]->getOrientation(), turned);
 
     demo.setGridSize(1);
     demo.rotateGrid(45);
     demo.changeGridSize(-1);
-    ASSERT_EQ(demo.gridNodes.size(), 1u);
-    EXPECT_EQ(demo.gridNodes[0]->getOrientation(), Ogre::Quaternion::IDENTITY);
+    ASSERT_EQ(demo.grid.gridNodes.size(), 1u);
+    EXPECT_EQ(demo.grid.gridNodes[0]->getOrientation(), Ogre::Quaternion::IDENTITY);
 
     demo.destroyGrid();
     demo.rotateGrid(45);
-    EXPECT_TRUE(demo.gridNodes.empty());
+    EXPECT_TRUE(demo.grid.gridNodes.empty());
 }
 
 TEST_F(ObjectGrid, EverySelectionOfAMaterialWearsItAndResetsTheParameters)
@@ -233,13 +234,13 @@ TEST_F(ObjectGrid, TheTwoBuildingsKeepTheirOwnMaterials)
         tuneShaderParameters(demo);
         demo.cycleMaterial(true);
         demo.cycleMaterial(false);
-        EXPECT_EQ(demo.currentMaterial, 3);
+        EXPECT_EQ(demo.grid.currentMaterial, 3);
         expectTuned(demo);
 
         // Selecting a material still resets the parameters but dresses nothing.
         demo.selectMaterial(7);
         expectDefaults(demo);
-        for (Ogre::Entity* entity : demo.gridEntities) {
+        for (Ogre::Entity* entity : demo.grid.gridEntities) {
             const Ogre::MeshPtr& meshData = entity->getMesh();
             ASSERT_EQ(entity->getNumSubEntities(), meshData->getNumSubMeshes());
             for (size_t s = 0; s < entity->getNumSubEntities(); ++s) {
@@ -271,8 +272,8 @@ TEST_F(ObjectGrid, RebuildAndDestroyLeaveNoStrayObjects)
     EXPECT_FALSE(demo.getSceneManager()->hasEntity("Object_2_2_Entity"));
 
     demo.destroyGrid();
-    EXPECT_TRUE(demo.gridNodes.empty());
-    EXPECT_TRUE(demo.gridEntities.empty());
+    EXPECT_TRUE(demo.grid.gridNodes.empty());
+    EXPECT_TRUE(demo.grid.gridEntities.empty());
     EXPECT_TRUE(objectNodesIn(demo.getSceneManager()).empty());
     EXPECT_TRUE(objectEntitiesIn(demo.getSceneManager()).empty());
 

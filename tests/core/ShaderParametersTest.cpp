@@ -20,20 +20,20 @@ const Values defaults = {{2.99f, 7.99f, 2.99f}, 0.6f, 0.1f, 1.0f};
 
 void expectValues(const DemoApplication& demo, const Values& expected)
 {
-    EXPECT_NEAR(demo.currentWallFrequencies.x, expected.frequencies.x, 1e-4f * expected.frequencies.x);
-    EXPECT_NEAR(demo.currentWallFrequencies.y, expected.frequencies.y, 1e-4f * expected.frequencies.y);
-    EXPECT_NEAR(demo.currentWallFrequencies.z, expected.frequencies.z, 1e-4f * expected.frequencies.z);
-    EXPECT_NEAR(demo.currentLightThreshold, expected.threshold, 1e-5f);
-    EXPECT_NEAR(demo.currentAlphaPlaneDistance, expected.alphaPlane, 1e-5f);
-    EXPECT_NEAR(demo.currentDisplacement, expected.displacement, 1e-5f);
+    EXPECT_NEAR(demo.parameters.currentWallFrequencies.x, expected.frequencies.x, 1e-4f * expected.frequencies.x);
+    EXPECT_NEAR(demo.parameters.currentWallFrequencies.y, expected.frequencies.y, 1e-4f * expected.frequencies.y);
+    EXPECT_NEAR(demo.parameters.currentWallFrequencies.z, expected.frequencies.z, 1e-4f * expected.frequencies.z);
+    EXPECT_NEAR(demo.parameters.currentLightThreshold, expected.threshold, 1e-5f);
+    EXPECT_NEAR(demo.parameters.currentAlphaPlaneDistance, expected.alphaPlane, 1e-5f);
+    EXPECT_NEAR(demo.parameters.currentDisplacement, expected.displacement, 1e-5f);
 }
 
 void setValues(DemoApplication& demo, const Values& values)
 {
-    demo.currentWallFrequencies = values.frequencies;
-    demo.currentLightThreshold = values.threshold;
-    demo.currentAlphaPlaneDistance = values.alphaPlane;
-    demo.currentDisplacement = values.displacement;
+    demo.parameters.currentWallFrequencies = values.frequencies;
+    demo.parameters.currentLightThreshold = values.threshold;
+    demo.parameters.currentAlphaPlaneDistance = values.alphaPlane;
+    demo.parameters.currentDisplacement = values.displacement;
 }
 
 Ogre::Pass* passOf(const std::string& materialName, unsigned short index)
@@ -111,8 +111,8 @@ TEST_F(ShaderParameters, HeldKeysTuneAtTheirRatesWithinTheirLimits)
         holdKeys(demo, c.keys, c.frames, c.dt);
         expectValues(demo, c.expected);
         const Ogre::Quaternion roll(Ogre::Degree(c.rotationDegrees), Ogre::Vector3::UNIT_Z);
-        EXPECT_TRUE(demo.gridNodes[0]->getOrientation().equals(roll, Ogre::Degree(0.1f)))
-            << demo.gridNodes[0]->getOrientation();
+        EXPECT_TRUE(demo.grid.gridNodes[0]->getOrientation().equals(roll, Ogre::Degree(0.1f)))
+            << demo.grid.gridNodes[0]->getOrientation();
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(ShaderParameters, TheBuildingsTakeNoTuningButStillRotate)
         }
         holdKeys(demo, {OIS::KC_LBRACKET}, 2, 0.25f);
         const Ogre::Quaternion roll(Ogre::Degree(45), Ogre::Vector3::UNIT_Z);
-        EXPECT_TRUE(demo.gridNodes[0]->getOrientation().equals(roll, Ogre::Degree(0.1f)));
+        EXPECT_TRUE(demo.grid.gridNodes[0]->getOrientation().equals(roll, Ogre::Degree(0.1f)));
     }
 }
 
@@ -222,8 +222,8 @@ TEST_F(ShaderParameters, EveryFrameUploadsTheCurrentValues)
     demo.selectMaterial(19);
     Ogre::Pass* pass = lastPassOf("CoreTest/AllFour");
     for (float threshold : {0.2f, 0.9f}) {
-        demo.currentLightThreshold = threshold;
-        demo.currentDisplacement = threshold + 1;
+        demo.parameters.currentLightThreshold = threshold;
+        demo.parameters.currentDisplacement = threshold + 1;
         demo.renderFrame(0.016f);
         EXPECT_EQ(heldValues(pass, "lightThreshold", 1), std::vector<float>{threshold});
         EXPECT_EQ(heldValues(pass, "displacementStrengths", 3), (std::vector<float>{threshold + 1, 0, threshold + 1}));
@@ -242,7 +242,7 @@ TEST_F(ShaderParameters, WhileABenchmarkRunsKeysDoNotTuneButValuesAreStillUpload
     demo.keyboard.tap(OIS::KC_M);
     demo.keyboard.tap(OIS::KC_M);
     demo.renderFrame(0.016f);
-    ASSERT_EQ(demo.currentMesh, 0);
+    ASSERT_EQ(demo.grid.currentMesh, 0);
     ASSERT_NE(demo.benchmark, nullptr);
 
     const Values start = {{4, 5, 6}, 0.3f, 0.2f, 1.5f};
@@ -251,7 +251,7 @@ TEST_F(ShaderParameters, WhileABenchmarkRunsKeysDoNotTuneButValuesAreStillUpload
              {OIS::KC_T, OIS::KC_2, OIS::KC_Y, OIS::KC_U, OIS::KC_I, OIS::KC_O, OIS::KC_LBRACKET}, 4, 0.5f);
     ASSERT_NE(demo.benchmark, nullptr);
     expectValues(demo, start);
-    EXPECT_EQ(demo.gridNodes[0]->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_EQ(demo.grid.gridNodes[0]->getOrientation(), Ogre::Quaternion::IDENTITY);
     Ogre::Pass* pass = lastPassOf("CoreTest/AllFour");
     EXPECT_EQ(heldValues(pass, "lightThreshold", 1), std::vector<float>{0.3f});
     EXPECT_EQ(heldValues(pass, "wallFrequencies", 3), (std::vector<float>{4, 5, 6}));

@@ -8,5 +8,5 @@ TEST(Smoke, StartsAndRendersTheDefaultScene)
     ASSERT_TRUE(demo.start());
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(demo.renderFrame(0.016f));
-    EXPECT_EQ(demo.gridEntities.size(), 1u);
+    EXPECT_EQ(demo.grid.gridEntities.size(), 1u);
 }

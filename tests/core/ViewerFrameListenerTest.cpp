@@ -19,7 +19,7 @@ protected:
         StartedDemo::SetUp();
         camera = demo.getCamera();
         // The free camera, so only the viewer moves it.
-        demo.freeCamera = 1;
+        demo.cameraMode.freeCamera = 1;
     }
 
     void placeCamera(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)

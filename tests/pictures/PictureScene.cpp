@@ -40,7 +40,7 @@ std::vector<PictureView> referenceViews()
     const Ogre::Vector3 towerEye(2.6f, 1.2f, 2.1f), towerTarget(0.5f, 1.45f, -0.5f);
     views.push_back({"VantorelledBuilding", "BoxHigh.mesh", "", towerEye, towerTarget});
     views.push_back({"PolygonedBuilding", "PolygonedBuilding.mesh", "", towerEye, towerTarget});
-    const std::string startMaterial = catalogue.materialCatalogue[catalogue.currentMaterial].materialName;
+    const std::string startMaterial = catalogue.currentMaterialName();
     for (int i = 0; i < catalogue.meshCount(); ++i) {
         const MeshEntry& entry = catalogue.meshCatalogue[i];
         if (entry.meshFile == "Box.mesh" || !catalogue.meshUsesMaterials(i))

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <OIS/OISKeyboard.h>
+#include <OgreVector.h>
+
+// Who steers the camera: the automatic orbit (freeCamera 0) or the user (freeCamera 1),
+// and how many seconds the orbit has run, so it resumes where it was left.
+struct CameraMode {
+    int freeCamera = 0;
+    float orbitTime = 0;
+
+    // C returns to the orbit; C or a movement key leaves it.
+    void followKey(OIS::KeyCode key);
+    // Runs the orbit dt seconds on and gives the camera's place on its path around target.
+    Ogre::Vector3 advanceOrbit(float dt, const Ogre::Vector3& target, float radius);
+};
