@@ -8,6 +8,7 @@
 
 #include "app/EngineConfiguration.h"
 #include "app/ErrorBox.h"
+#include "app/RenderLoop.h"
 #include "app/ResourceLocations.h"
 #include "app/ShutdownSignals.h"
 #include "input/InputDispatcher.h"
@@ -45,7 +46,7 @@ void ApplicationShell::run()
         return;
     {
         RenderLoopSignalScope signalsEndTheLoop;
-        root->startRendering();
+        runRenderLoop(*root);
     }
     clearScene();
 }

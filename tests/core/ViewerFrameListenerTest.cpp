@@ -1,11 +1,13 @@
 #include <OgreOverlay.h>
 #include <OgreOverlayManager.h>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "CoreTestDemo.h"
 #include "WindowManagerStandIn.h"
+#include "app/RenderLoop.h"
 #include "viewer/ViewerFrameListener.h"
 
 // The viewer's controls through held keys and mouse motion on the real camera, overlay
@@ -231,14 +233,16 @@ TEST_F(Viewer, ADestroyedWindowEndsTheLoop)
 }
 
 namespace {
-// Ends the engine's own loop after a number of frames, so a loop that nothing else ends
-// still returns.
+// Ends the render loop after a number of frames, so a loop that nothing else ends
+// still returns; keeps the frame times the loop handed out.
 struct FrameLimit : Ogre::FrameListener {
     int framesLeft;
     bool reached = false;
     explicit FrameLimit(int frames) : framesLeft(frames) {}
-    bool frameStarted(const Ogre::FrameEvent&) override
+    std::vector<float> frameTimes;
+    bool frameStarted(const Ogre::FrameEvent& event) override
     {
+        frameTimes.push_back(event.timeSinceLastFrame);
         if (--framesLeft > 0)
             return true;
         reached = true;
@@ -260,8 +264,27 @@ TEST(ViewerWindow, ClosingTheWindowEndsTheLoop)
     windowManager.requestClose(windowId);
     FrameLimit limit(30);
     demo.getRoot()->addFrameListener(&limit);
-    demo.getRoot()->startRendering();
+    runRenderLoop(*demo.getRoot());
     demo.getRoot()->removeFrameListener(&limit);
     EXPECT_FALSE(limit.reached) << "the loop ran on for 30 frames after the close request";
     EXPECT_TRUE(demo.getWindow()->isClosed());
+}
+
+TEST(ViewerWindow, TheLoopTimesFramesFinerThanAMillisecond)
+{
+    CoreTestDemo demo;
+    ASSERT_TRUE(demo.start());
+    FrameLimit limit(20);
+    demo.getRoot()->addFrameListener(&limit);
+    runRenderLoop(*demo.getRoot());
+    demo.getRoot()->removeFrameListener(&limit);
+    ASSERT_TRUE(limit.reached);
+    // The engine's own loop hands out whole milliseconds; real frames are never all that.
+    int fractional = 0;
+    for (size_t i = 1; i < limit.frameTimes.size(); ++i) {
+        EXPECT_GT(limit.frameTimes[i], 0.0f) << "frame " << i;
+        const double milliseconds = limit.frameTimes[i] * 1000.0;
+        fractional += std::abs(milliseconds - std::round(milliseconds)) > 0.01;
+    }
+    EXPECT_GT(fractional, 0) << "every frame time is a whole number of milliseconds";
 }
