@@ -22,6 +22,9 @@ TOOL = os.path.join(HERE, "..", "..", "tools", "benchmark", "benchmark_report.py
 FIXTURES = os.path.join(HERE, "fixtures")
 FIXTURE = os.path.join(FIXTURES, "Application.log")
 
+sys.path.insert(0, os.path.dirname(TOOL))
+import benchmark_report  # noqa: E402  (the tool itself, for what it does not print)
+
 EXPECTED_CSV = """test,variant,instances,frames,frames per second,rounds,median frame ms,5th percentile frame ms,\
 95th percentile frame ms,frames per second 95% low,frames per second 95% high
 polygonized versus Vantorelled,polygonized,1,400,80,1,,,,,
@@ -132,8 +135,8 @@ class ReportOnThreeRounds(ToolRun):
     def test_a_ratio_of_interleaved_phases_draws_both_from_the_same_rounds(self):
         # Each round's ratio is exactly 4, however far apart the rounds are.
         ratio = read_rows(self.path("ratios.csv"))[-1]
-        self.assertEqual((ratio["ratio"], ratio["value"], ratio["95% low"], ratio["95% high"], ratio["verdict"]),
-                         ("early z-out on / off", "4", "4", "4", "met"))
+        self.assertEqual((ratio["ratio"], ratio["value"], ratio["95% low"], ratio["95% high"], ratio["verdict"],
+                          ratio["rounds for +-5%"]), ("early z-out on / off", "4", "4", "4", "met", "3"))
         self.assertIn("early z-out on / off: 4.00 [4.00, 4.00] (+-0.0%) (goal >= 1.3, met)\n",
                       self.read("summary.txt"))
         self.assertIn("95% intervals: bootstrap over rounds\n", self.result.stdout)
@@ -149,6 +152,31 @@ class ReportOnOneRound(ToolRun):
                            r["frames per second 95% high"]) for r in rows],
                          [("20", "50", "20", "20"), ("40", "25", "40", "40")])
         self.assertIn("bootstrap over blocks of frames", self.result.stdout)
+
+
+class RoundsForTheTargetWidth(unittest.TestCase):
+    """How many rounds a ratio would need for +- 5 %, from its per-round spread (5 s rounds)."""
+
+    def phase(self, frames):
+        phase = benchmark_report.Phase(("test", "variant", 1), 0)
+        phase.frames = list(frames)
+        phase.times = [None] * len(frames)
+        return phase
+
+    def test_cases(self):
+        cases = [
+            # (name, numerator frames per round, denominator frames per round, rounds)
+            ("no spread needs the fewest rounds that are resampled", [50, 60, 70], [25, 30, 35], 3),
+            # Per-round ratios 1.0, 1.1, 0.9: 10 % spread. 19 rounds reach
+            # sqrt(19/18) t(0.975, 18) 0.1 / sqrt(19) = 0.0495; 18 rounds 0.0512.
+            ("10 % spread", [50, 55, 45], [50, 50, 50], 19),
+            ("the same spread from the denominator", [50, 50, 50], [50, 50 / 1.1, 50 / 0.9], 19),
+            ("too few rounds to tell", [50, 55], [50, 50], None),
+            ("rounds that do not pair", [50, 55, 45], [50, 50, 50, 50], None),
+        ]
+        for name, top, bottom, rounds in cases:
+            with self.subTest(name):
+                self.assertEqual(benchmark_report.rounds_for_target(self.phase(top), self.phase(bottom)), rounds)
 
 
 class CompareTwoRuns(ToolRun):

@@ -31,6 +31,10 @@ MIN_ROUNDS_TO_RESAMPLE = 3
 BLOCKS_PER_ROUND = 10
 SEED = 20260101
 
+# The width a headline ratio's interval should keep to: +- 5 % of the ratio.
+TARGET_HALF_WIDTH = 0.05
+MAX_ROUNDS_ESTIMATED = 200
+
 ROW = re.compile(r"^  ([^\t]+)\t([^\t]*)\t(\d+)\t(\d+)$")
 
 GRID_TEST = "polygonized versus Vantorelled"
@@ -53,7 +57,8 @@ HEADLINE_RATIOS = [
 RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second", "rounds",
                    "median frame ms", "5th percentile frame ms", "95th percentile frame ms",
                    "frames per second 95% low", "frames per second 95% high"]
-RATIOS_COLUMNS = ["ratio", "value", "95% low", "95% high", "half width %", "goal", "verdict"]
+RATIOS_COLUMNS = ["ratio", "value", "95% low", "95% high", "half width %", "goal", "verdict",
+                  "rounds for +-5%"]
 COMPARE_COLUMNS = ["test", "variant", "instances", "frames per second A", "frames per second B", "B / A",
                    "95% low", "95% high", "verdict"]
 
@@ -80,6 +85,10 @@ class Phase:
         if self.has_times:
             return np.array([times.sum() / 1000.0 for times in self.times])
         return np.full(self.rounds, COUNTED_SECONDS)
+
+    def round_rates(self):
+        seconds = self.seconds()
+        return np.array(self.frames, dtype=float) / np.where(seconds > 0, seconds, np.nan)
 
     def rate(self):
         seconds = self.seconds().sum()
@@ -172,15 +181,18 @@ def rate_replicates(phase, rng, picks=None):
     return frames.sum() / total_seconds
 
 
-def tail_share(rounds):
-    """Share of replicates below the interval (and above it). With few rounds the plain
-    percentile interval is too narrow; it is widened as a t interval would be
+def expanded_z(rounds):
+    """How many standard errors the interval reaches to either side. With few rounds the
+    plain percentile interval is too narrow; it is widened as a t interval would be
     (Hesterberg's expanded percentile interval)."""
-    alpha = 1 - CONFIDENCE
+    return math.sqrt(rounds / (rounds - 1)) * stats.t.ppf(1 - (1 - CONFIDENCE) / 2, rounds - 1)
+
+
+def tail_share(rounds):
+    """Share of replicates below the interval (and above it)."""
     if not rounds:
-        return alpha / 2
-    z = math.sqrt(rounds / (rounds - 1)) * stats.t.ppf(1 - alpha / 2, rounds - 1)
-    return stats.norm.cdf(-z)
+        return (1 - CONFIDENCE) / 2
+    return stats.norm.cdf(-expanded_z(rounds))
 
 
 def interval(replicates, rounds):
@@ -211,6 +223,23 @@ def ratio_of(numerator, denominator, rng, paired):
         return value, None
     resampled = [p.rounds for p in (numerator, denominator) if p.resamples_rounds()]
     return value, interval(top / bottom, min(resampled) if resampled else None)
+
+
+def rounds_for_target(numerator, denominator):
+    """About how many rounds would bring the ratio's interval to +- TARGET_HALF_WIDTH, at
+    the round-to-round spread of its per-round ratios; None when that cannot be told (or
+    is beyond MAX_ROUNDS_ESTIMATED)."""
+    if not (numerator.resamples_rounds() and denominator.resamples_rounds()) or \
+            numerator.rounds != denominator.rounds:
+        return None
+    per_round = numerator.round_rates() / denominator.round_rates()
+    if not np.all(np.isfinite(per_round)):
+        return None
+    spread = np.std(per_round, ddof=1) / np.mean(per_round)
+    for rounds in range(MIN_ROUNDS_TO_RESAMPLE, MAX_ROUNDS_ESTIMATED + 1):
+        if expanded_z(rounds) * spread / math.sqrt(rounds) <= TARGET_HALF_WIDTH:
+            return rounds
+    return None
 
 
 def percentiles(phase):
@@ -245,16 +274,23 @@ def results_rows(phases, intervals):
     return rows
 
 
+class Figure:
+    """One README ratio as a run measured it; value None when a row is missing."""
+
+    def __init__(self, label, value, spread, goal, rounds_needed=None):
+        self.label, self.value, self.spread, self.goal = label, value, spread, goal
+        self.rounds_needed = rounds_needed
+
+
 def headline_ratios(phases, rng):
-    """(label, value, interval, goal) for each README figure; value None when a row is missing."""
     by_key = {phase.key: phase for phase in phases}
     figures = []
     for label, top, bottom, goal in HEADLINE_RATIOS:
         if top in by_key and bottom in by_key:
             value, spread = ratio_of(by_key[top], by_key[bottom], rng, paired=True)
+            figures.append(Figure(label, value, spread, goal, rounds_for_target(by_key[top], by_key[bottom])))
         else:
-            value, spread = None, None
-        figures.append((label, value, spread, goal))
+            figures.append(Figure(label, None, None, goal))
     return figures
 
 
@@ -275,9 +311,10 @@ def half_width_percent(value, spread):
 
 
 def ratios_rows(figures):
-    return [[label, number(value, 3), number(spread and spread[0], 3), number(spread and spread[1], 3),
-             number(half_width_percent(value, spread), 1), f"{goal:g}", verdict_on_goal(value, spread, goal)]
-            for label, value, spread, goal in figures]
+    return [[f.label, number(f.value, 3), number(f.spread and f.spread[0], 3), number(f.spread and f.spread[1], 3),
+             number(half_width_percent(f.value, f.spread), 1), f"{f.goal:g}",
+             verdict_on_goal(f.value, f.spread, f.goal), "" if f.rounds_needed is None else f.rounds_needed]
+            for f in figures]
 
 
 def method_text(phases):
@@ -291,14 +328,18 @@ def method_text(phases):
 def summary_text(phases, figures):
     rounds = sorted({phase.rounds for phase in phases})
     lines = [f"{len(phases)} phases measured, {'/'.join(map(str, rounds))} round(s) each", method_text(phases)]
-    for label, value, spread, goal in figures:
-        if value is None:
-            lines.append(f"{label}: n/a (goal >= {goal:g})")
+    for f in figures:
+        if f.value is None:
+            lines.append(f"{f.label}: n/a (goal >= {f.goal:g})")
             continue
-        shown = f"{value:.2f}"
-        if spread is not None:
-            shown += f" [{spread[0]:.2f}, {spread[1]:.2f}] (+-{half_width_percent(value, spread):.1f}%)"
-        lines.append(f"{label}: {shown} (goal >= {goal:g}, {verdict_on_goal(value, spread, goal)})")
+        shown = f"{f.value:.2f}"
+        if f.spread is not None:
+            shown += f" [{f.spread[0]:.2f}, {f.spread[1]:.2f}] (+-{half_width_percent(f.value, f.spread):.1f}%)"
+        lines.append(f"{f.label}: {shown} (goal >= {f.goal:g}, {verdict_on_goal(f.value, f.spread, f.goal)})")
+    needed = [f.rounds_needed for f in figures if f.rounds_needed is not None]
+    if needed:
+        lines.append(f"rounds for every ratio within +-{100 * TARGET_HALF_WIDTH:g}% at this run's spread: "
+                     f"about {max(needed)}")
     return "\n".join(lines) + "\n"
 
 
@@ -442,7 +483,9 @@ def compare_table(found, run_a, run_b):
 def ratios_table(figures_a, figures_b):
     """The README's ratios of both runs, and whether each run's value lies in the other's interval."""
     lines = ["", "ratios: A [95% interval] | B [95% interval] | each inside the other's interval"]
-    for (label, value_a, spread_a, _), (_, value_b, spread_b, _) in zip(figures_a, figures_b):
+    for figure_a, figure_b in zip(figures_a, figures_b):
+        label, value_a, spread_a, value_b, spread_b = \
+            figure_a.label, figure_a.value, figure_a.spread, figure_b.value, figure_b.spread
         if value_a is None or value_b is None:
             lines.append(f"{label}: n/a")
             continue
