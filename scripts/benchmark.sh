@@ -35,14 +35,10 @@ OUTPUT_DIR="$(mkdir -p "$output" && cd "$output" && pwd)"
 WORK_DIR="$OUTPUT_DIR/run"
 
 PHASE_SECONDS=6
-# OgreBites' X11 configuration dialog: its Accept button, relative to the dialog.
-DIALOG_TITLE="Rendering Settings"
-DIALOG_ACCEPT_X=447
-DIALOG_ACCEPT_Y=353
-WINDOW_TITLE="Vantorel Demo"
 # Debian's interpreter, which has python3-numpy, python3-scipy and python3-matplotlib.
 PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
+source "$ROOT/scripts/program_window.sh"
 
 program_pid=""
 finished=""
@@ -74,24 +70,6 @@ trap 'exit 130' INT TERM
 
 display_works() {
     [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
-}
-
-find_window() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
-}
-
-wait_for_window() {
-    local title="$1" timeout="$2" found=""
-    for _ in $(seq $((timeout * 4))); do
-        found="$(find_window "$title")"
-        if [ -n "$found" ]; then
-            printf '%s\n' "$found"
-            return 0
-        fi
-        kill -0 "$program_pid" 2>/dev/null || fail "the program exited before a window '$title' appeared"
-        sleep 0.25
-    done
-    fail "no window '$title' after $timeout s"
 }
 
 format_time() {
@@ -161,13 +139,8 @@ RUNS=$((phase_count * round_count))
 TOTAL_SECONDS=$((RUNS * PHASE_SECONDS))
 say "benchmark: $phase_count phases x $round_count rounds, $(format_time "$TOTAL_SECONDS") of phases"
 
-dialog="$(wait_for_window "$DIALOG_TITLE" 60)"
-# A busy machine may show the dialog before it listens: click until it goes.
-while sleep 0.5 && [ -n "$(find_window "$DIALOG_TITLE")" ]; do
-    xdotool mousemove --sync --window "$dialog" "$DIALOG_ACCEPT_X" "$DIALOG_ACCEPT_Y" click 1 2>/dev/null || true
-    sleep 1
-done
-wait_for_window "$WINDOW_TITLE" 60 >/dev/null
+accept_dialog "$program_pid" || fail "no configuration dialog to accept"
+wait_for_window "$WINDOW_TITLE" 60 "$program_pid" >/dev/null || fail "no program window"
 sleep 3 # the program lets its first frames settle before the first phase
 
 started=$(date +%s)

@@ -20,43 +20,8 @@ done
 bash scripts/install-deps.sh
 bash scripts/build.sh
 source scripts/xvfb.sh
+source scripts/program_window.sh
 cd build/run
-
-# OgreBites' X11 configuration dialog is 500 x 380; its Accept button sits here.
-readonly ACCEPT_X=447 ACCEPT_Y=353
-
-# Shown top-level window titled exactly $1 (xwininfo also sees UTF-8-only titles).
-find_window() {
-  local window
-  for window in $(xwininfo -root -children | grep -F "\"$1\":" | awk '{print $1}'); do
-    if xwininfo -id "$window" | grep -q "IsViewable"; then
-      echo "$window"
-      return 0
-    fi
-  done
-  return 1
-}
-
-wait_for_window() {
-  local title=$1 tries=0
-  until find_window "$title"; do
-    tries=$((tries + 1))
-    if ! kill -0 "$PROGRAM_PID" 2>/dev/null || [ "$tries" -gt 600 ]; then
-      echo "No window \"$title\" appeared; the program's output is in $PWD/VantorelDemo.log" >&2
-      tail -n 20 VantorelDemo.log >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-}
-
-# Polled keys are read once a frame: hold the key for a few frames.
-press_key() {
-  xdotool windowfocus --sync "$1"
-  xdotool keydown "$2"
-  sleep 0.3
-  xdotool keyup "$2"
-}
 
 run_on_display() {
   exec ./VantorelDemo
@@ -70,14 +35,12 @@ run_headless() {
   PROGRAM_PID=$!
   trap 'kill -9 "$PROGRAM_PID" 2>/dev/null || true; kill "$XVFB_PID" 2>/dev/null || true' EXIT
 
-  local dialog window
-  dialog=$(wait_for_window "Rendering Settings")
-  # A busy machine may show the dialog before it listens: click until it goes.
-  while sleep 0.5 && find_window "Rendering Settings" >/dev/null; do
-    xdotool mousemove --sync --window "$dialog" "$ACCEPT_X" "$ACCEPT_Y" click 1
-    sleep 1
-  done
-  window=$(wait_for_window "Vantorel Demo")
+  local window
+  if ! accept_dialog "$PROGRAM_PID" || ! window=$(wait_for_window "$WINDOW_TITLE" 60 "$PROGRAM_PID"); then
+    echo "The program's output is in $PWD/VantorelDemo.log" >&2
+    tail -n 20 VantorelDemo.log >&2
+    return 1
+  fi
   echo "The window is up; letting it run for a few seconds"
   sleep 5
   press_key "$window" Print

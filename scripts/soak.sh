@@ -19,8 +19,6 @@ RUNS="${SOAK_RUNS:-2}"
 SAMPLE_SECONDS=10
 # One run is 121 phases of 6 s; a busy machine gets two extra minutes per run.
 RUN_TIMEOUT=$((121 * 6 + 120))
-DIALOG_ACCEPT_X=447
-DIALOG_ACCEPT_Y=353
 
 program_pid=""
 started=$(date +%s)
@@ -40,27 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-wait_for_window() {
-    local title="$1" found=""
-    for _ in $(seq 240); do
-        found="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)"
-        if [ -n "$found" ]; then
-            printf '%s\n' "$found"
-            return 0
-        fi
-        kill -0 "$program_pid" 2>/dev/null || fail "the program exited before a window '$title' appeared"
-        sleep 0.25
-    done
-    fail "no window '$title' after 60 s"
-}
-
-press_key() {
-    xdotool windowfocus --sync "$1"
-    xdotool keydown "$2"
-    sleep 0.3
-    xdotool keyup "$2"
-}
+source "$ROOT/scripts/program_window.sh"
 
 rss_kb() {
     awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status"
@@ -100,12 +78,8 @@ say "soak: program on display $DISPLAY, samples into $OUTPUT_DIR/rss.csv"
 (cd "$WORK_DIR" && exec "$RUN_DIR/VantorelDemo" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" </dev/null) &
 program_pid=$!
 
-dialog="$(wait_for_window "Rendering Settings")"
-while sleep 0.5 && xdotool search --onlyvisible --name "^Rendering Settings\$" >/dev/null 2>&1; do
-    xdotool mousemove --sync --window "$dialog" "$DIALOG_ACCEPT_X" "$DIALOG_ACCEPT_Y" click 1 || true
-    sleep 1
-done
-window="$(wait_for_window "Vantorel Demo")"
+accept_dialog "$program_pid" || fail "no configuration dialog to accept"
+window="$(wait_for_window "$WINDOW_TITLE" 60 "$program_pid")" || fail "no program window"
 sleep 3 # shaders compile and the first frames settle
 
 for run in $(seq "$RUNS"); do
