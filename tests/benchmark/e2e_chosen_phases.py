@@ -16,7 +16,8 @@ BUILD_DIR = Path.cwd().parent
 RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second", "rounds", "median frame ms",
                    "5th percentile frame ms", "95th percentile frame ms", "frames per second 95% low",
                    "frames per second 95% high"]
-RATIOS_COLUMNS = ["ratio", "value", "95% low", "95% high", "half width %", "goal", "verdict"]
+RATIOS_COLUMNS = ["ratio", "value", "95% low", "95% high", "half width %", "goal", "verdict",
+                  "rounds for +-5%"]
 ROWS = ["Early z out\tEarly z-out off\t1\t", "Early z out\tEarly z-out on\t1\t"] * 2
 
 

@@ -202,6 +202,70 @@ class CompareTwoRuns(ToolRun):
         self.assertIsNotNone(png_size(self.path("compare.png")))
 
 
+class CompareRunsMeasuredInTurns(unittest.TestCase):
+    """B is 3 % faster than A in every round, while the machine slows both by 20 % in one
+    round and speeds both by 20 % in another (frames of 5 s, no frame times)."""
+
+    @staticmethod
+    def write_run(directory, frames_per_round):
+        os.makedirs(directory)
+        rows = "".join(f"  Different materials\tVT_Ceiling\t1\t{frames}\n" for frames in frames_per_round)
+        with open(os.path.join(directory, "Application.log"), "w") as log:
+            log.write(f"10:00:00: \nBENCHMARK\nSystem information:\nPhases: 92\n"
+                      f"Rounds: {len(frames_per_round)}\nResults:\n{rows}  Finished benchmarking!\n")
+
+    def test_pairing_the_rounds_tells_the_change_from_the_drift(self):
+        with tempfile.TemporaryDirectory() as work:
+            run_a, run_b = os.path.join(work, "a"), os.path.join(work, "b")
+            self.write_run(run_a, [500, 400, 600])
+            self.write_run(run_b, [515, 412, 618])
+            for arguments, verdict in (([], "no change"), (["--paired"], "faster")):
+                with self.subTest(arguments=arguments):
+                    out = os.path.join(work, "out" + "".join(arguments))
+                    result = run_tool("--compare", *arguments, run_a, run_b, out)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    row = read_rows(os.path.join(out, "compare.csv"))[0]
+                    self.assertEqual((row["B / A"], row["verdict"]), ("1.03", verdict))
+
+
+class MergeRunsOfOneRound(unittest.TestCase):
+    """Runs of one round each, as scripts/benchmark_ab.sh measures them, joined into one."""
+
+    def test_two_runs_become_two_rounds(self):
+        run = os.path.join(FIXTURES, "one_round")
+        with tempfile.TemporaryDirectory() as work:
+            merged = os.path.join(work, "merged")
+            result = run_tool("--merge", merged, run, run)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(os.path.join(merged, "Application.log")) as log:
+                text = log.read()
+            self.assertTrue(text.startswith("10:00:00: \nBENCHMARK\nSystem information:\n  FSAA: 0\n"), text)
+            self.assertTrue(text.endswith("\nPhases: 0 1\nRounds: 2\nResults:\n"
+                                          "  polygonized versus Vantorelled\tpolygonized\t1\t20\n"
+                                          "  polygonized versus Vantorelled\tVT\t1\t40\n"
+                                          "  polygonized versus Vantorelled\tpolygonized\t1\t20\n"
+                                          "  polygonized versus Vantorelled\tVT\t1\t40\n"
+                                          "  Finished benchmarking!\n"), text)
+            frames = read_rows(os.path.join(merged, "Frames.csv"))
+            self.assertEqual(sorted({(r["phase"], r["round"]) for r in frames}),
+                             [("0", "1"), ("0", "2"), ("1", "1"), ("1", "2")])
+            self.assertEqual(len(frames), 2 * len(read_rows(os.path.join(run, "Frames.csv"))))
+
+            report = run_tool(merged, os.path.join(work, "report"))
+            self.assertEqual(report.returncode, 0, report.stderr)
+            self.assertEqual([(r["rounds"], r["frames per second"])
+                              for r in read_rows(os.path.join(work, "report", "results.csv"))],
+                             [("2", "20"), ("2", "40")])
+
+    def test_runs_of_other_phases_are_refused(self):
+        with tempfile.TemporaryDirectory() as work:
+            result = run_tool("--merge", os.path.join(work, "merged"), os.path.join(FIXTURES, "one_round"),
+                              os.path.join(FIXTURES, "three_rounds"))
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("cannot merge:", result.stderr)
+            self.assertFalse(os.path.exists(os.path.join(work, "merged", "Application.log")))
+
+
 class ToolOnOtherInput(unittest.TestCase):
     def test_cases(self):
         cases = [

@@ -2,7 +2,16 @@
 """Turns a benchmark run into results.csv, ratios.csv, a chart and a summary, or compares two runs.
 
 Usage: benchmark_report.py RUN OUTPUT_DIR
-       benchmark_report.py --compare RUN_A RUN_B OUTPUT_DIR
+       benchmark_report.py --compare [--paired] RUN_A RUN_B OUTPUT_DIR
+       benchmark_report.py --merge OUTPUT_DIR RUN...
+
+--paired: the two runs were measured in turns, round k of A next to round k of B (as
+scripts/benchmark_ab.sh does), so the comparison draws the same rounds from both and a
+drift of the machine cancels; without it the runs' rounds are drawn apart.
+
+--merge joins runs of one round each over the same phases (what scripts/benchmark_ab.sh
+measures, one program start per round) into one run of as many rounds, in the given order:
+OUTPUT_DIR gets its Application.log and Frames.csv.
 
 RUN is a directory holding "Application.log" and "Frames.csv" (what scripts/benchmark.sh
 writes), or the log itself with "Frames.csv" beside it. The last "Results:" block of the
@@ -149,6 +158,39 @@ def load_run(location):
         phase.frames.append(frames)
         phase.times.append(frame_times.get((number, round_), np.array([])) if frame_times else None)
     return list(phases.values())
+
+
+def merge_rounds(output_dir, runs):
+    """Writes one run of len(runs) rounds from runs of one round each; None, or what is wrong."""
+    header, phases, rows, frames = None, None, [], []
+    for round_, run in enumerate(runs, 1):
+        log = os.path.join(run, "Application.log") if os.path.isdir(run) else run
+        with open(log, encoding="utf-8", errors="replace") as source:
+            text = source.read()
+        chosen, measured = parse_log(text)
+        chosen = chosen or list(range(len(measured)))
+        if phases is None:
+            phases = chosen
+            lines = text.splitlines()
+            start = [i for i, line in enumerate(lines) if line.rstrip().endswith("Results:")][-1]
+            header = [line for line in lines[:start] if not line.startswith(("Phases:", "Rounds:"))]
+            header.append(lines[start])  # the "Results:" line as the program wrote it
+        if chosen != phases:
+            return f"{run} measured phases {chosen}, not {phases}"
+        if len(measured) != len(phases):
+            return f"{run} holds {len(measured)} of its {len(phases)} phases (a run cut short)"
+        rows += [f"  {test}\t{variant}\t{instances}\t{count}" for (test, variant, instances), count in measured]
+        times = read_frames(os.path.join(os.path.dirname(log), "Frames.csv"))
+        for phase in phases:
+            frames += [(phase, round_, frame, ms) for frame, ms in enumerate(times.get((phase, 1), []), 1)]
+    os.makedirs(output_dir, exist_ok=True)
+    results_line = header.pop()
+    with open(os.path.join(output_dir, "Application.log"), "w") as out:
+        out.write("\n".join(header + [f"Phases: {' '.join(map(str, phases))}", f"Rounds: {len(runs)}",
+                                      results_line] + rows + ["  Finished benchmarking!"]) + "\n")
+    write_csv(os.path.join(output_dir, "Frames.csv"), ["phase", "round", "frame", "milliseconds"],
+              [(phase, round_, frame, f"{ms:.3f}") for phase, round_, frame, ms in frames])
+    return None
 
 
 # Statistics
@@ -448,7 +490,7 @@ def change_verdict(spread):
     return "no change"
 
 
-def comparisons(phases_a, phases_b, rng):
+def comparisons(phases_a, phases_b, rng, paired):
     """(phase A, phase B, B / A of the frame rate, interval, verdict) for every row both runs hold."""
     by_key = {phase.key: phase for phase in phases_a}
     found = []
@@ -456,7 +498,7 @@ def comparisons(phases_a, phases_b, rng):
         phase_a = by_key.get(phase_b.key)
         if phase_a is None:
             continue
-        value, spread = ratio_of(phase_b, phase_a, rng, paired=False)
+        value, spread = ratio_of(phase_b, phase_a, rng, paired=paired)
         found.append((phase_a, phase_b, value, spread, change_verdict(spread)))
     order = {phase.key: i for i, phase in enumerate(phases_a)}
     return sorted(found, key=lambda c: order[c[0].key])
@@ -519,9 +561,9 @@ def draw_compare_chart(found, path):
     plt.close(figure)
 
 
-def compare(run_a, run_b, output_dir):
+def compare(run_a, run_b, output_dir, paired=False):
     phases_a, phases_b = load_run(run_a), load_run(run_b)
-    found = comparisons(phases_a, phases_b, np.random.default_rng(SEED))
+    found = comparisons(phases_a, phases_b, np.random.default_rng(SEED), paired)
     if not found:
         print(f"no phase measured in both {run_a} and {run_b}", file=sys.stderr)
         return 1
@@ -539,9 +581,21 @@ def compare(run_a, run_b, output_dir):
     return 0
 
 
+def merge(output_dir, runs):
+    problem = merge_rounds(output_dir, runs)
+    if problem:
+        print(f"cannot merge: {problem}", file=sys.stderr)
+        return 1
+    return 0
+
+
 def main(arguments):
     if len(arguments) == 4 and arguments[0] == "--compare":
         return compare(*arguments[1:])
+    if len(arguments) == 5 and arguments[:2] == ["--compare", "--paired"]:
+        return compare(*arguments[2:], paired=True)
+    if len(arguments) >= 3 and arguments[0] == "--merge":
+        return merge(arguments[1], arguments[2:])
     if len(arguments) == 2 and not arguments[0].startswith("--"):
         return report(*arguments)
     print(__doc__.strip(), file=sys.stderr)

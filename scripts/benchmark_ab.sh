@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Compares two builds of the program by measuring them in turns, one round at a time:
+# A then B in odd rounds, B then A in even ones, so a machine that drifts over the minutes
+# weighs on both alike. Two runs measured one after the other cannot tell that drift
+# from a change: the same build, run twice, came out 10 to 16 % "faster" on some phases.
+#
+#   bash scripts/benchmark_ab.sh [--phases LIST] [--rounds K] BUILD_A BUILD_B [OUTPUT_DIR]
+#
+# BUILD_A and BUILD_B are build directories holding run/VantorelDemo (as scripts/build.sh
+# makes build/). Defaults: --phases headline --rounds 5; OUTPUT_DIR build/benchmark-ab.
+# Writes OUTPUT_DIR/A and OUTPUT_DIR/B (each build's rounds joined into one run, with its
+# report) and the comparison: compare.csv, compare.txt (also printed), compare.png.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+PYTHON=/usr/bin/python3
+[ -x "$PYTHON" ] || PYTHON=python3
+REPORT="$ROOT/tools/benchmark/benchmark_report.py"
+
+say() { printf '%s\n' "$*" >&2; }
+fail() { say "benchmark_ab: $*"; exit 1; }
+
+phases="headline"
+rounds=5
+builds=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --phases) [ $# -ge 2 ] || fail "--phases needs a list"; phases="$2"; shift 2 ;;
+        --rounds) [ $# -ge 2 ] || fail "--rounds needs a number"; rounds="$2"; shift 2 ;;
+        -h|--help) sed -n '2,12p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -*) fail "unknown option $1" ;;
+        *) builds+=("$1"); shift ;;
+    esac
+done
+[ "${#builds[@]}" -ge 2 ] && [ "${#builds[@]}" -le 3 ] || fail "usage: [--phases LIST] [--rounds K] BUILD_A BUILD_B [OUTPUT_DIR]"
+[[ "$rounds" =~ ^[1-9][0-9]*$ ]] || fail "--rounds takes a whole number from 1, not '$rounds'"
+declare -A build_of
+for side in A B; do
+    index=$([ "$side" = A ] && echo 0 || echo 1)
+    dir="$(cd "${builds[$index]}" 2>/dev/null && pwd)" || fail "no build directory ${builds[$index]}"
+    [ -x "$dir/run/VantorelDemo" ] || fail "no program at $dir/run/VantorelDemo (build it first)"
+    build_of[$side]="$dir"
+done
+output="${builds[2]:-$ROOT/build/benchmark-ab}"
+OUTPUT_DIR="$(mkdir -p "$output" && cd "$output" && pwd)"
+rm -rf "$OUTPUT_DIR/A" "$OUTPUT_DIR/B" "$OUTPUT_DIR/rounds"
+
+measure() {
+    local side="$1" round="$2"
+    say "benchmark_ab: round $round of $rounds, $side (${build_of[$side]})"
+    BUILD_DIR="${build_of[$side]}" bash "$ROOT/scripts/benchmark.sh" --phases "$phases" --rounds 1 \
+        "$OUTPUT_DIR/rounds/$side-$round" >/dev/null || fail "round $round of $side failed"
+}
+
+for round in $(seq "$rounds"); do
+    if [ $((round % 2)) -eq 1 ]; then
+        measure A "$round"
+        measure B "$round"
+    else
+        measure B "$round"
+        measure A "$round"
+    fi
+done
+
+for side in A B; do
+    runs=()
+    for round in $(seq "$rounds"); do
+        runs+=("$OUTPUT_DIR/rounds/$side-$round")
+    done
+    "$PYTHON" "$REPORT" --merge "$OUTPUT_DIR/$side" "${runs[@]}"
+    "$PYTHON" "$REPORT" "$OUTPUT_DIR/$side" "$OUTPUT_DIR/$side" >/dev/null
+done
+"$PYTHON" "$REPORT" --compare --paired "$OUTPUT_DIR/A" "$OUTPUT_DIR/B" "$OUTPUT_DIR"
+say "benchmark_ab: $OUTPUT_DIR/compare.csv, compare.txt, compare.png; each build's report in A/ and B/"
