@@ -39,6 +39,7 @@ PHASE_SECONDS=6
 PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
 source "$ROOT/scripts/program_window.sh"
+source "$ROOT/scripts/xvfb.sh"
 
 program_pid=""
 finished=""
@@ -54,12 +55,7 @@ keep_what_was_measured() {
 }
 
 cleanup() {
-    # A program still running is told to stop, so whatever it measured is logged.
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill -TERM "$program_pid" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
-        kill -KILL "$program_pid" 2>/dev/null || true
-    fi
+    [ -z "$program_pid" ] || stop_program "$program_pid"
     keep_what_was_measured
     if [ -n "${XVFB_PID:-}" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
@@ -67,10 +63,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-display_works() {
-    [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
-}
 
 format_time() {
     printf '%d:%02d' $(($1 / 60)) $(($1 % 60))
@@ -105,17 +97,11 @@ fi
 # A working directory of its own: a fresh Application.log and Frames.csv, the run
 # directory's media, and the committed default ogre.cfg (1280 x 720, no vsync) rather
 # than whatever the configuration dialog last saved, so every run measures the same window.
-rm -rf "$WORK_DIR"
 rm -f "$OUTPUT_DIR/Application.log" "$OUTPUT_DIR/Frames.csv"
-mkdir -p "$WORK_DIR"
-cp "$RUN_DIR/plugins.cfg" "$RUN_DIR/resources.cfg" "$WORK_DIR/"
-cp "$ROOT/media/ogre.cfg.default" "$WORK_DIR/ogre.cfg"
-ln -s "$RUN_DIR/media" "$WORK_DIR/media"
-ln -s "$RUN_DIR/generated" "$WORK_DIR/generated"
+prepare_work_dir "$RUN_DIR" "$WORK_DIR" "$ROOT/media/ogre.cfg.default"
 LOG="$WORK_DIR/Application.log"
 
 if ! display_works; then
-    source "$ROOT/scripts/xvfb.sh"
     start_xvfb
     trap cleanup EXIT # start_xvfb sets its own; ours stops the server too
 fi

@@ -35,11 +35,11 @@ done
 [ "${#builds[@]}" -ge 2 ] && [ "${#builds[@]}" -le 3 ] || fail "usage: [--phases LIST] [--rounds K] BUILD_A BUILD_B [OUTPUT_DIR]"
 [[ "$rounds" =~ ^[1-9][0-9]*$ ]] || fail "--rounds takes a whole number from 1, not '$rounds'"
 declare -A build_of
-for side in A B; do
-    index=$([ "$side" = A ] && echo 0 || echo 1)
+sides=(A B)
+for index in 0 1; do
     dir="$(cd "${builds[$index]}" 2>/dev/null && pwd)" || fail "no build directory ${builds[$index]}"
     [ -x "$dir/run/VantorelDemo" ] || fail "no program at $dir/run/VantorelDemo (build it first)"
-    build_of[$side]="$dir"
+    build_of[${sides[$index]}]="$dir"
 done
 output="${builds[2]:-$ROOT/build/benchmark-ab}"
 OUTPUT_DIR="$(mkdir -p "$output" && cd "$output" && pwd)"

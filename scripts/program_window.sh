@@ -1,5 +1,5 @@
-# Sourced by the scripts that drive the program's windows on an X display: finding a
-# window, accepting the configuration dialog, holding a key.
+# Sourced by the scripts that run the program on an X display: its working directory,
+# finding its windows, accepting the configuration dialog, holding a key, stopping it.
 
 # OgreBites' X11 configuration dialog is 500 x 380; its Accept button sits here.
 DIALOG_TITLE="Rendering Settings"
@@ -46,6 +46,26 @@ accept_dialog() {
         xdotool mousemove --sync --window "$dialog" "$DIALOG_ACCEPT_X" "$DIALOG_ACCEPT_Y" click 1 2>/dev/null || true
         sleep 1
     done
+}
+
+# prepare_work_dir RUN_DIR WORK_DIR OGRE_CFG: a fresh working directory for one run, with
+# the run directory's plugin and resource lists, its media linked, and the given ogre.cfg.
+prepare_work_dir() {
+    rm -rf "$2"
+    mkdir -p "$2"
+    cp "$1/plugins.cfg" "$1/resources.cfg" "$2/"
+    cp "$3" "$2/ogre.cfg"
+    ln -s "$1/media" "$2/media"
+    ln -s "$1/generated" "$2/generated"
+}
+
+# stop_program PID: asks a program still running to stop (a running benchmark then logs
+# what it measured), and kills it after 10 s.
+stop_program() {
+    kill -0 "$1" 2>/dev/null || return 0
+    kill -TERM "$1" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.2; done
+    kill -KILL "$1" 2>/dev/null || true
 }
 
 # Polled keys are read once a frame: hold the key for a few frames.

@@ -70,7 +70,7 @@ run_headless() {
   fi
 }
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+if display_works; then
   run_on_display
 else
   run_headless

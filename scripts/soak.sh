@@ -27,11 +27,7 @@ say() { printf '%s\n' "$*" >&2; }
 fail() { say "soak: $*"; exit 1; }
 
 cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill -TERM "$program_pid" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
-        kill -KILL "$program_pid" 2>/dev/null || true
-    fi
+    [ -z "$program_pid" ] || stop_program "$program_pid"
     if [ -n "${XVFB_PID:-}" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
     fi
@@ -39,6 +35,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 source "$ROOT/scripts/program_window.sh"
+source "$ROOT/scripts/xvfb.sh"
 
 rss_kb() {
     awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status"
@@ -61,15 +58,10 @@ finished_runs() {
 }
 
 [ -x "$RUN_DIR/VantorelDemo" ] || fail "no program at $RUN_DIR/VantorelDemo (build first: bash scripts/build.sh)"
-rm -rf "$WORK_DIR"
-mkdir -p "$WORK_DIR"
-cp "$RUN_DIR/plugins.cfg" "$RUN_DIR/resources.cfg" "$RUN_DIR/ogre.cfg" "$WORK_DIR/"
-ln -s "$RUN_DIR/media" "$WORK_DIR/media"
-ln -s "$RUN_DIR/generated" "$WORK_DIR/generated"
+prepare_work_dir "$RUN_DIR" "$WORK_DIR" "$RUN_DIR/ogre.cfg"
 echo "seconds,rss_kb,event" >"$OUTPUT_DIR/rss.csv"
 
-if ! { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
-    source "$ROOT/scripts/xvfb.sh"
+if ! display_works; then
     start_xvfb
     trap cleanup EXIT
 fi

@@ -23,9 +23,14 @@ start_xvfb() {
   done
 }
 
+# True when $DISPLAY names a display that answers.
+display_works() {
+  [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
+}
+
 # Runs a command on the reachable display, or on a virtual one started for it alone.
 on_a_display() {
-  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  if display_works; then
     "$@"
   else
     xvfb-run -a -s "-screen 0 1600x1000x24" "$@"

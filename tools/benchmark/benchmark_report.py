@@ -144,12 +144,18 @@ def read_frames(path):
     return {visit: np.array(values) for visit, values in times.items()}
 
 
-def load_run(location):
-    """The phases of a run in the order they first ran; location is a directory or a log."""
+def read_run_files(location):
+    """(log text, frame times) of a run; location is a directory or the log itself."""
     log = os.path.join(location, "Application.log") if os.path.isdir(location) else location
     with open(log, encoding="utf-8", errors="replace") as source:
-        chosen, rows = parse_log(source.read())
-    frame_times = read_frames(os.path.join(os.path.dirname(log), "Frames.csv"))
+        text = source.read()
+    return text, read_frames(os.path.join(os.path.dirname(log), "Frames.csv"))
+
+
+def load_run(location):
+    """The phases of a run in the order they first ran; location is a directory or a log."""
+    text, frame_times = read_run_files(location)
+    chosen, rows = parse_log(text)
     phases = {}
     for visit, (key, frames) in enumerate(rows):
         # The k-th row is the k-th visit: round by round over the chosen phases, or the whole table once.
@@ -164,9 +170,7 @@ def merge_rounds(output_dir, runs):
     """Writes one run of len(runs) rounds from runs of one round each; None, or what is wrong."""
     header, phases, rows, frames = None, None, [], []
     for round_, run in enumerate(runs, 1):
-        log = os.path.join(run, "Application.log") if os.path.isdir(run) else run
-        with open(log, encoding="utf-8", errors="replace") as source:
-            text = source.read()
+        text, times = read_run_files(run)
         chosen, measured = parse_log(text)
         chosen = chosen or list(range(len(measured)))
         if phases is None:
@@ -180,7 +184,6 @@ def merge_rounds(output_dir, runs):
         if len(measured) != len(phases):
             return f"{run} holds {len(measured)} of its {len(phases)} phases (a run cut short)"
         rows += [f"  {test}\t{variant}\t{instances}\t{count}" for (test, variant, instances), count in measured]
-        times = read_frames(os.path.join(os.path.dirname(log), "Frames.csv"))
         for phase in phases:
             frames += [(phase, round_, frame, ms) for frame, ms in enumerate(times.get((phase, 1), []), 1)]
     os.makedirs(output_dir, exist_ok=True)
@@ -524,20 +527,17 @@ def compare_table(found, run_a, run_b):
 
 def ratios_table(figures_a, figures_b):
     """The README's ratios of both runs, and whether each run's value lies in the other's interval."""
+    def shown(f):
+        return f"{f.value:.3f}" + (f" [{f.spread[0]:.3f}, {f.spread[1]:.3f}]" if f.spread else "")
+
     lines = ["", "ratios: A [95% interval] | B [95% interval] | each inside the other's interval"]
-    for figure_a, figure_b in zip(figures_a, figures_b):
-        label, value_a, spread_a, value_b, spread_b = \
-            figure_a.label, figure_a.value, figure_a.spread, figure_b.value, figure_b.spread
-        if value_a is None or value_b is None:
-            lines.append(f"{label}: n/a")
+    for a, b in zip(figures_a, figures_b):
+        if a.value is None or b.value is None:
+            lines.append(f"{a.label}: n/a")
             continue
-
-        def shown(value, spread):
-            return f"{value:.3f}" + (f" [{spread[0]:.3f}, {spread[1]:.3f}]" if spread else "")
-
-        inside = spread_a is not None and spread_b is not None and \
-            spread_a[0] <= value_b <= spread_a[1] and spread_b[0] <= value_a <= spread_b[1]
-        lines.append(f"{label}: {shown(value_a, spread_a)} | {shown(value_b, spread_b)} | {'yes' if inside else 'no'}")
+        inside = a.spread is not None and b.spread is not None and \
+            a.spread[0] <= b.value <= a.spread[1] and b.spread[0] <= a.value <= b.spread[1]
+        lines.append(f"{a.label}: {shown(a)} | {shown(b)} | {'yes' if inside else 'no'}")
     return "\n".join(lines) + "\n"
 
 
