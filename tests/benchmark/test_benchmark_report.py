@@ -2,7 +2,8 @@
 """The report tool on small fixed runs: CSVs, summary ratios with intervals, charts, and
 the comparison of two runs.
 
-fixtures/Application.log: an F5 log without frame times (an aborted run, then a
+fixtures/tables: the program's phase and ratio tables (--list-phases, --list-ratios) the
+fixtures' runs are read with. fixtures/Application.log: an F5 log without frame times (an aborted run, then a
 selection of rows). fixtures/three_rounds: phases 90 and 91 over 3 rounds; 90 runs at
 10, 12.5 and 8 fps (frames of 100, 80 and 125 ms), 91 at four times that in every round.
 fixtures/one_round: two phases of steady frames, as F5 writes them. fixtures/compare_a
@@ -11,6 +12,7 @@ and compare_b: three phases over rounds 2 % apart; B is 20 % slower on the first
 """
 import csv
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -21,26 +23,28 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL = os.path.join(HERE, "..", "..", "tools", "benchmark", "benchmark_report.py")
 FIXTURES = os.path.join(HERE, "fixtures")
 FIXTURE = os.path.join(FIXTURES, "Application.log")
+TABLES = os.path.join(FIXTURES, "tables")
 
 sys.path.insert(0, os.path.dirname(TOOL))
-import benchmark_report  # noqa: E402  (the tool itself, for what it does not print)
+import numpy as np  # noqa: E402
+from vantorel_benchmark import charts, figures as figures_of, runs, statistics  # noqa: E402  (the tool itself, for what it does not print)
 
 EXPECTED_CSV = """test,variant,instances,frames,frames per second,rounds,median frame ms,5th percentile frame ms,\
-95th percentile frame ms,frames per second 95% low,frames per second 95% high
-polygonized versus Vantorelled,polygonized,1,400,80,1,,,,,
-polygonized versus Vantorelled,VT,1,900,180,1,,,,,
-polygonized versus Vantorelled,polygonized,625,12,2.4,1,,,,,
-polygonized versus Vantorelled,VT,625,150,30,1,,,,,
-Frequency of the interior walls (with textures),10,1,500,100,1,,,,,
-Frequency of the interior walls (with textures),100,1,470,94,1,,,,,
-Frequency of the interior walls (with textures),200,1,450,90,1,,,,,
-Frequency of the interior walls (without textures),10,1,800,160,1,,,,,
-Frequency of the interior walls (without textures),200,1,790,158,1,,,,,
-Early z out,Early z-out off,1,60,12,1,,,,,
-Early z out,Early z-out on,1,90,18,1,,,,,
-Different materials,VT_Ceiling,1,1000,200,1,,,,,
-Different materials,VT_DiffuseCube,1,700,140,1,,,,,
-Different materials,VT_DiffuseCube_FullyTexturedRooms,1,455,91,1,,,,,
+95th percentile frame ms,frames per second 95% low,frames per second 95% high,interval
+polygonized versus Vantorelled,polygonized,1,400,80,1,,,,,,
+polygonized versus Vantorelled,VT,1,900,180,1,,,,,,
+polygonized versus Vantorelled,polygonized,625,12,2.4,1,,,,,,
+polygonized versus Vantorelled,VT,625,150,30,1,,,,,,
+Frequency of the interior walls (with textures),10,1,500,100,1,,,,,,
+Frequency of the interior walls (with textures),100,1,470,94,1,,,,,,
+Frequency of the interior walls (with textures),200,1,450,90,1,,,,,,
+Frequency of the interior walls (without textures),10,1,800,160,1,,,,,,
+Frequency of the interior walls (without textures),200,1,790,158,1,,,,,,
+Early z out,Early z-out off,1,60,12,1,,,,,,
+Early z out,Early z-out on,1,90,18,1,,,,,,
+Different materials,VT_Ceiling,1,1000,200,1,,,,,,
+Different materials,VT_DiffuseCube,1,700,140,1,,,,,,
+Different materials,VT_DiffuseCube_FullyTexturedRooms,1,455,91,1,,,,,,
 """
 
 EXPECTED_SUMMARY = """14 phases measured, 1 round(s) each
@@ -50,6 +54,8 @@ frequency 200 / 10, untextured: 0.99 (goal >= 0.95, met)
 frequency 200 / 10, textured: 0.90 (goal >= 0.85, met)
 fully textured rooms / VT_DiffuseCube: 0.65 (goal >= 0.7, NOT met)
 early z-out on / off: 1.50 (goal >= 1.3, met)
+fewer than 3 rounds: a repeatable figure needs 3 rounds or more, and every ratio within +-5% usually more \
+(scripts/benchmark.sh --precision 5)
 """
 
 
@@ -77,7 +83,7 @@ class ToolRun(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.output = tempfile.TemporaryDirectory()
-        cls.result = run_tool(*cls.arguments, cls.output.name)
+        cls.result = run_tool(cls.arguments[0], "--tables", TABLES, *cls.arguments[1:], cls.output.name)
 
     @classmethod
     def tearDownClass(cls):
@@ -92,7 +98,7 @@ class ToolRun(unittest.TestCase):
 
 
 class ReportOnLogWithoutFrameTimes(ToolRun):
-    arguments = (FIXTURE,)
+    arguments = ("report", FIXTURE)
 
     def test_tool_succeeds_and_prints_the_summary(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
@@ -117,7 +123,7 @@ class ReportOnLogWithoutFrameTimes(ToolRun):
 
 
 class ReportOnThreeRounds(ToolRun):
-    arguments = (os.path.join(FIXTURES, "three_rounds"),)
+    arguments = ("report", os.path.join(FIXTURES, "three_rounds"))
 
     def test_frame_time_percentiles_and_the_interval_over_rounds(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
@@ -143,7 +149,7 @@ class ReportOnThreeRounds(ToolRun):
 
 
 class ReportOnOneRound(ToolRun):
-    arguments = (os.path.join(FIXTURES, "one_round"),)
+    arguments = ("report", os.path.join(FIXTURES, "one_round"))
 
     def test_steady_frames_give_an_interval_of_no_width(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
@@ -158,9 +164,9 @@ class RoundsForTheTargetWidth(unittest.TestCase):
     """How many rounds a ratio would need for +- 5 %, from its per-round spread (5 s rounds)."""
 
     def phase(self, frames):
-        phase = benchmark_report.Phase(("test", "variant", 1), 0)
-        phase.frames = list(frames)
-        phase.times = [None] * len(frames)
+        phase = runs.Phase(("test", "variant", 1), 0)
+        for count in frames:
+            phase.add_round(count)
         return phase
 
     def test_cases(self):
@@ -176,11 +182,11 @@ class RoundsForTheTargetWidth(unittest.TestCase):
         ]
         for name, top, bottom, rounds in cases:
             with self.subTest(name):
-                self.assertEqual(benchmark_report.rounds_for_target(self.phase(top), self.phase(bottom)), rounds)
+                self.assertEqual(statistics.rounds_for_target(self.phase(top), self.phase(bottom), 0.05), rounds)
 
 
 class CompareTwoRuns(ToolRun):
-    arguments = ("--compare", os.path.join(FIXTURES, "compare_a"), os.path.join(FIXTURES, "compare_b"))
+    arguments = ("compare", os.path.join(FIXTURES, "compare_a"), os.path.join(FIXTURES, "compare_b"))
 
     def test_verdicts_follow_the_change_against_the_noise(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
@@ -222,7 +228,7 @@ class CompareRunsMeasuredInTurns(unittest.TestCase):
             for arguments, verdict in (([], "no change"), (["--paired"], "faster")):
                 with self.subTest(arguments=arguments):
                     out = os.path.join(work, "out" + "".join(arguments))
-                    result = run_tool("--compare", *arguments, run_a, run_b, out)
+                    result = run_tool("compare", *arguments, run_a, run_b, out)
                     self.assertEqual(result.returncode, 0, result.stderr)
                     row = read_rows(os.path.join(out, "compare.csv"))[0]
                     self.assertEqual((row["B / A"], row["verdict"]), ("1.03", verdict))
@@ -235,7 +241,7 @@ class MergeRunsOfOneRound(unittest.TestCase):
         run = os.path.join(FIXTURES, "one_round")
         with tempfile.TemporaryDirectory() as work:
             merged = os.path.join(work, "merged")
-            result = run_tool("--merge", merged, run, run)
+            result = run_tool("merge", merged, run, run)
             self.assertEqual(result.returncode, 0, result.stderr)
             with open(os.path.join(merged, "Application.log")) as log:
                 text = log.read()
@@ -251,7 +257,7 @@ class MergeRunsOfOneRound(unittest.TestCase):
                              [("0", "1"), ("0", "2"), ("1", "1"), ("1", "2")])
             self.assertEqual(len(frames), 2 * len(read_rows(os.path.join(run, "Frames.csv"))))
 
-            report = run_tool(merged, os.path.join(work, "report"))
+            report = run_tool("report", merged, os.path.join(work, "report"))
             self.assertEqual(report.returncode, 0, report.stderr)
             self.assertEqual([(r["rounds"], r["frames per second"])
                               for r in read_rows(os.path.join(work, "report", "results.csv"))],
@@ -259,7 +265,7 @@ class MergeRunsOfOneRound(unittest.TestCase):
 
     def test_runs_of_other_phases_are_refused(self):
         with tempfile.TemporaryDirectory() as work:
-            result = run_tool("--merge", os.path.join(work, "merged"), os.path.join(FIXTURES, "one_round"),
+            result = run_tool("merge", os.path.join(work, "merged"), os.path.join(FIXTURES, "one_round"),
                               os.path.join(FIXTURES, "three_rounds"))
             self.assertEqual(result.returncode, 1)
             self.assertIn("cannot merge:", result.stderr)
@@ -282,7 +288,7 @@ class ToolOnOtherInput(unittest.TestCase):
                 log = os.path.join(work, "Application.log")
                 with open(log, "w") as out:
                     out.write(text)
-                result = run_tool(log, os.path.join(work, "out"))
+                result = run_tool("report", "--tables", TABLES, log, os.path.join(work, "out"))
                 self.assertEqual(result.returncode, exit_code, result.stderr)
                 for line in lines:
                     self.assertIn(line + "\n", result.stdout)
@@ -290,7 +296,7 @@ class ToolOnOtherInput(unittest.TestCase):
     def test_a_run_against_itself_has_no_change(self):
         run = os.path.join(FIXTURES, "three_rounds")
         with tempfile.TemporaryDirectory() as work:
-            result = run_tool("--compare", run, run, work)
+            result = run_tool("compare", "--tables", TABLES, run, run, work)
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual([r["verdict"] for r in read_rows(os.path.join(work, "compare.csv"))],
                              ["no change", "no change"])
@@ -299,10 +305,212 @@ class ToolOnOtherInput(unittest.TestCase):
             self.assertIn("frequency 200 / 10, textured: n/a\n", result.stdout)
 
     def test_wrong_arguments_show_the_usage(self):
-        for arguments in ([], ["--compare", "a", "b"], ["a"]):
+        for arguments in ([], ["--compare", "a", "b"], ["a"], ["report", "a"], ["compare", "a", "b"], ["merge", "a"],
+                          ["precision"]):
             result = run_tool(*arguments)
             self.assertEqual(result.returncode, 2)
             self.assertIn("Usage:", result.stderr)
+
+
+def write_results_run(directory, visits, ratios=None):
+    """A run as the program writes it: Results.csv from (phase, round, frames, counted seconds),
+    the fixture phase table, and the fixture ratio table or the given (set, name, numerator,
+    denominator, goal) rows."""
+    os.makedirs(directory)
+    table = {row.number: row for row in runs.read_tables(TABLES)[0].values()}
+    runs.write_csv(os.path.join(directory, "Results.csv"), runs.RESULTS_COLUMNS,
+                   [(phase, round_, *table[phase].key, frames, seconds) for phase, round_, frames, seconds in visits])
+    shutil.copy(os.path.join(TABLES, "phase_table.csv"), directory)
+    if ratios is None:
+        shutil.copy(os.path.join(TABLES, "ratio_table.csv"), directory)
+    else:
+        runs.write_csv(os.path.join(directory, "ratio_table.csv"), ["set", "name", "numerator", "denominator", "goal"],
+                       ratios)
+    return directory
+
+
+def interleaved(rates_by_phase, seconds=5.0):
+    """Visits round by round of phases with the given frame rate per round."""
+    rounds = len(next(iter(rates_by_phase.values())))
+    return [(phase, round_ + 1, round(rates[round_] * seconds), seconds)
+            for round_ in range(rounds) for phase, rates in rates_by_phase.items()]
+
+
+class IntervalBounds(unittest.TestCase):
+    """The statistics' own numbers on known replicates and rounds."""
+
+    def phase(self, frames, seconds):
+        phase = runs.Phase(("test", "variant", 1), 0)
+        for count, counted in zip(frames, seconds):
+            phase.add_round(count, counted)
+        return phase
+
+    def test_within_a_run_the_bounds_are_the_2_5th_and_97_5th_percentiles(self):
+        # 4001 evenly spread replicates: the 2.5th percentile is the 101st, the 97.5th the 3901st
+        # (to the rounding of 0.025 in binary).
+        low, high = statistics.interval(np.arange(4001.0), None)
+        self.assertEqual((round(low, 9), round(high, 9)), (100.0, 3900.0))
+
+    def test_three_rounds_span_the_slowest_to_the_fastest_round(self):
+        cases = [
+            # (name, frames per round, counted seconds per round, interval)
+            ("rates 10, 20, 30", [50, 100, 150], [5, 5, 5], (10.0, 30.0)),
+            ("rates from counted seconds 10, 20, 20", [40, 60, 100], [4, 3, 5], (10.0, 20.0)),
+            ("the fastest round first", [300, 30, 120], [10, 3, 6], (10.0, 30.0)),
+        ]
+        for name, frames, seconds, expected in cases:
+            with self.subTest(name):
+                rng = np.random.default_rng(statistics.SEED)
+                self.assertEqual(statistics.phase_interval(self.phase(frames, seconds), rng), expected)
+
+    def test_a_ratio_over_three_rounds_spans_the_per_round_ratios(self):
+        # Per-round ratios 1, 2 and 3: the same rounds are drawn for both sides.
+        top, bottom = self.phase([50, 100, 150], [5] * 3), self.phase([50, 50, 50], [5] * 3)
+        value, spread = statistics.ratio_of(top, bottom, np.random.default_rng(statistics.SEED), paired=True)
+        self.assertEqual((value, spread), (2.0, (1.0, 3.0)))
+
+    def test_verdict_on_the_goal_at_its_edges(self):
+        cases = [
+            # (value, interval, goal, verdict)
+            (1.5, (1.3, 1.7), 1.3, "met"),
+            (1.5, (1.29, 1.7), 1.3, "met, interval reaches below the goal"),
+            (1.2, (1.1, 1.3), 1.3, "NOT met, interval reaches the goal"),
+            (1.2, (1.1, 1.2999), 1.3, "NOT met"),
+            (1.3, None, 1.3, "met"),
+            (1.2999, None, 1.3, "NOT met"),
+            (None, None, 1.3, "n/a"),
+        ]
+        for value, spread, goal, verdict in cases:
+            with self.subTest(value=value, spread=spread):
+                self.assertEqual(statistics.verdict_on_goal(value, spread, goal), verdict)
+
+
+class PairedComparisonAtItsEdges(unittest.TestCase):
+    """B against A, 5 rounds measured in turns, while the machine moves both by up to 20 %."""
+    DRIFT = [1.0, 0.8, 1.2, 0.9, 1.1]
+
+    def phase(self, factor):
+        phase = runs.Phase(("test", "variant", 1), 0)
+        for drift in self.DRIFT:
+            phase.add_round(round(1000 * drift * factor), 5.0)
+        return phase
+
+    def test_verdicts(self):
+        cases = [
+            # (B's frame rate over A's in every round, verdict)
+            (1.0, "no change"),
+            (1.002, "faster"),
+            (0.998, "slower"),
+        ]
+        for factor, verdict in cases:
+            with self.subTest(factor=factor):
+                value, spread = statistics.ratio_of(self.phase(factor), self.phase(1.0),
+                                                    np.random.default_rng(statistics.SEED), paired=True)
+                self.assertEqual(statistics.change_verdict(spread), verdict)
+
+    def test_an_interval_touching_1_is_no_change(self):
+        cases = [((1.0, 1.2), "no change"), ((1.0001, 1.2), "faster"), ((0.8, 1.0), "no change"),
+                 ((0.8, 0.9999), "slower"), (None, "no interval")]
+        for spread, verdict in cases:
+            with self.subTest(spread=spread):
+                self.assertEqual(statistics.change_verdict(spread), verdict)
+
+
+class RunOfTheProgramsFiles(unittest.TestCase):
+    """A run read from the program's Results.csv and tables: counted seconds as written,
+    ratios named by the ratio table, its sets and the interval's kind on every line."""
+
+    def report(self, work, visits, ratios=None):
+        run = write_results_run(os.path.join(work, "run"), visits, ratios)
+        result = run_tool("report", run, os.path.join(work, "out"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result, read_rows(os.path.join(work, "out", "results.csv")), \
+            read_rows(os.path.join(work, "out", "ratios.csv"))
+
+    def test_counted_seconds_and_ratio_sets(self):
+        ratios = [("headline", "on / off", 91, 90, 1.3), ("extended", "off / on", 90, 91, 0.2)]
+        with tempfile.TemporaryDirectory() as work:
+            result, results, ratio_rows = self.report(work, [(90, 1, 40, 4.0), (91, 1, 90, 4.5)] * 3, ratios)
+        self.assertEqual([(r["variant"], r["frames per second"], r["rounds"], r["interval"]) for r in results],
+                         [("Early z-out off", "10", "3", "over rounds"), ("Early z-out on", "20", "3", "over rounds")])
+        self.assertEqual([(r["set"], r["ratio"], r["value"], r["verdict"]) for r in ratio_rows],
+                         [("headline", "on / off", "2", "met"), ("extended", "off / on", "0.5", "met")])
+        self.assertIn("headline ratios:\non / off: 2.00 [2.00, 2.00] (+-0.0%) (goal >= 1.3, met)\n"
+                      "extended ratios:\noff / on: 0.50 [0.50, 0.50] (+-0.0%) (goal >= 0.2, met)\n", result.stdout)
+
+    def test_fewer_than_three_rounds_mark_every_interval_as_within_the_run(self):
+        with tempfile.TemporaryDirectory() as work:
+            run = os.path.join(FIXTURES, "one_round")
+            shutil.copytree(run, os.path.join(work, "run"))
+            runs.write_csv(os.path.join(work, "run", "ratio_table.csv"),
+                           ["set", "name", "numerator", "denominator", "goal"], [("headline", "VT / polygonized", 1, 0, 1)])
+            shutil.copy(os.path.join(TABLES, "phase_table.csv"), os.path.join(work, "run"))
+            result = run_tool("report", os.path.join(work, "run"), os.path.join(work, "out"))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            results = read_rows(os.path.join(work, "out", "results.csv"))
+            ratio = read_rows(os.path.join(work, "out", "ratios.csv"))[0]
+        self.assertEqual([r["interval"] for r in results], ["within run only"] * 2)
+        self.assertEqual((ratio["value"], ratio["95% low"], ratio["interval"]), ("2", "2", "within run only"))
+        self.assertIn("\nVT / polygonized: 2.00 [2.00, 2.00] (+-0.0%) (goal >= 1, met) "
+                      "[within-run interval: not a repeatability interval]\n", result.stdout)
+        self.assertIn("\nfewer than 3 rounds: a repeatable figure needs 3 rounds or more", result.stdout)
+
+    def test_merging_runs_of_several_rounds_numbers_the_rounds_on(self):
+        with tempfile.TemporaryDirectory() as work:
+            first = write_results_run(os.path.join(work, "first"), interleaved({90: [10, 12], 91: [20, 24]}))
+            second = write_results_run(os.path.join(work, "second"), interleaved({90: [8], 91: [16]}))
+            merged = os.path.join(work, "merged")
+            result = run_tool("merge", merged, first, second)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            rows = read_rows(os.path.join(merged, "Results.csv"))
+            self.assertEqual([(r["phase"], r["round"], r["frames"]) for r in rows],
+                             [("90", "1", "50"), ("91", "1", "100"), ("90", "2", "60"), ("91", "2", "120"),
+                              ("90", "3", "40"), ("91", "3", "80")])
+            self.assertTrue(os.path.exists(os.path.join(merged, "ratio_table.csv")))
+            result = run_tool("report", merged, os.path.join(work, "out"))
+            self.assertIn("early z-out on / off: 2.00 [2.00, 2.00] (+-0.0%) (goal >= 1.3, met)\n", result.stdout)
+
+
+class PrecisionOfARun(unittest.TestCase):
+    """The line scripts/benchmark.sh reads: met or short, rounds done, rounds needed, minutes."""
+
+    def test_cases(self):
+        cases = [
+            # (name, frame rates per round of phases 90 and 91, percent, line)
+            ("no spread", {90: [10, 12, 8], 91: [20, 24, 16]}, 5, "met 3 3 1"),
+            # Per-round ratios 2, 2.2, 1.8: 10 % spread needs 19 rounds of 12 s.
+            ("10 % spread", {90: [10, 10, 10], 91: [20, 22, 18]}, 5, "short 3 19 4"),
+            # The interval over 3 rounds spans 1.8 to 2.2, +-10 %: within +-20 % already.
+            ("the same at +-20 %", {90: [10, 10, 10], 91: [20, 22, 18]}, 20, "met 3 4 1"),
+            ("one round", {90: [10], 91: [20]}, 5, "short 1 ? ?"),
+        ]
+        for name, rates, percent, line in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as work:
+                run = write_results_run(os.path.join(work, "run"), interleaved(rates))
+                result = run_tool("precision", "--percent", str(percent), run)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout, line + "\n")
+
+
+class ChartPanels(unittest.TestCase):
+    """The chart's panels: the ratios first, then only what the run measured."""
+
+    def test_cases(self):
+        table = runs.read_tables(TABLES)[0]
+        headline = [number for number, row in table.items() if "headline" in row.sets]
+        cases = [
+            # (name, phases measured, panels)
+            ("every phase", list(table), ["ratios", "Frame rate against grid size",
+                                          "Frame rate against wall frequency", "phases"]),
+            ("headline", headline, ["ratios", "Frame rate against wall frequency", "phases"]),
+            ("one material", [92], ["ratios", "phases"]),
+        ]
+        for name, numbers, panels in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as work:
+                run = runs.load_run(write_results_run(os.path.join(work, "run"),
+                                                      [(number, 1, 100, 5.0) for number in numbers]))
+                figures = figures_of.run_figures(run, np.random.default_rng(statistics.SEED))
+                self.assertEqual(charts.panel_titles(run, figures), panels)
 
 
 if __name__ == "__main__":

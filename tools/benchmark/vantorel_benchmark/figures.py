@@ -1,0 +1,66 @@
+"""The program's ratios as one run measured them."""
+from . import statistics
+
+# The width a ratio's interval should keep to by default: +- 5 % of the ratio.
+DEFAULT_HALF_WIDTH_PERCENT = 5.0
+
+
+class Figure:
+    """One ratio of the program's ratio table as a run measured it; value None when a phase is missing."""
+
+    def __init__(self, ratio, value=None, spread=None, rounds_needed=None, within_run=False):
+        self.ratio = ratio
+        self.value, self.spread = value, spread
+        self.rounds_needed = rounds_needed
+        self.within_run = within_run  # the interval holds only the noise inside one run
+
+    @property
+    def label(self):
+        return self.ratio.name
+
+    @property
+    def goal(self):
+        return self.ratio.goal
+
+    def half_width_percent(self):
+        return statistics.half_width_percent(self.value, self.spread)
+
+    def verdict(self):
+        return statistics.verdict_on_goal(self.value, self.spread, self.goal)
+
+
+def run_figures(run, rng, half_width_percent=DEFAULT_HALF_WIDTH_PERCENT):
+    figures = []
+    for ratio in run.ratios:
+        top, bottom = run.phase(ratio.numerator), run.phase(ratio.denominator)
+        if top is None or bottom is None:
+            figures.append(Figure(ratio))
+            continue
+        value, spread = statistics.ratio_of(top, bottom, rng, paired=True)
+        figures.append(Figure(ratio, value, spread,
+                              statistics.rounds_for_target(top, bottom, half_width_percent / 100),
+                              statistics.within_run_only(top, bottom)))
+    return figures
+
+
+def measured(figures):
+    return [figure for figure in figures if figure.value is not None]
+
+
+def precision_reached(figures, half_width_percent):
+    """True when every measured ratio has an interval over rounds within +- half_width_percent."""
+    shown = measured(figures)
+    return bool(shown) and all(f.spread is not None and not f.within_run and
+                               f.half_width_percent() <= half_width_percent for f in shown)
+
+
+def rounds_needed(figures):
+    """Rounds for every measured ratio to reach the target width, at the spread seen; None when unknown."""
+    needed = [f.rounds_needed for f in measured(figures)]
+    return max(needed) if needed and None not in needed else None
+
+
+def seconds_per_round(run):
+    """Seconds of phases in one round of the run, from the program's phase table; None without it."""
+    rows = [phase.row for phase in run.phases]
+    return sum(row.seconds for row in rows) if rows and None not in rows else None
