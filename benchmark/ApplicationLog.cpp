@@ -3,9 +3,21 @@
 #include <OgreException.h>
 #include <OgreLog.h>
 #include <OgreLogManager.h>
+#include <ctime>
+#include <memory>
+
+#include "benchmark/ResultFile.h"
 
 namespace {
 const char* const applicationLogName = "Application.log";
+
+// The engine's log writes its file through a stream that hides a failed write, so the
+// file is written here, line for line as the engine would write it.
+std::unique_ptr<ResultFile>& logFile()
+{
+    static std::unique_ptr<ResultFile> file;
+    return file;
+}
 }
 
 Ogre::Log* applicationLog()
@@ -17,11 +29,20 @@ Ogre::Log* applicationLog()
     try {
         return logs.getLog(applicationLogName);
     } catch (const Ogre::Exception&) {
-        return logs.createLog(applicationLogName, false, true, false);
+        logFile().reset();
+        logFile() = std::make_unique<ResultFile>(applicationLogName);
+        return logs.createLog(applicationLogName, false, true, true);
     }
 }
 
 void logApplicationMessage(const std::string& text)
 {
-    applicationLog()->logMessage(text, Ogre::LML_NORMAL, false);
+    Ogre::Log* log = applicationLog();
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    logFile()->print("%02d:%02d:%02d: ", local->tm_hour, local->tm_min, local->tm_sec);
+    logFile()->write(text + "\n");
+    logFile()->flush();
+    // The listeners, and the copy on stdout that keeps the figures when no file can be written.
+    log->logMessage(text, Ogre::LML_NORMAL, false);
 }

@@ -4,6 +4,7 @@
 
 #include "benchmark/ApplicationLog.h"
 #include "benchmark/BenchmarkStage.h"
+#include "benchmark/CsvField.h"
 
 namespace {
 BenchmarkSchedule everyPhaseOnce(const BenchmarkStage& stage)
@@ -25,10 +26,13 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const Be
     : stage(stage), camera(camera), phaseTime(0), phase(-1), phaseCount(0), orbitPath(false), frameCount(0),
       warmUpTime(benchmarkWarmUpSeconds), phaseDuration(benchmarkPhaseSeconds), pathStart(-0.2f, 0.5f, 0.1f), pathEnd(-0.1f, 0.5f, 0.2f),
       finished(false), table(makePhaseTable(stage->meshFiles(), stage->materialNames())),
-      phasesPerRound(schedule.phases.size()), frameTimes("Frames.csv")
+      phasesPerRound(schedule.phases.size()), frameTimes("Frames.csv"),
+      phaseResults("Results.csv")
 {
     for (int round = 0; round < schedule.rounds; ++round)
         order.insert(order.end(), schedule.phases.begin(), schedule.phases.end());
+    phaseResults.write("phase,round,test,variant,instances,frames,counted_seconds\n");
+    phaseResults.flush();
 
     results << "\nBENCHMARK\nSystem information:";
     // The option map is ordered by name, so the header lists the options sorted.
@@ -54,7 +58,7 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const Be
 BenchmarkRun::~BenchmarkRun()
 {
     if (!finished) {
-        closeFrameTimes();
+        closePhase(false);
         logApplicationMessage("BENCHMARKING ABORTED, NOT FINISHED!");
         results << "\n" << "BENCHMARKING ABORTED, NOT FINISHED!";
     }
@@ -78,17 +82,26 @@ bool BenchmarkRun::isFinished() const
     return finished;
 }
 
-void BenchmarkRun::closeFrameTimes()
+// A phase cut short keeps its frame times; only a completed one has a results line,
+// as only it has a frame count in the log.
+void BenchmarkRun::closePhase(bool completed)
 {
-    if (phase >= 0 && phase < phaseCount)
-        frameTimes.endPhase(order[phase], int(size_t(phase) / phasesPerRound) + 1);
+    if (phase < 0 || phase >= phaseCount)
+        return;
+    const double countedSeconds = frameTimes.endPhase();
+    if (!completed)
+        return;
+    const BenchmarkPhase& row = table[order[phase]];
+    phaseResults.print("%d,%d,%s,%s,%d,%u,%.6f\n", order[phase], round(), csvField(row.test).c_str(),
+                       csvField(row.variant).c_str(), row.instances(), frameCount, countedSeconds);
+    phaseResults.flush();
 }
 
 void BenchmarkRun::startNextPhase()
 {
     if (phase != -1) {
         results << frameCount << "\n";
-        closeFrameTimes();
+        closePhase(true);
     }
     results << "  ";
     phaseTime = 0;
@@ -104,6 +117,7 @@ void BenchmarkRun::startNextPhase()
              << "\nCurrently testing: ";
 
     if (p < phaseCount) {
+        frameTimes.startPhase(order[p], round());
         const BenchmarkPhase& row = table[order[p]];
         progress << row.description;
         showPhase(row);

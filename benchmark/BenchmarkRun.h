@@ -8,12 +8,14 @@
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/FrameTimeFile.h"
 #include "benchmark/PhaseTable.h"
+#include "benchmark/ResultFile.h"
 
 class BenchmarkStage;
 
 // The scripted measurement: phases of six seconds, frames counted after one second of
-// warm-up, their times written to "Frames.csv" as the run goes, the results logged to
-// "Application.log" at the end. F5 runs every phase of the table once; a schedule
+// warm-up, their times written to "Frames.csv" and each phase's frames and counted
+// seconds to "Results.csv" as the run goes, the results logged to "Application.log"
+// at the end. F5 runs every phase of the table once; a schedule
 // runs chosen phases round by round.
 class BenchmarkRun {
 public:
@@ -29,6 +31,7 @@ public:
     int32_t getPhase() const { return phase; }
     int32_t getPhaseCount() const { return phaseCount; }
     int tablePhase() const { return order[phase]; }
+    int round() const { return int(size_t(phase) / phasesPerRound) + 1; }
     bool isOnOrbitPath() const { return orbitPath; }
     uint32_t getFrameCount() const { return frameCount; }
     std::string resultsText() const { return results.str(); }
@@ -37,7 +40,7 @@ private:
     void startNextPhase();
     void showPhase(const BenchmarkPhase& row);
     void placeCamera();
-    void closeFrameTimes();
+    void closePhase(bool completed);
 
     BenchmarkStage* stage;
     Ogre::Camera* camera;
@@ -56,4 +59,5 @@ private:
     size_t phasesPerRound;
     std::vector<int> order; // the phase of the table at each position of the run
     FrameTimeFile frameTimes;
+    ResultFile phaseResults; // "Results.csv"
 };

@@ -1,36 +1,34 @@
 #include "benchmark/FrameTimeFile.h"
 
-#include <OgreLogManager.h>
-
-namespace {
-// More frames than a phase of 5 counted seconds holds at 3000 fps: no allocation while counting.
-const size_t reservedFrames = 16384;
+FrameTimeFile::FrameTimeFile(const std::string& path)
+    : file(path), times(new float[capacity]), stored(0), written(0), writtenSeconds(0), phase(0), round(0)
+{
+    file.write("phase,round,frame,milliseconds\n");
+    file.flush();
 }
 
-FrameTimeFile::FrameTimeFile(const std::string& path) : file(std::fopen(path.c_str(), "w"))
+void FrameTimeFile::startPhase(int phase, int round)
 {
-    times.reserve(reservedFrames);
-    if (!file) {
-        // The measurement goes on; only its frame times are lost.
-        Ogre::LogManager::getSingleton().logWarning("benchmark: cannot write " + path);
-        return;
+    this->phase = phase;
+    this->round = round;
+    stored = 0;
+    written = 0;
+    writtenSeconds = 0;
+}
+
+void FrameTimeFile::writeStored()
+{
+    for (size_t i = 0; i < stored; ++i) {
+        file.print("%d,%d,%zu,%.3f\n", phase, round, written + i + 1, double(times[i]) * 1000.0);
+        writtenSeconds += double(times[i]);
     }
-    std::fputs("phase,round,frame,milliseconds\n", file);
-    std::fflush(file);
+    written += stored;
+    stored = 0;
 }
 
-FrameTimeFile::~FrameTimeFile()
+double FrameTimeFile::endPhase()
 {
-    if (file)
-        std::fclose(file);
-}
-
-void FrameTimeFile::endPhase(int phase, int round)
-{
-    if (file) {
-        for (size_t i = 0; i < times.size(); ++i)
-            std::fprintf(file, "%d,%d,%zu,%.3f\n", phase, round, i + 1, double(times[i]) * 1000.0);
-        std::fflush(file);
-    }
-    times.clear();
+    writeStored();
+    file.flush();
+    return writtenSeconds;
 }

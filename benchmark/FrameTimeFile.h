@@ -1,27 +1,39 @@
 #pragma once
 
-#include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
+
+#include "benchmark/ResultFile.h"
 
 // "Frames.csv": the time of every counted frame, one line each (phase, round, frame,
-// milliseconds). A frame only stores its time; a phase's lines are written and flushed
-// when it ends (in a frame that is not counted) or when the run is torn down, so a run
-// cut short keeps what it measured.
+// milliseconds). A counted frame only stores its time in storage made before the run;
+// a phase's lines are written and flushed when it ends (in a frame that is not counted)
+// or when the run is torn down, so a run cut short keeps what it measured. Should a
+// phase fill the storage (far beyond any frame rate seen), the stored lines are
+// written out then, so no frame allocates at any rate.
 class FrameTimeFile {
 public:
     explicit FrameTimeFile(const std::string& path);
-    ~FrameTimeFile();
-    FrameTimeFile(const FrameTimeFile&) = delete;
-    FrameTimeFile& operator=(const FrameTimeFile&) = delete;
 
+    void startPhase(int phase, int round);
     void record(float seconds)
     {
-        times.push_back(seconds);
+        if (stored == capacity)
+            writeStored();
+        times[stored++] = seconds;
     }
-    void endPhase(int phase, int round);
+    // Writes the phase's lines; returns its counted seconds, the sum of its frames' times.
+    double endPhase();
 
 private:
-    std::FILE* file;
-    std::vector<float> times;
+    void writeStored();
+
+    static const size_t capacity = 65536;
+    ResultFile file;
+    std::unique_ptr<float[]> times;
+    size_t stored;
+    size_t written;        // frames of this phase already written out
+    double writtenSeconds; // and their time
+    int phase;
+    int round;
 };

@@ -1,15 +1,12 @@
 #include "benchmark/PhaseTable.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
-namespace {
-const char* const gridTest = "polygonized versus Vantorelled";
-const char* const texturedTest = "Frequency of the interior walls (with textures)";
-const char* const untexturedTest = "Frequency of the interior walls (without textures)";
-const char* const earlyZTest = "Early z out";
-const char* const materialsTest = "Different materials";
+#include "benchmark/RatioTable.h"
 
+namespace {
 const char* const oneBox = "Box.mesh";
 const char* const manyBuildings = "ManyBuildings.mesh";
 
@@ -28,25 +25,6 @@ void addFrequencySweep(std::vector<BenchmarkPhase>& phases, const char* test, co
         phases.push_back({description, test, frequencyText(f), oneBox, material, 1, f, false});
     }
 }
-
-struct PhaseKey {
-    const char* test;
-    std::string variant;
-    int instances;
-};
-
-// The rows the README's ratios divide (the report tool's HEADLINE_RATIOS), each named
-// by what it shows.
-std::vector<PhaseKey> headlineKeys()
-{
-    return {
-        {gridTest, "polygonized", 625}, {gridTest, "VT", 625},
-        {texturedTest, "10", 1},        {texturedTest, "200", 1},
-        {untexturedTest, "10", 1},      {untexturedTest, "200", 1},
-        {earlyZTest, "Early z-out off", 1}, {earlyZTest, "Early z-out on", 1},
-        {materialsTest, "VT_DiffuseCube", 1}, {materialsTest, "VT_DiffuseCube_FullyTexturedRooms", 1},
-    };
-}
 }
 
 std::vector<BenchmarkPhase> makePhaseTable(const std::vector<std::string>& meshFiles,
@@ -62,49 +40,49 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<std::string>& meshF
     // carry their own materials, so none is selected.
     const char* const gridDescription = "polygonized interiors versus Vantorelled interiors";
     for (int n = 1; n <= 25; ++n) {
-        phases.push_back({gridDescription, gridTest, "polygonized", polygonized, "", n, 0, false});
-        phases.push_back({gridDescription, gridTest, "VT", vantorelled, "", n, 0, false});
+        phases.push_back({gridDescription, phaseTest::grid, "polygonized", polygonized, "", n, 0, false});
+        phases.push_back({gridDescription, phaseTest::grid, "VT", vantorelled, "", n, 0, false});
     }
-    addFrequencySweep(phases, texturedTest, "number of walls in the interior, with textures",
+    addFrequencySweep(phases, phaseTest::textured, "number of walls in the interior, with textures",
                       "VT_DiffuseCube_FullyTexturedRooms16");
-    addFrequencySweep(phases, untexturedTest, "number of walls in the interior, without textures",
+    addFrequencySweep(phases, phaseTest::untextured, "number of walls in the interior, without textures",
                       "VT_UntexturedRooms");
 
     const char* const earlyZDescription = "early z out on and off";
-    phases.push_back({earlyZDescription, earlyZTest, "Early z-out off", manyBuildings,
+    phases.push_back({earlyZDescription, phaseTest::earlyZ, "Early z-out off", manyBuildings,
                       "VT_DiffuseCube_FullyTexturedRooms", 1, 0, true});
-    phases.push_back({earlyZDescription, earlyZTest, "Early z-out on", manyBuildings,
+    phases.push_back({earlyZDescription, phaseTest::earlyZ, "Early z-out on", manyBuildings,
                       "VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", 1, 0, true});
 
     for (const std::string& material : materialNames)
-        phases.push_back({"Vantorel with different materials", materialsTest, material, oneBox, material, 1, 0, false});
+        phases.push_back({"Vantorel with different materials", phaseTest::materials, material, oneBox, material, 1, 0, false});
     return phases;
 }
 
 std::vector<std::string> phaseSetNames()
 {
-    return {"all", "headline", "grid", "textured", "untextured", "earlyz", "materials"};
+    return {"all", "grid", "textured", "untextured", "earlyz", "materials", "headline", "extended"};
 }
 
-std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const std::string& name)
+std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const std::vector<BenchmarkRatio>& ratios,
+                               const std::string& name)
 {
     std::vector<int> phases;
     const int count = int(table.size());
-    if (name == "headline") {
-        for (int p = 0; p < count; ++p) {
-            for (const PhaseKey& key : headlineKeys()) {
-                if (table[p].test == key.test && table[p].variant == key.variant &&
-                    table[p].instances() == key.instances)
-                    phases.push_back(p);
-            }
+    if (name == "headline" || name == "extended") {
+        for (const BenchmarkRatio& ratio : ratios) {
+            if (ratio.set == name)
+                phases.insert(phases.end(), {ratio.numerator, ratio.denominator});
         }
+        std::sort(phases.begin(), phases.end());
+        phases.erase(std::unique(phases.begin(), phases.end()), phases.end());
         return phases;
     }
-    const char* test = name == "grid"         ? gridTest
-                       : name == "textured"   ? texturedTest
-                       : name == "untextured" ? untexturedTest
-                       : name == "earlyz"     ? earlyZTest
-                       : name == "materials"  ? materialsTest
+    const char* test = name == "grid"         ? phaseTest::grid
+                       : name == "textured"   ? phaseTest::textured
+                       : name == "untextured" ? phaseTest::untextured
+                       : name == "earlyz"     ? phaseTest::earlyZ
+                       : name == "materials"  ? phaseTest::materials
                                               : nullptr;
     if (name != "all" && !test)
         return phases;

@@ -7,6 +7,15 @@
 const float benchmarkPhaseSeconds = 6.0f;
 const float benchmarkWarmUpSeconds = 1.0f;
 
+// The tests, as the first column of a results row names them.
+namespace phaseTest {
+constexpr const char* grid = "polygonized versus Vantorelled";
+constexpr const char* textured = "Frequency of the interior walls (with textures)";
+constexpr const char* untextured = "Frequency of the interior walls (without textures)";
+constexpr const char* earlyZ = "Early z out";
+constexpr const char* materials = "Different materials";
+}
+
 // One measured configuration of the benchmark: what it shows, how the camera moves
 // and how its row of the results reads.
 struct BenchmarkPhase {
@@ -28,8 +37,12 @@ struct BenchmarkPhase {
 std::vector<BenchmarkPhase> makePhaseTable(const std::vector<std::string>& meshFiles,
                                            const std::vector<std::string>& materialNames);
 
-// Phase numbers of a named set: "all", "headline" (the phases behind the README's five
-// ratios), or one test: "grid", "textured", "untextured", "earlyz", "materials".
-// Empty for an unknown name.
-std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const std::string& name);
+struct BenchmarkRatio;
+
+// Phase numbers of a named set, ascending: "all", one test ("grid", "textured",
+// "untextured", "earlyz", "materials"), or the phases a set of ratios divides
+// ("headline", "extended"). Empty for an unknown name.
+std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const std::vector<BenchmarkRatio>& ratios,
+                               const std::string& name);
+// Every set name, in the order a listing names a phase's sets.
 std::vector<std::string> phaseSetNames();

@@ -1,15 +1,20 @@
 #include "demo/DemoApplication.h"
 
 #include "benchmark/BenchmarkRun.h"
+#include "demo/ExtendedCatalogue.h"
 #include "input/InputDispatcher.h"
 
-DemoApplication::DemoApplication()
+DemoApplication::DemoApplication(bool extendedCatalogue)
     : benchmark(nullptr), infoPage(0),
       scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
     meshCatalogue = meshCatalogueRows();
     for (const MaterialEntry& row : materialCatalogueRows())
         addMaterial(row.materialName, row.description);
+    if (extendedCatalogue) {
+        for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
+            addMaterial(row.materialName, row.description);
+    }
 }
 
 DemoApplication::~DemoApplication()

@@ -23,7 +23,8 @@ class DemoApplication : public ApplicationShell,
                         public Ogre::FrameListener,
                         public BenchmarkStage {
 public:
-    DemoApplication();
+    // With the extended catalogue, the opt-in materials follow the twenty-nine.
+    explicit DemoApplication(bool extendedCatalogue = false);
     ~DemoApplication() override;
 
     // Catalogue queries.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "benchmark/ResultFile.h"
+
 namespace {
 // The panel that holds a caption is its translucent backing: it is fitted around the
 // text so the text reads over any scene, and hidden when there is no text at all.
@@ -66,6 +68,9 @@ void DemoApplication::refreshOverlay()
         writeDetailPage(first, second);
     else if (infoPage == 0)
         writeStartPage(first);
+    // A benchmark whose results could not be written says so until the program ends.
+    for (const std::string& failure : resultWriteFailures())
+        first << "\nCould not write " << failure;
     setOverlayTexts(first.str(), second.str());
 }
 

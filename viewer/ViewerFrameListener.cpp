@@ -5,6 +5,9 @@
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "input/InputDispatcher.h"
@@ -163,7 +166,22 @@ void ViewerFrameListener::writeScreenshot()
 {
     ++screenshotCount;
     // A growing string: the name fits whatever the count.
-    window->writeContentsToFile("screenshot_" + std::to_string(screenshotCount) + ".png");
+    const std::string name = "screenshot_" + std::to_string(screenshotCount) + ".png";
+    // The engine's own writer keeps quiet about a full disk, so the picture is encoded
+    // by the engine and its file written and checked here.
+    Ogre::Image image(window->suggestPixelFormat(), window->getWidth(), window->getHeight());
+    const Ogre::PixelBox pixels = image.getPixelBox();
+    window->copyContentsToMemory(pixels, pixels);
+    const std::string png = image.encode("png")->getAsString();
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    int error = errno;
+    if (file && std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written)
+        std::fprintf(stderr, "VantorelDemo: could not write %s: %s\n", name.c_str(), std::strerror(error));
 }
 
 void ViewerFrameListener::switchPolygonMode()

@@ -34,3 +34,11 @@ std::string openRow(const std::string& results);
 std::vector<long> completedRowFrameCounts(const std::string& results);
 
 std::string overlayCaption(const std::string& elementName);
+
+// The lines of a file of the working directory, without their line feeds.
+std::vector<std::string> fileLines(const std::string& path);
+
+// Results.csv line by line against the completed rows of the log's results (test,
+// variant, instances, frames), the visits (phase, round) the run made, and the frame
+// times Frames.csv holds for each visit (counted seconds).
+void expectResultsFileMatches(const std::string& results, const std::vector<std::pair<int, int>>& visits);

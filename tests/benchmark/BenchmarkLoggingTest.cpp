@@ -45,6 +45,10 @@ TEST(BenchmarkLogging, CompleteRunLogsOnlyTheResults)
                             "\n  Frequency of the interior walls (with textures)\t10\t1\t2\n",
                             "\n  Different materials\tVT_Ceiling\t1\t2\n"})
         EXPECT_NE(results.find(row), std::string::npos) << row;
+    std::vector<std::pair<int, int>> visits;
+    for (int p = 0; p < 121; ++p)
+        visits.push_back({p, 1});
+    expectResultsFileMatches(results, visits);
 }
 
 namespace {

@@ -1,4 +1,3 @@
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -6,19 +5,10 @@
 #include "BenchmarkDriving.h"
 #include "benchmark/BenchmarkRun.h"
 
-// Chosen phases round by round, and the frame times every run writes to "Frames.csv"
-// in the working directory.
+// Chosen phases round by round, and the frame times and phase results every run writes
+// to "Frames.csv" and "Results.csv" in the working directory.
 
 namespace {
-std::vector<std::string> frameLines()
-{
-    std::ifstream file("Frames.csv");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The lines of Frames.csv one visit of a phase writes for frames of the given milliseconds.
 std::vector<std::string> visitLines(int phase, int round, const std::vector<std::string>& milliseconds)
 {
@@ -83,7 +73,8 @@ TEST(BenchmarkSchedule, ChosenPhasesRunRoundByRoundAndLogTheirOrder)
     append(expected, visitLines(50, 1, {"2000.000", "1500.000"}));
     append(expected, visitLines(91, 2, {"2000.000", "1500.000", "1250.000"}));
     append(expected, visitLines(50, 2, {"2000.000", "1500.000", "1250.000"}));
-    EXPECT_EQ(frameLines(), expected);
+    EXPECT_EQ(fileLines("Frames.csv"), expected);
+    expectResultsFileMatches(results, {{91, 1}, {50, 1}, {91, 2}, {50, 2}});
 }
 
 TEST(BenchmarkSchedule, FramesOfAnInterruptedPhaseAreKept)
@@ -99,11 +90,17 @@ TEST(BenchmarkSchedule, FramesOfAnInterruptedPhaseAreKept)
     // Written as each phase ends, before the run is over.
     std::vector<std::string> expected = {"phase,round,frame,milliseconds"};
     append(expected, visitLines(0, 1, {"1000.000", "250.000"}));
-    EXPECT_EQ(frameLines(), expected);
+    EXPECT_EQ(fileLines("Frames.csv"), expected);
+
+    const std::vector<std::string> phaseResults = {"phase,round,test,variant,instances,frames,counted_seconds",
+                                                   "0,1,polygonized versus Vantorelled,polygonized,1,2,1.250000"};
+    EXPECT_EQ(fileLines("Results.csv"), phaseResults);
 
     demo.reset(); // shutting down during phase 1
     append(expected, visitLines(1, 1, {"1500.000", "125.000"}));
-    EXPECT_EQ(frameLines(), expected);
+    EXPECT_EQ(fileLines("Frames.csv"), expected);
+    // The phase cut short has no frame count in the log, and no results line.
+    EXPECT_EQ(fileLines("Results.csv"), phaseResults);
 }
 
 TEST(BenchmarkSchedule, AScheduledRunStartsOnceTheFramesSettleAndEndsTheProgram)

@@ -1,18 +1,77 @@
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "TestDemo.h"
+#include "benchmark/BenchmarkListing.h"
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/PhaseTable.h"
+#include "benchmark/RatioTable.h"
+#include "demo/ExtendedCatalogue.h"
 
-// The phase table and the choice of phases, from the catalogues of a demo that is
-// constructed but not started.
+// The phase table, its ratios and the choice of phases, from the catalogues of a demo
+// that is constructed but not started.
 
 namespace {
 std::vector<BenchmarkPhase> tableOf(const TestDemo& demo)
 {
     return makePhaseTable(demo.meshFiles(), demo.materialNames());
+}
+
+std::vector<MaterialFrameRateGoal> extendedGoals()
+{
+    std::vector<MaterialFrameRateGoal> goals;
+    for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
+        goals.push_back({row.materialName, row.frameRateGoal});
+    return goals;
+}
+
+// The tables of the plain catalogue, or of one with the extended materials after it.
+struct Tables {
+    explicit Tables(bool extended)
+    {
+        TestDemo demo;
+        std::vector<std::string> materials = demo.materialNames();
+        if (extended) {
+            for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
+                materials.push_back(row.materialName);
+        }
+        phases = makePhaseTable(demo.meshFiles(), materials);
+        ratios = makeRatioTable(phases, extended ? extendedGoals() : std::vector<MaterialFrameRateGoal>());
+    }
+    std::vector<BenchmarkPhase> phases;
+    std::vector<BenchmarkRatio> ratios;
+};
+
+// A line of CSV as Python's csv module splits it.
+std::vector<std::string> csvFields(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+std::vector<std::vector<std::string>> csvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(csvFields(line));
+    return rows;
 }
 
 bool contains(const std::vector<std::string>& names, const std::string& name)
@@ -64,54 +123,242 @@ TEST(PhaseSelection, ReorderedCataloguesMeasureTheSameScenes)
 
 TEST(PhaseSelection, NamedSets)
 {
-    TestDemo demo;
-    const std::vector<BenchmarkPhase> table = tableOf(demo);
-    const std::pair<const char*, std::vector<int>> cases[] = {
-        {"headline", {48, 49, 50, 69, 70, 89, 90, 91, 95, 105}},
-        {"all", range(0, 120)},
-        {"grid", range(0, 49)},
-        {"textured", range(50, 69)},
-        {"untextured", range(70, 89)},
-        {"earlyz", {90, 91}},
-        {"materials", range(92, 120)},
-        {"nothing", {}},
+    const Tables plain(false);
+    const Tables extended(true);
+    const std::vector<int> headline = {48, 49, 50, 69, 70, 89, 90, 91, 95, 105};
+    const std::tuple<const Tables*, const char*, std::vector<int>> cases[] = {
+        {&plain, "headline", headline},
+        {&plain, "all", range(0, 120)},
+        {&plain, "grid", range(0, 49)},
+        {&plain, "textured", range(50, 69)},
+        {&plain, "untextured", range(70, 89)},
+        {&plain, "earlyz", {90, 91}},
+        {&plain, "materials", range(92, 120)},
+        {&plain, "extended", {}},
+        {&plain, "nothing", {}},
+        // The extended materials follow the catalogue's; their ratios divide by phase 105.
+        {&extended, "headline", headline},
+        {&extended, "all", range(0, 125)},
+        {&extended, "materials", range(92, 125)},
+        {&extended, "extended", {105, 121, 122, 123, 124, 125}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(namedPhaseSet(table, c.first), c.second) << c.first;
+    for (const auto& [tables, name, phases] : cases)
+        EXPECT_EQ(namedPhaseSet(tables->phases, tables->ratios, name), phases) << name;
+}
+
+TEST(PhaseSelection, RatiosNameTheirPhasesByWhatTheyShow)
+{
+    for (bool extended : {false, true}) {
+        SCOPED_TRACE(extended ? "extended" : "plain");
+        const Tables tables(extended);
+        ASSERT_EQ(tables.ratios.size(), extended ? 5u + extendedMaterialCatalogueRows().size() : 5u);
+        struct Side {
+            const char* test;
+            const char* variant;
+            int instances;
+        };
+        // The report's five ratios, in its order, with their goals.
+        const std::tuple<const char*, Side, Side, float> headline[] = {
+            {"Vantorelled / polygonized at 25x25", {phaseTest::grid, "VT", 625}, {phaseTest::grid, "polygonized", 625},
+             5.0f},
+            {"frequency 200 / 10, untextured", {phaseTest::untextured, "200", 1}, {phaseTest::untextured, "10", 1},
+             0.95f},
+            {"frequency 200 / 10, textured", {phaseTest::textured, "200", 1}, {phaseTest::textured, "10", 1}, 0.85f},
+            {"fully textured rooms / VT_DiffuseCube", {phaseTest::materials, "VT_DiffuseCube_FullyTexturedRooms", 1},
+             {phaseTest::materials, "VT_DiffuseCube", 1}, 0.7f},
+            {"early z-out on / off", {phaseTest::earlyZ, "Early z-out on", 1}, {phaseTest::earlyZ, "Early z-out off", 1},
+             1.3f},
+        };
+        const auto expectShows = [&](int phase, const Side& side) {
+            ASSERT_GE(phase, 0);
+            ASSERT_LT(phase, int(tables.phases.size()));
+            EXPECT_EQ(tables.phases[phase].test, side.test);
+            EXPECT_EQ(tables.phases[phase].variant, side.variant);
+            EXPECT_EQ(tables.phases[phase].instances(), side.instances);
+        };
+        for (size_t i = 0; i < std::size(headline); ++i) {
+            const auto& [name, numerator, denominator, goal] = headline[i];
+            const BenchmarkRatio& ratio = tables.ratios[i];
+            SCOPED_TRACE(name);
+            EXPECT_EQ(ratio.set, "headline");
+            EXPECT_EQ(ratio.name, name);
+            expectShows(ratio.numerator, numerator);
+            expectShows(ratio.denominator, denominator);
+            EXPECT_EQ(ratio.goal, goal);
+        }
+        for (size_t i = 5; i < tables.ratios.size(); ++i) {
+            const ExtendedMaterialEntry& row = extendedMaterialCatalogueRows()[i - 5];
+            const BenchmarkRatio& ratio = tables.ratios[i];
+            SCOPED_TRACE(row.materialName);
+            EXPECT_EQ(ratio.set, "extended");
+            EXPECT_EQ(ratio.name, row.materialName + " / fully textured rooms");
+            expectShows(ratio.numerator, {phaseTest::materials, row.materialName.c_str(), 1});
+            expectShows(ratio.denominator, {phaseTest::materials, "VT_DiffuseCube_FullyTexturedRooms", 1});
+            EXPECT_EQ(ratio.goal, row.frameRateGoal);
+        }
+    }
 }
 
 TEST(PhaseSelection, CommandLines)
 {
-    TestDemo demo;
-    const std::vector<BenchmarkPhase> table = tableOf(demo);
+    const Tables tables(false);
     struct Case {
         std::vector<std::string> arguments;
         bool asked;
         std::vector<int> phases;
         int rounds;
+        std::vector<std::string> ignored;
     };
+    const std::vector<int> headline = {48, 49, 50, 69, 70, 89, 90, 91, 95, 105};
     const Case cases[] = {
-        {{}, false, {}, 0},
-        {{"--phases", "48,49,90-91"}, true, {48, 49, 90, 91}, 1},
-        {{"--rounds", "3", "--phases", "headline"}, true, {48, 49, 50, 69, 70, 89, 90, 91, 95, 105}, 3},
-        {{"--phases", "91,earlyz,0-1,91"}, true, {91, 90, 0, 1}, 1},
-        {{"--phases", "120", "--rounds", "5"}, true, {120}, 5},
+        {{}, false, {}, 0, {}},
+        {{"--phases", "48,49,90-91"}, true, {48, 49, 90, 91}, 1, {}},
+        {{"--rounds", "3", "--phases", "headline"}, true, headline, 3, {}},
+        {{"--phases", "91,earlyz,0-1,91"}, true, {91, 90, 0, 1}, 1, {}},
+        {{"--phases", "120", "--rounds", "5"}, true, {120}, 5, {}},
+        // What the program does not know (a desktop launcher's additions) is left aside.
+        {{"--full"}, false, {}, 0, {"--full"}},
+        {{"-psn_0_42", "--phases", "92", "/home/someone/file.txt"}, true, {92}, 1, {"-psn_0_42", "/home/someone/file.txt"}},
+        {{"--phases=92", "--rounds", "2", "--phases", "93"}, true, {93}, 2, {"--phases=92"}},
     };
     for (const Case& c : cases) {
-        BenchmarkSchedule schedule{{}, 0};
-        EXPECT_EQ(parseBenchmarkOptions(c.arguments, table, schedule), c.asked);
-        EXPECT_EQ(schedule.phases, c.phases);
-        EXPECT_EQ(schedule.rounds, c.rounds);
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProgramOptions options = parseProgramOptions(c.arguments, tables.phases, tables.ratios);
+        EXPECT_EQ(options.schedule.has_value(), c.asked);
+        EXPECT_EQ(options.schedule ? options.schedule->phases : std::vector<int>(), c.phases);
+        EXPECT_EQ(options.schedule ? options.schedule->rounds : 0, c.rounds);
+        EXPECT_EQ(options.ignored, c.ignored);
+        EXPECT_FALSE(options.listedPhases || options.listRatios || options.extendedCatalogue);
     }
 
-    const std::vector<std::vector<std::string>> refused = {
-        {"--phases", "121"},   {"--phases", "5-3"},      {"--phases", "fast"},  {"--phases", "1,,x"},
-        {"--phases"},          {"--rounds", "2"},        {"--phases", "1", "--rounds", "0"},
-        {"--phases", "-1"},    {"--phases", "1", "--rounds", "two"}, {"--full"}, {"--phases", ""},
+    // A malformed value of the program's own options stops it, saying what is allowed.
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--phases", "121"}, "'121' is not a phase number from 0 to 120"},
+        {{"--phases", "5-3"}, "the range '5-3' runs backwards"},
+        {{"--phases", "fast"}, "'fast' is neither a phase number, a range nor a named set"},
+        {{"--phases", "1,,x"}, "'' is neither a phase number"},
+        {{"--phases"}, "--phases needs a value"},
+        {{"--rounds", "2"}, "--rounds needs --phases"},
+        {{"--phases", "1", "--rounds", "0"}, "--rounds takes a whole number from 1, not '0'"},
+        {{"--phases", "-1"}, "'' is not a phase number"},
+        {{"--phases", "1", "--rounds", "two"}, "--rounds takes a whole number from 1, not 'two'"},
+        {{"--phases", ""}, "no phases in ''"},
+        {{"--phases", "1", "--rounds"}, "--rounds needs a value"},
+        {{"--phases", "extended"}, "the set 'extended' holds no phases without --extended"},
+        {{"--list-phases", "999"}, "'999' is not a phase number from 0 to 120"},
+        {{"--list-phases", "--list-ratios"}, "give one of them"},
     };
-    for (const auto& arguments : refused) {
-        BenchmarkSchedule schedule{{}, 0};
-        EXPECT_THROW(parseBenchmarkOptions(arguments, table, schedule), std::invalid_argument)
-            << ::testing::PrintToString(arguments);
+    for (const auto& [arguments, message] : refused) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        try {
+            parseProgramOptions(arguments, tables.phases, tables.ratios);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
     }
+}
+
+TEST(PhaseSelection, ListingOptions)
+{
+    const Tables plain(false);
+    const Tables extended(true);
+    struct Case {
+        const Tables* tables;
+        std::vector<std::string> arguments;
+        std::optional<std::vector<int>> listed;
+        bool ratios;
+        bool extendedCatalogue;
+    };
+    const Case cases[] = {
+        {&plain, {"--list-phases"}, range(0, 120), false, false},
+        {&plain, {"--list-phases", "headline"}, std::vector<int>{48, 49, 50, 69, 70, 89, 90, 91, 95, 105}, false, false},
+        {&plain, {"--list-phases", "--extended"}, range(0, 120), false, true},
+        {&extended, {"--extended", "--list-phases", "extended"}, std::vector<int>{105, 121, 122, 123, 124, 125}, false,
+         true},
+        {&plain, {"--list-ratios"}, std::nullopt, true, false},
+        {&extended, {"--list-ratios", "--extended"}, std::nullopt, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProgramOptions options = parseProgramOptions(c.arguments, c.tables->phases, c.tables->ratios);
+        EXPECT_EQ(options.listedPhases, c.listed);
+        EXPECT_EQ(options.listRatios, c.ratios);
+        EXPECT_EQ(options.extendedCatalogue, c.extendedCatalogue);
+        EXPECT_EQ(asksForExtendedCatalogue(c.arguments), c.extendedCatalogue);
+        EXPECT_FALSE(options.schedule);
+        EXPECT_TRUE(options.ignored.empty());
+    }
+}
+
+TEST(PhaseSelection, PhaseListingHoldsTheTableRowByRow)
+{
+    const std::vector<std::string> setNames = phaseSetNames();
+    for (bool extended : {false, true}) {
+        SCOPED_TRACE(extended ? "extended" : "plain");
+        const Tables tables(extended);
+        const std::vector<int> all = range(0, int(tables.phases.size()) - 1);
+        std::ostringstream out;
+        writePhaseListing(out, tables.phases, tables.ratios, all);
+        const auto rows = csvRows(out.str());
+        ASSERT_EQ(rows.size(), tables.phases.size() + 1);
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"phase", "test", "variant", "instances", "mesh", "material",
+                                                     "wall_frequency", "camera_path", "seconds", "warm_up_seconds",
+                                                     "sets"}));
+        for (int p : all) {
+            const BenchmarkPhase& phase = tables.phases[p];
+            const std::vector<std::string>& row = rows[size_t(p) + 1];
+            SCOPED_TRACE("phase " + std::to_string(p));
+            ASSERT_EQ(row.size(), 11u);
+            std::ostringstream frequency;
+            frequency << phase.wallFrequency;
+            EXPECT_EQ(row[0], std::to_string(p));
+            EXPECT_EQ(row[1], phase.test);
+            EXPECT_EQ(row[2], phase.variant);
+            EXPECT_EQ(row[3], std::to_string(phase.instances()));
+            EXPECT_EQ(row[4], phase.meshFile);
+            EXPECT_EQ(row[5], phase.materialName);
+            EXPECT_EQ(row[6], frequency.str());
+            EXPECT_EQ(row[7], phase.orbitPath ? "orbit" : "straight");
+            EXPECT_EQ(row[8], "6");
+            EXPECT_EQ(row[9], "1");
+            std::string sets;
+            for (const std::string& name : setNames) {
+                const std::vector<int> members = namedPhaseSet(tables.phases, tables.ratios, name);
+                if (std::find(members.begin(), members.end(), p) != members.end())
+                    sets += (sets.empty() ? "" : " ") + name;
+            }
+            EXPECT_EQ(row[10], sets);
+        }
+        // A few rows as a reader of the listing sees them.
+        EXPECT_EQ(rows[49], (std::vector<std::string>{"48", phaseTest::grid, "polygonized", "625",
+                                                      "PolygonedBuilding.mesh", "", "0", "straight", "6", "1",
+                                                      "all grid headline"}));
+        EXPECT_EQ(rows[51][10], "all textured headline");
+        EXPECT_EQ(rows[92][7], "orbit");
+        EXPECT_EQ(rows[106][10], extended ? "all materials headline extended" : "all materials headline");
+    }
+}
+
+TEST(PhaseSelection, RatioListingHoldsTheRatioTable)
+{
+    const Tables tables(true);
+    std::ostringstream out;
+    writeRatioListing(out, tables.ratios);
+    const auto rows = csvRows(out.str());
+    ASSERT_EQ(rows.size(), tables.ratios.size() + 1);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"set", "name", "numerator", "denominator", "goal"}));
+    for (size_t i = 0; i < tables.ratios.size(); ++i) {
+        const BenchmarkRatio& ratio = tables.ratios[i];
+        SCOPED_TRACE(ratio.name);
+        ASSERT_EQ(rows[i + 1].size(), 5u);
+        EXPECT_EQ(rows[i + 1][0], ratio.set);
+        EXPECT_EQ(rows[i + 1][1], ratio.name);
+        EXPECT_EQ(std::stoi(rows[i + 1][2]), ratio.numerator);
+        EXPECT_EQ(std::stoi(rows[i + 1][3]), ratio.denominator);
+        EXPECT_FLOAT_EQ(std::stof(rows[i + 1][4]), ratio.goal);
+    }
+    // A name with a comma is quoted, and reads back whole.
+    EXPECT_NE(out.str().find("\nheadline,\"frequency 200 / 10, untextured\",89,70,0.95\n"), std::string::npos)
+        << out.str();
 }

@@ -1,0 +1,58 @@
+#include "benchmark/RatioTable.h"
+
+#include <stdexcept>
+
+namespace {
+// A phase named by its results row, as the report reads it.
+struct PhaseKey {
+    std::string test;
+    std::string variant;
+    int instances;
+};
+
+struct HeadlineRatio {
+    const char* name;
+    PhaseKey numerator;
+    PhaseKey denominator;
+    float goal;
+};
+
+const char* const fullyTexturedRooms = "VT_DiffuseCube_FullyTexturedRooms";
+
+std::vector<HeadlineRatio> headlineRatios()
+{
+    using namespace phaseTest;
+    return {
+        {"Vantorelled / polygonized at 25x25", {grid, "VT", 625}, {grid, "polygonized", 625}, 5.0f},
+        {"frequency 200 / 10, untextured", {untextured, "200", 1}, {untextured, "10", 1}, 0.95f},
+        {"frequency 200 / 10, textured", {textured, "200", 1}, {textured, "10", 1}, 0.85f},
+        {"fully textured rooms / VT_DiffuseCube", {materials, fullyTexturedRooms, 1}, {materials, "VT_DiffuseCube", 1},
+         0.7f},
+        {"early z-out on / off", {earlyZ, "Early z-out on", 1}, {earlyZ, "Early z-out off", 1}, 1.3f},
+    };
+}
+
+int phaseOf(const std::vector<BenchmarkPhase>& table, const PhaseKey& key)
+{
+    for (size_t p = 0; p < table.size(); ++p) {
+        if (table[p].test == key.test && table[p].variant == key.variant && table[p].instances() == key.instances)
+            return int(p);
+    }
+    throw std::invalid_argument("no benchmark phase '" + key.test + "', '" + key.variant + "', " +
+                                std::to_string(key.instances) + " instances");
+}
+}
+
+std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& table,
+                                           const std::vector<MaterialFrameRateGoal>& extendedMaterials)
+{
+    std::vector<BenchmarkRatio> ratios;
+    for (const HeadlineRatio& row : headlineRatios())
+        ratios.push_back({"headline", row.name, phaseOf(table, row.numerator), phaseOf(table, row.denominator), row.goal});
+    const int reference = phaseOf(table, {phaseTest::materials, fullyTexturedRooms, 1});
+    for (const MaterialFrameRateGoal& material : extendedMaterials) {
+        ratios.push_back({"extended", material.materialName + " / fully textured rooms",
+                          phaseOf(table, {phaseTest::materials, material.materialName, 1}), reference, material.goal});
+    }
+    return ratios;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "benchmark/PhaseTable.h"
+
+// A figure the benchmark is judged by: the frame rate of one phase over another's,
+// which should reach at least the goal.
+struct BenchmarkRatio {
+    std::string set;  // the named phase set it belongs to: "headline" or "extended"
+    std::string name;
+    int numerator;    // phases of the table
+    int denominator;
+    float goal;       // lower bound
+};
+
+// An opt-in material and the share of the fully textured rooms' frame rate it keeps.
+struct MaterialFrameRateGoal {
+    std::string materialName;
+    float goal;
+};
+
+// The five headline ratios, then one per extended material: its phase over that of the
+// fully textured rooms. Throws std::invalid_argument when the table lacks a phase.
+std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& table,
+                                           const std::vector<MaterialFrameRateGoal>& extendedMaterials);

@@ -1,0 +1,101 @@
+#include <Ogre.h>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "app/ErrorBox.h"
+#include "app/ShutdownSignals.h"
+#include "benchmark/BenchmarkListing.h"
+#include "benchmark/BenchmarkOptions.h"
+#include "benchmark/ResultFile.h"
+#include "demo/DemoApplication.h"
+#include "demo/ExtendedCatalogue.h"
+#include "input/InputDispatcher.h"
+
+namespace {
+// Exit statuses besides 0 and EXIT_FAILURE (a reported exception).
+const int badCommandLine = 2;
+const int resultsNotWritten = 3;
+
+std::vector<MaterialFrameRateGoal> extendedMaterialGoals(bool extended)
+{
+    std::vector<MaterialFrameRateGoal> goals;
+    if (!extended)
+        return goals;
+    for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
+        goals.push_back({row.materialName, row.frameRateGoal});
+    return goals;
+}
+}
+
+// The demo's entry: the engine shell, the demo and its benchmark. The command line asks
+// for a benchmark of chosen phases, for the benchmark's tables, or for the extended
+// materials; it ignores what it does not know. The status is 0 after a normal quit or a
+// cancelled configuration dialog, 1 after a reported exception, 2 after a malformed
+// option and 3 when results could not be written.
+int main(int argc, char** argv)
+{
+    installShutdownSignalHandlers();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool extended = asksForExtendedCatalogue(arguments);
+    DemoApplication* application = new DemoApplication(extended);
+    ProgramOptions options;
+    std::vector<BenchmarkPhase> table;
+    std::vector<BenchmarkRatio> ratios;
+    try {
+        table = makePhaseTable(application->meshFiles(), application->materialNames());
+        ratios = makeRatioTable(table, extendedMaterialGoals(extended));
+        options = parseProgramOptions(arguments, table, ratios);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "VantorelDemo: " << error.what() << "\n" << programOptionsUsage();
+        delete application;
+        return badCommandLine;
+    }
+    for (const std::string& argument : options.ignored)
+        std::cerr << "VantorelDemo: ignoring the argument '" << argument << "'" << std::endl;
+
+    if (options.listedPhases || options.listRatios) {
+        if (options.listedPhases)
+            writePhaseListing(std::cout, table, ratios, *options.listedPhases);
+        else
+            writeRatioListing(std::cout, ratios);
+        delete application;
+        std::cout.flush();
+        return std::cout ? EXIT_SUCCESS : resultsNotWritten;
+    }
+    if (options.schedule) {
+        application->scheduleBenchmark(*options.schedule);
+        const size_t runs = options.schedule->phases.size() * size_t(options.schedule->rounds);
+        std::cout << "Benchmark: " << options.schedule->phases.size() << " phases x " << options.schedule->rounds
+                  << " rounds, " << float(runs) * benchmarkPhaseSeconds << " s of phases" << std::endl;
+    }
+
+    bool failed = false;
+    std::string report;
+    try {
+        application->run();
+    } catch (const Ogre::Exception& error) {
+        failed = true;
+        report = error.getFullDescription();
+    } catch (const std::exception& error) {
+        failed = true;
+        report = error.what();
+    }
+    if (failed) {
+        // The input devices grab keyboard and pointer of the render window; the box
+        // could not be answered while they exist.
+        InputDispatcher::releaseDevices();
+        showErrorBox(report);
+    }
+    delete application;
+    if (failed)
+        return EXIT_FAILURE;
+    if (!resultWriteFailures().empty()) {
+        // Each file was named as it failed; the results themselves went to stdout.
+        std::cerr << "VantorelDemo: results could not be written" << std::endl;
+        return resultsNotWritten;
+    }
+    return EXIT_SUCCESS;
+}
