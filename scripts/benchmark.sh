@@ -2,152 +2,181 @@
 # Runs the benchmark on the built program and turns its results into results.csv,
 # ratios.csv, benchmark.png and summary.txt.
 #
-#   bash scripts/benchmark.sh [--phases LIST] [--rounds K] [OUTPUT_DIR]
+#   bash scripts/benchmark.sh [--phases LIST] [--rounds K] [--extended]
+#                             [--precision P [--max-minutes M]] [OUTPUT_DIR]
 #
-# Without --phases: every phase once, as F5 runs them (121 phases of 6 s, about 13
-# minutes). With it: only the listed phases (numbers, ranges, named sets such as
-# "headline"; see the README), round by round K times. OUTPUT_DIR defaults to
-# build/benchmark-results. With no usable $DISPLAY it starts its own Xvfb. BUILD_DIR
-# picks another build (default: build, made by scripts/build.sh when the program is missing).
+# Without --phases: every phase once, as F5 runs them. With it: only the listed phases
+# (numbers, ranges, named sets such as "headline"; see the README), round by round K
+# times. --extended adds the extended materials. --precision P keeps adding rounds (at
+# least 3, measured in turns) until every ratio of the chosen phases has a 95 % interval
+# within +-P %, or M minutes (default 60) are up; the summary says which stopped it.
+# OUTPUT_DIR (default build/benchmark-results) also gets the program's phase_table.csv
+# and ratio_table.csv. With no usable $DISPLAY it starts its own Xvfb. BUILD_DIR picks
+# another build (default: build, made by scripts/build.sh when the program is missing).
+# The program's own exit status (3: results could not be written) is passed on.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUN_DIR="$BUILD_DIR/run"
-
-say() { printf '%s\n' "$*" >&2; }
-fail() { say "benchmark: $*"; exit 1; }
+PROGRAM="$RUN_DIR/VantorelDemo"
+REPORT="$ROOT/tools/benchmark/benchmark_report.py"
 
 phases="all"
-rounds=1
+rounds=""
+precision=""
+max_minutes=60
+extended=()
 output=""
 while [ $# -gt 0 ]; do
     case "$1" in
-        --phases) [ $# -ge 2 ] || fail "--phases needs a list"; phases="$2"; shift 2 ;;
-        --rounds) [ $# -ge 2 ] || fail "--rounds needs a number"; rounds="$2"; shift 2 ;;
-        -h|--help) sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --phases) need_value "$1" $#; phases="$2"; shift 2 ;;
+        --rounds) need_value "$1" $#; whole_number "$1" "$2"; rounds="$2"; shift 2 ;;
+        --precision) need_value "$1" $#; positive_number "$1" "$2"; precision="$2"; shift 2 ;;
+        --max-minutes) need_value "$1" $#; positive_number "$1" "$2"; max_minutes="$2"; shift 2 ;;
+        --extended) extended=(--extended); shift ;;
+        -h|--help) show_usage; exit 0 ;;
         -*) fail "unknown option $1" ;;
         *) [ -z "$output" ] || fail "more than one OUTPUT_DIR"; output="$1"; shift ;;
     esac
 done
 output="${output:-$BUILD_DIR/benchmark-results}"
 OUTPUT_DIR="$(mkdir -p "$output" && cd "$output" && pwd)"
-WORK_DIR="$OUTPUT_DIR/run"
+started=$(date +%s)
 
-PHASE_SECONDS=6
-# Debian's interpreter, which has python3-numpy, python3-scipy and python3-matplotlib.
-PYTHON=/usr/bin/python3
-[ -x "$PYTHON" ] || PYTHON=python3
-source "$ROOT/scripts/program_window.sh"
-source "$ROOT/scripts/xvfb.sh"
+if [ ! -x "$PROGRAM" ]; then
+    [ -f "$ROOT/scripts/build.sh" ] || fail "no program at $PROGRAM and no scripts/build.sh"
+    bash "$ROOT/scripts/build.sh"
+fi
+[ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 
-program_pid=""
-finished=""
+# The program says what it measures: the phase count and durations come from its table.
+CHOSEN="$(phase_listing "$PROGRAM" "$phases" "${extended[@]}")" || exit $?
+PHASE_COUNT="$(listing_count "$CHOSEN")"
+ROUND_SECONDS="$(listing_seconds "$CHOSEN")"
+rm -f "$OUTPUT_DIR"/{Application.log,Frames.csv,Results.csv,phase_table.csv,ratio_table.csv}
+phase_listing "$PROGRAM" "${extended[@]}" >"$OUTPUT_DIR/phase_table.csv"
+"$PROGRAM" --list-ratios "${extended[@]}" >"$OUTPUT_DIR/ratio_table.csv"
+
+if ! display_works; then
+    start_xvfb
+fi
+
 last_reported_minute=-1
-
-keep_what_was_measured() {
-    # A run cut short still leaves its log and frame times beside the results.
-    [ -n "$finished" ] && return 0
-    for file in Application.log Frames.csv; do
-        [ -f "$WORK_DIR/$file" ] && cp "$WORK_DIR/$file" "$OUTPUT_DIR/$file"
-    done
-    return 0
-}
-
-cleanup() {
-    [ -z "$program_pid" ] || stop_program "$program_pid"
-    keep_what_was_measured
-    if [ -n "${XVFB_PID:-}" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-format_time() {
-    printf '%d:%02d' $(($1 / 60)) $(($1 % 60))
-}
-
 show_progress() {
-    local elapsed="$1" phase=$(($1 / PHASE_SECONDS + 1))
-    [ "$phase" -le "$RUNS" ] || phase=$RUNS
-    local remaining=$((TOTAL_SECONDS - elapsed))
+    local elapsed="$1" total="$2" runs="$3" phase
+    phase=$((elapsed * runs / total + 1))
+    [ "$phase" -le "$runs" ] || phase=$runs
+    local remaining=$((total - elapsed))
     [ "$remaining" -ge 0 ] || remaining=0
     if [ -t 1 ]; then
-        local width=40 filled=$((elapsed * 40 / TOTAL_SECONDS))
+        local width=40 filled=$((elapsed * 40 / total))
         [ "$filled" -le "$width" ] || filled=$width
         local bar
         bar="$(printf '%*s' "$filled" '' | tr ' ' '#')$(printf '%*s' $((width - filled)) '' | tr ' ' '-')"
-        printf '\r[%s] phase %3d of %d  elapsed %s  remaining %s ' "$bar" "$phase" "$RUNS" \
+        printf '\r[%s] phase %3d of %d  elapsed %s  remaining %s ' "$bar" "$phase" "$runs" \
             "$(format_time "$elapsed")" "$(format_time "$remaining")"
     elif [ $((elapsed / 60)) -ne "$last_reported_minute" ]; then
         # Not a terminal (a log file): one line a minute.
         last_reported_minute=$((elapsed / 60))
-        printf 'phase %d of %d, elapsed %s, remaining %s\n' "$phase" "$RUNS" \
+        printf 'phase %d of %d, elapsed %s, remaining %s\n' "$phase" "$runs" \
             "$(format_time "$elapsed")" "$(format_time "$remaining")"
     fi
 }
 
-if [ ! -x "$RUN_DIR/VantorelDemo" ]; then
-    [ -f "$ROOT/scripts/build.sh" ] || fail "no program at $RUN_DIR/VantorelDemo and no scripts/build.sh"
-    bash "$ROOT/scripts/build.sh"
-fi
-[ -x "$RUN_DIR/VantorelDemo" ] || fail "no program at $RUN_DIR/VantorelDemo"
+# Still running: a child that ended stays a zombie until it is waited for.
+driver_running() { kill -0 "$1" 2>/dev/null && ! grep -q '^State:.*zombie' "/proc/$1/status" 2>/dev/null; }
 
-# A working directory of its own: a fresh Application.log and Frames.csv, the run
-# directory's media, and the committed default ogre.cfg (1280 x 720, no vsync) rather
-# than whatever the configuration dialog last saved, so every run measures the same window.
-rm -f "$OUTPUT_DIR/Application.log" "$OUTPUT_DIR/Frames.csv"
-prepare_work_dir "$RUN_DIR" "$WORK_DIR" "$ROOT/media/ogre.cfg.default"
-LOG="$WORK_DIR/Application.log"
-
-if ! display_works; then
-    start_xvfb
-    trap cleanup EXIT # start_xvfb sets its own; ours stops the server too
-fi
-say "benchmark: program on display $DISPLAY, results into $OUTPUT_DIR"
-
-(cd "$WORK_DIR" && exec "$RUN_DIR/VantorelDemo" --phases "$phases" --rounds "$rounds" \
-    >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" </dev/null) &
-program_pid=$!
-
-# The program says how many phases it will run before it opens its dialog.
-for _ in $(seq 100); do
-    grep -q '^Benchmark: ' "$WORK_DIR/stdout.txt" 2>/dev/null && break
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-        cat "$WORK_DIR/stderr.txt" >&2
-        fail "the program refused --phases '$phases' --rounds '$rounds'"
-    fi
-    sleep 0.1
-done
-read -r _ phase_count _ _ round_count _ < <(grep '^Benchmark: ' "$WORK_DIR/stdout.txt")
-RUNS=$((phase_count * round_count))
-TOTAL_SECONDS=$((RUNS * PHASE_SECONDS))
-say "benchmark: $phase_count phases x $round_count rounds, $(format_time "$TOTAL_SECONDS") of phases"
-
-accept_dialog "$program_pid" || fail "no configuration dialog to accept"
-wait_for_window "$WINDOW_TITLE" 60 "$program_pid" >/dev/null || fail "no program window"
-sleep 3 # the program lets its first frames settle before the first phase
-
-started=$(date +%s)
-deadline=$((started + TOTAL_SECONDS + 120))
-# The program ends by itself once the last phase is done.
-while kill -0 "$program_pid" 2>/dev/null; do
-    now=$(date +%s)
-    [ "$now" -lt "$deadline" ] || { [ -t 1 ] && echo; fail "the program still runs after $((now - started)) s"; }
-    show_progress $((now - started))
-    sleep 1
-done
-[ -t 1 ] && echo
-status=0
-wait "$program_pid" || status=$?
 program_pid=""
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
-grep -q "Finished benchmarking!" "$LOG" 2>/dev/null || fail "the program ended before the benchmark finished"
-say "benchmark: finished after $(format_time $(($(date +%s) - started)))"
+stop_running_program() { [ -z "$program_pid" ] || driver stop "$program_pid"; }
+on_exit stop_running_program
 
-cp "$LOG" "$OUTPUT_DIR/Application.log"
-cp "$WORK_DIR/Frames.csv" "$OUTPUT_DIR/Frames.csv"
-finished=1
-"$PYTHON" "$ROOT/tools/benchmark/benchmark_report.py" "$OUTPUT_DIR" "$OUTPUT_DIR"
-say "benchmark: $OUTPUT_DIR/results.csv, ratios.csv, benchmark.png, summary.txt"
+# measure ROUNDS DIR: one program run of the chosen phases, ROUNDS rounds; DIR gets its
+# Application.log, Frames.csv and Results.csv, also when it is cut short.
+measure() {
+    local rounds="$1" dir="$2" work="$2/run"
+    mkdir -p "$dir"
+    # A working directory of its own: fresh results, the run directory's media, and the
+    # committed default ogre.cfg (1280 x 720, no vsync) rather than whatever the
+    # configuration dialog last saved, so every run measures the same window.
+    driver work-dir "$RUN_DIR" "$work" "$ROOT/media/ogre.cfg.default"
+    on_exit "for file in Application.log Frames.csv Results.csv; do [ ! -f '$work/'\$file ] || cp '$work/'\$file '$dir/'; done"
+    (cd "$work" && exec "$PROGRAM" --phases "$phases" --rounds "$rounds" "${extended[@]}" \
+        >"$work/stdout.txt" 2>"$work/stderr.txt" </dev/null) &
+    program_pid=$!
+    local runs=$((PHASE_COUNT * rounds)) total=$((ROUND_SECONDS * rounds))
+    say "$SCRIPT_NAME: $PHASE_COUNT phases x $rounds rounds, $(format_time "$total") of phases"
+    driver accept-dialog "$program_pid" || fail "no configuration dialog to accept"
+    driver wait-window "$WINDOW_TITLE" "$program_pid" >/dev/null || fail "no program window"
+    sleep 3 # the program lets its first frames settle before the first phase
+
+    local begun now
+    begun=$(date +%s)
+    # The program ends by itself once the last phase is done.
+    while driver_running "$program_pid"; do
+        now=$(date +%s)
+        if [ $((now - begun)) -gt $((total + 120)) ]; then
+            [ -t 1 ] && echo
+            fail "the program still runs after $((now - begun)) s"
+        fi
+        show_progress $((now - begun)) "$total" "$runs"
+        sleep 1
+    done
+    [ -t 1 ] && echo
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    if [ "$status" -ne 0 ]; then
+        cat "$work/stderr.txt" >&2
+        say "$SCRIPT_NAME: the program exited with status $status"
+        exit "$status"
+    fi
+    [ -f "$work/Results.csv" ] || fail "the program wrote no Results.csv"
+    cp "$work"/{Application.log,Frames.csv,Results.csv} "$dir/"
+    [ "$dir" = "$OUTPUT_DIR" ] || cp "$OUTPUT_DIR"/{phase_table.csv,ratio_table.csv} "$dir/"
+    say "$SCRIPT_NAME: measured in $(format_time $(($(date +%s) - begun)))"
+}
+
+say "$SCRIPT_NAME: program on display $DISPLAY, results into $OUTPUT_DIR"
+if [ -z "$precision" ]; then
+    measure "${rounds:-1}" "$OUTPUT_DIR"
+    "$PYTHON" "$REPORT" report "$OUTPUT_DIR" "$OUTPUT_DIR"
+    say "$SCRIPT_NAME: $OUTPUT_DIR/results.csv, ratios.csv, benchmark.png, summary.txt"
+    exit 0
+fi
+
+# Precision on demand: batches of rounds, each one program run, joined into one run, until
+# every ratio is within +-P % or the next batch would not fit in the time left.
+deadline=$((started + $(awk -v minutes="$max_minutes" 'BEGIN { printf "%d", minutes * 60 }')))
+rm -rf "$OUTPUT_DIR/batches"
+batches=()
+next=$(( ${rounds:-3} > 3 ? ${rounds:-3} : 3 ))
+stopped_by=""
+while :; do
+    batch="$OUTPUT_DIR/batches/$(( ${#batches[@]} + 1 ))"
+    batch_started=$(date +%s)
+    measure "$next" "$batch"
+    batches+=("$batch")
+    seconds_per_round=$(( ($(date +%s) - batch_started) / next ))
+    "$PYTHON" "$REPORT" merge "$OUTPUT_DIR" "${batches[@]}"
+    read -r state done needed _ < <("$PYTHON" "$REPORT" precision --percent "$precision" "$OUTPUT_DIR")
+    if [ "$state" = met ]; then
+        stopped_by="every ratio within +-$precision %"
+        break
+    fi
+    # The estimate of the rounds still needed, at least one, as many as the time allows.
+    want=1
+    [ "$needed" = "?" ] || [ "$needed" -le "$done" ] || want=$((needed - done))
+    fits=$(( (deadline - $(date +%s)) / (seconds_per_round > 0 ? seconds_per_round : 1) ))
+    if [ "$fits" -lt 1 ]; then
+        stopped_by="the time limit of $max_minutes minutes"
+        break
+    fi
+    next=$(( want < fits ? want : fits ))
+    say "$SCRIPT_NAME: $done rounds so far, not yet within +-$precision %; $next more"
+done
+"$PYTHON" "$REPORT" report --precision "$precision" "$OUTPUT_DIR" "$OUTPUT_DIR"
+minutes=$(( ($(date +%s) - started + 30) / 60 ))
+line="precision: stopped by $stopped_by, after $done rounds in ${#batches[@]} program runs, about $minutes minutes"
+echo "$line" | tee -a "$OUTPUT_DIR/summary.txt"
+say "$SCRIPT_NAME: $OUTPUT_DIR/results.csv, ratios.csv, benchmark.png, summary.txt (each run's batch in batches/)"

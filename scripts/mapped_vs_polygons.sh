@@ -10,7 +10,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 cmake --build "$build" -j2 --target render_pictures generate_media run_media
 
 panels="$(mktemp -d)"
-trap 'rm -rf "$panels"' EXIT
+on_exit 'rm -rf "$panels"'
 
 (cd "$build/run" && on_a_display ./render_pictures comparison "$panels")
 

@@ -12,7 +12,7 @@ cmake --build "$build" -j2 --target render_pictures generate_media run_media
 
 references="$root/tests/pictures/reference"
 rendered="$(mktemp -d)"
-trap 'rm -rf "$rendered"' EXIT
+on_exit 'rm -rf "$rendered"'
 
 (cd "$build/run" && on_a_display ./render_pictures references "$rendered")
 

@@ -1,5 +1,6 @@
 # Sourced by the scripts that need a display: start_xvfb starts a virtual X server on the first
 # free display number, exports DISPLAY and stops the server when the script exits.
+source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
 
 start_xvfb() {
   local display=99
@@ -10,7 +11,7 @@ start_xvfb() {
   # the connections of a program that starts in that moment.
   Xvfb ":${display}" -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   XVFB_PID=$!
-  trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+  on_exit 'kill "$XVFB_PID" 2>/dev/null'
   export DISPLAY=":${display}"
   local tries=0
   until xdpyinfo >/dev/null 2>&1; do

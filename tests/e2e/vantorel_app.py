@@ -1,24 +1,24 @@
 """Starting the real VantorelDemo on the X server in $DISPLAY and driving it like a person:
-xdotool for the mouse and keys, ImageMagick for screenshots and their statistics."""
+the program driver (tools/driver) for its windows, dialog and keys, ImageMagick for
+screenshots and their statistics."""
 
 import os
-import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "driver"))
+from vantorel_driver import (DIALOG_ACCEPT, DIALOG_CANCEL, DIALOG_TITLE, ERROR_BOX_TITLE, WINDOW_TITLE,  # noqa: E402,F401
+                             answer_dialog, click_in_window, find_windows, prepare_work_dir, press_key,
+                             wait_for_window, xdotool)
+
 # The tests run from the build's run directory, next to the executable and its media.
 RUN_DIR = Path.cwd()
 EXECUTABLE = RUN_DIR / "VantorelDemo"
-WINDOW_TITLE = "Vantorel Demo"
-DIALOG_TITLE = "Rendering Settings"
-ERROR_BOX_TITLE = "An exception has occured!"
-# OgreBites' X11 dialog is 500 x 380 with its buttons at the bottom right.
-DIALOG_ACCEPT = (447, 353)
-DIALOG_CANCEL = (375, 353)
 
 
 def require_display():
@@ -30,19 +30,7 @@ def make_scratch_dir(with_resources_cfg=True, linked_files=False):
     """A working directory of its own: fresh ogre.cfg, no old screenshots or logs.
     With linked_files the media are linked file by file, so a test may remove one."""
     directory = Path(tempfile.mkdtemp(prefix="vantorel_e2e_"))
-    names = ["plugins.cfg", "ogre.cfg"] + (["resources.cfg"] if with_resources_cfg else [])
-    for name in names:
-        shutil.copy(RUN_DIR / name, directory / name)
-    for media in ("media", "generated"):
-        if not linked_files:
-            (directory / media).symlink_to(RUN_DIR / media)
-            continue
-        for source in (RUN_DIR / media).rglob("*"):
-            if source.is_file():
-                target = directory / source.relative_to(RUN_DIR)
-                target.parent.mkdir(parents=True, exist_ok=True)
-                target.symlink_to(source)
-    return directory
+    return prepare_work_dir(RUN_DIR, directory, RUN_DIR / "ogre.cfg", with_resources_cfg, linked_files)
 
 
 def remove_scratch_dir(directory):
@@ -113,67 +101,6 @@ def watch_until_exit(process, titles, timeout=30):
         seen.update(title for title in titles if find_windows(title))
         time.sleep(0.1)
     return process.poll(), seen
-
-
-def xdotool(*arguments):
-    result = subprocess.run(["xdotool", *map(str, arguments)], capture_output=True, text=True)
-    return result.stdout.strip()
-
-
-def is_viewable(window):
-    result = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True)
-    return "Map State: IsViewable" in result.stdout
-
-
-def find_windows(title):
-    """Shown top-level windows whose title is exactly title. xwininfo, not xdotool's
-    search: SDL's error box has only UTF-8 titles, which xdotool does not match."""
-    result = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True)
-    pattern = re.compile(r'^\s*(0x[0-9a-f]+) "' + re.escape(title) + r'":')
-    windows = [match.group(1) for match in map(pattern.match, result.stdout.splitlines()) if match]
-    return [window for window in windows if is_viewable(window)]
-
-
-def wait_for_window(title, process, timeout=60):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        windows = find_windows(title)
-        if windows:
-            return windows[0]
-        if process.poll() is not None:
-            raise AssertionError(f"the program exited ({process.returncode}) before a window '{title}' appeared")
-        time.sleep(0.25)
-    raise AssertionError(f"no window '{title}' after {timeout} s")
-
-
-def click_in_window(window, position):
-    xdotool("mousemove", "--sync", "--window", window, position[0], position[1])
-    xdotool("click", "1")
-
-
-def answer_dialog(process, button, timeout=60):
-    """Clicks the button until the dialog goes: a busy machine may map the dialog
-    before it draws and listens to its buttons."""
-    dialog = wait_for_window(DIALOG_TITLE, process)
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        time.sleep(0.5)
-        if process.poll() is not None or not find_windows(DIALOG_TITLE):
-            return
-        click_in_window(dialog, button)
-        for _ in range(20):
-            if process.poll() is not None or not find_windows(DIALOG_TITLE):
-                return
-            time.sleep(0.1)
-    raise AssertionError(f"the configuration dialog is still open after {timeout} s")
-
-
-def press_key(window, key, hold=0.3):
-    """Holds the key long enough for a key polled once a frame to see it down."""
-    xdotool("windowfocus", "--sync", window)
-    xdotool("keydown", key)
-    time.sleep(hold)
-    xdotool("keyup", key)
 
 
 def dismiss_box(process, box, tries=10):
