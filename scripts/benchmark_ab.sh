@@ -11,29 +11,22 @@
 # Writes OUTPUT_DIR/A and OUTPUT_DIR/B (each build's rounds joined into one run, with its
 # report) and the comparison: compare.csv, compare.txt (also printed), compare.png.
 set -euo pipefail
-
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PYTHON=/usr/bin/python3
-[ -x "$PYTHON" ] || PYTHON=python3
+source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
 REPORT="$ROOT/tools/benchmark/benchmark_report.py"
-
-say() { printf '%s\n' "$*" >&2; }
-fail() { say "benchmark_ab: $*"; exit 1; }
 
 phases="headline"
 rounds=5
 builds=()
 while [ $# -gt 0 ]; do
     case "$1" in
-        --phases) [ $# -ge 2 ] || fail "--phases needs a list"; phases="$2"; shift 2 ;;
-        --rounds) [ $# -ge 2 ] || fail "--rounds needs a number"; rounds="$2"; shift 2 ;;
-        -h|--help) sed -n '2,12p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --phases) need_value "$1" $#; phases="$2"; shift 2 ;;
+        --rounds) need_value "$1" $#; whole_number "$1" "$2"; rounds="$2"; shift 2 ;;
+        -h|--help) show_usage; exit 0 ;;
         -*) fail "unknown option $1" ;;
         *) builds+=("$1"); shift ;;
     esac
 done
 [ "${#builds[@]}" -ge 2 ] && [ "${#builds[@]}" -le 3 ] || fail "usage: [--phases LIST] [--rounds K] BUILD_A BUILD_B [OUTPUT_DIR]"
-[[ "$rounds" =~ ^[1-9][0-9]*$ ]] || fail "--rounds takes a whole number from 1, not '$rounds'"
 declare -A build_of
 sides=(A B)
 for index in 0 1; do
@@ -67,8 +60,8 @@ for side in A B; do
     for round in $(seq "$rounds"); do
         runs+=("$OUTPUT_DIR/rounds/$side-$round")
     done
-    "$PYTHON" "$REPORT" --merge "$OUTPUT_DIR/$side" "${runs[@]}"
-    "$PYTHON" "$REPORT" "$OUTPUT_DIR/$side" "$OUTPUT_DIR/$side" >/dev/null
+    "$PYTHON" "$REPORT" merge "$OUTPUT_DIR/$side" "${runs[@]}"
+    "$PYTHON" "$REPORT" report "$OUTPUT_DIR/$side" "$OUTPUT_DIR/$side" >/dev/null
 done
-"$PYTHON" "$REPORT" --compare --paired "$OUTPUT_DIR/A" "$OUTPUT_DIR/B" "$OUTPUT_DIR"
+"$PYTHON" "$REPORT" compare --paired "$OUTPUT_DIR/A" "$OUTPUT_DIR/B" "$OUTPUT_DIR"
 say "benchmark_ab: $OUTPUT_DIR/compare.csv, compare.txt, compare.png; each build's report in A/ and B/"

@@ -4,46 +4,79 @@
 # Without one: runs on a virtual display of its own, accepts the dialog, lets the
 # demo run a few seconds, saves a screenshot (Print Screen), quits (Escape) and
 # prints where the screenshot is; then runs the benchmark's headline phases, 3 rounds
-# (scripts/benchmark.sh), and prints the ratios with their intervals and where its CSVs,
-# chart and summary are. --full (or VANTOREL_FULL_BENCHMARK=1) runs all 121 phases instead.
+# (scripts/benchmark.sh), prints the ratios with their intervals and where its CSVs,
+# chart and summary are, and the command (and about how long) that would bring every
+# ratio within +-5 %. --full (or VANTOREL_FULL_BENCHMARK=1) runs every phase once instead;
+# --extended adds the extended materials (and their ratios).
+#
+#   bash scripts/run.sh [--full] [--extended]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 FULL_BENCHMARK="${VANTOREL_FULL_BENCHMARK:-}"
+extended=()
 for argument in "$@"; do
   case "$argument" in
     --full) FULL_BENCHMARK=1 ;;
-    *) echo "usage: bash scripts/run.sh [--full]" >&2; exit 2 ;;
+    --extended) extended=(--extended) ;;
+    *) echo "usage: bash scripts/run.sh [--full] [--extended]" >&2; exit 2 ;;
   esac
 done
 
 bash scripts/install-deps.sh
 bash scripts/build.sh
 source scripts/xvfb.sh
-source scripts/program_window.sh
 cd build/run
 
 run_on_display() {
-  exec ./VantorelDemo
+  exec ./VantorelDemo "${extended[@]}"
+}
+
+# benchmark PHASES ROUNDS: the benchmark script with its figures, announced from the program's table.
+benchmark() {
+  local listing
+  listing="$(phase_listing ./VantorelDemo "$1" "${extended[@]}")"
+  local count seconds
+  count="$(listing_count "$listing")"
+  seconds=$(($(listing_seconds "$listing") * $2))
+  echo "Running the benchmark: $count phases x $2 round(s), about $(((seconds + 59) / 60)) minutes of phases" \
+    "(VANTOREL_SKIP_BENCHMARK=1 skips it)"
+  (cd ../.. && bash scripts/benchmark.sh --phases "$1" --rounds "$2" "${extended[@]}")
+}
+
+# What a run of +-5 % would take, from the spread this run's rounds showed.
+suggest_precision() {
+  local state done needed minutes
+  read -r state done needed minutes < <("$PYTHON" "$ROOT/tools/benchmark/benchmark_report.py" precision \
+    --percent 5 "$ROOT/build/benchmark-results")
+  if [ "$state" = met ]; then
+    echo "Every ratio is within +-5 % already ($done rounds)."
+  elif [ "$needed" = "?" ]; then
+    echo "For every ratio within +-5 %: bash scripts/benchmark.sh --phases $1 ${extended[*]} --precision 5" \
+      "(how long cannot be told from this run's spread)"
+  else
+    echo "For every ratio within +-5 %: bash scripts/benchmark.sh --phases $1 ${extended[*]} --precision 5" \
+      "(about $needed rounds, about $minutes minutes of phases)"
+  fi
 }
 
 run_headless() {
   start_xvfb
   echo "No display: running on virtual display $DISPLAY"
   rm -f screenshot_1.png
-  ./VantorelDemo >VantorelDemo.log 2>&1 &
+  ./VantorelDemo "${extended[@]}" >VantorelDemo.log 2>&1 &
   PROGRAM_PID=$!
-  trap 'kill -9 "$PROGRAM_PID" 2>/dev/null || true; kill "$XVFB_PID" 2>/dev/null || true' EXIT
+  on_exit 'kill -9 "$PROGRAM_PID" 2>/dev/null'
 
   local window
-  if ! accept_dialog "$PROGRAM_PID" || ! window=$(wait_for_window "$WINDOW_TITLE" 60 "$PROGRAM_PID"); then
+  if ! driver accept-dialog "$PROGRAM_PID" || ! window=$(driver wait-window "$WINDOW_TITLE" "$PROGRAM_PID"); then
     echo "The program's output is in $PWD/VantorelDemo.log" >&2
     tail -n 20 VantorelDemo.log >&2
     return 1
   fi
   echo "The window is up; letting it run for a few seconds"
   sleep 5
-  press_key "$window" Print
+  driver press-key "$window" Print
   local tries=0
   until [ -s screenshot_1.png ]; do
     tries=$((tries + 1))
@@ -51,7 +84,7 @@ run_headless() {
     sleep 0.1
   done
   sleep 0.5
-  press_key "$window" Escape
+  driver press-key "$window" Escape
   wait "$PROGRAM_PID"
   echo "Screenshot: $PWD/screenshot_1.png"
 
@@ -60,14 +93,14 @@ run_headless() {
   if [ -n "${VANTOREL_SKIP_BENCHMARK:-}" ]; then
     return 0
   fi
+  local ratios=headline
+  [ ${#extended[@]} -eq 0 ] || ratios=headline,extended
   if [ -n "$FULL_BENCHMARK" ]; then
-    echo "Running the benchmark: 121 phases of 6 s, about 13 minutes (VANTOREL_SKIP_BENCHMARK=1 skips it)"
-    (cd ../.. && bash scripts/benchmark.sh)
+    benchmark all 1
   else
-    echo "Running the benchmark: the 10 headline phases x 3 rounds of 6 s, about 3 minutes" \
-      "(--full: all 121 phases; VANTOREL_SKIP_BENCHMARK=1 skips it)"
-    (cd ../.. && bash scripts/benchmark.sh --phases headline --rounds 3)
+    benchmark "$ratios" 3
   fi
+  suggest_precision "$ratios"
 }
 
 if display_works; then

@@ -9,33 +9,20 @@
 # $DISPLAY it starts its own Xvfb.
 # BUILD_DIR picks another build (default: build).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUN_DIR="$BUILD_DIR/run"
 OUTPUT_DIR="$(mkdir -p "${1:-$BUILD_DIR/soak-results}" && cd "${1:-$BUILD_DIR/soak-results}" && pwd)"
 WORK_DIR="$OUTPUT_DIR/run"
 RUNS="${SOAK_RUNS:-2}"
 SAMPLE_SECONDS=10
-# One run is 121 phases of 6 s; a busy machine gets two extra minutes per run.
-RUN_TIMEOUT=$((121 * 6 + 120))
 
 program_pid=""
 started=$(date +%s)
 
-say() { printf '%s\n' "$*" >&2; }
-fail() { say "soak: $*"; exit 1; }
-
-cleanup() {
-    [ -z "$program_pid" ] || stop_program "$program_pid"
-    if [ -n "${XVFB_PID:-}" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-source "$ROOT/scripts/program_window.sh"
-source "$ROOT/scripts/xvfb.sh"
+stop_running_program() { [ -z "$program_pid" ] || driver stop "$program_pid"; }
+on_exit stop_running_program
 
 rss_kb() {
     awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status"
@@ -58,25 +45,26 @@ finished_runs() {
 }
 
 [ -x "$RUN_DIR/VantorelDemo" ] || fail "no program at $RUN_DIR/VantorelDemo (build first: bash scripts/build.sh)"
-prepare_work_dir "$RUN_DIR" "$WORK_DIR" "$RUN_DIR/ogre.cfg"
+# One run is every phase of the program's table; a busy machine gets two extra minutes per run.
+RUN_TIMEOUT=$(($(listing_seconds "$(phase_listing "$RUN_DIR/VantorelDemo")") + 120))
+driver work-dir "$RUN_DIR" "$WORK_DIR" "$RUN_DIR/ogre.cfg"
 echo "seconds,rss_kb,event" >"$OUTPUT_DIR/rss.csv"
 
 if ! display_works; then
     start_xvfb
-    trap cleanup EXIT
 fi
 say "soak: program on display $DISPLAY, samples into $OUTPUT_DIR/rss.csv"
 
 (cd "$WORK_DIR" && exec "$RUN_DIR/VantorelDemo" >"$WORK_DIR/stdout.txt" 2>"$WORK_DIR/stderr.txt" </dev/null) &
 program_pid=$!
 
-accept_dialog "$program_pid" || fail "no configuration dialog to accept"
-window="$(wait_for_window "$WINDOW_TITLE" 60 "$program_pid")" || fail "no program window"
+driver accept-dialog "$program_pid" || fail "no configuration dialog to accept"
+window="$(driver wait-window "$WINDOW_TITLE" "$program_pid")" || fail "no program window"
 sleep 3 # shaders compile and the first frames settle
 
 for run in $(seq "$RUNS"); do
     sample "start of run $run"
-    press_key "$window" F5
+    driver press-key "$window" F5
     run_started=$(date +%s)
     next_sample=$((run_started + SAMPLE_SECONDS))
     until [ "$(finished_runs)" -ge "$run" ]; do
@@ -92,7 +80,7 @@ for run in $(seq "$RUNS"); do
 done
 sample "end"
 
-press_key "$window" Escape
+driver press-key "$window" Escape
 for _ in $(seq 150); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
 wait "$program_pid" || fail "the program exited with status $?"
 program_pid=""

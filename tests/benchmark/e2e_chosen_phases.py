@@ -1,5 +1,6 @@
 """scripts/benchmark.sh on the real program under Xvfb: two phases, two rounds, round by
-round; the log, the frame times, and the report files with their columns."""
+round; the log, the frame times, the results file, the program's tables beside them, and
+the report files with their columns."""
 
 import csv
 import os
@@ -15,9 +16,9 @@ BUILD_DIR = Path.cwd().parent
 
 RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second", "rounds", "median frame ms",
                    "5th percentile frame ms", "95th percentile frame ms", "frames per second 95% low",
-                   "frames per second 95% high"]
+                   "frames per second 95% high", "interval"]
 RATIOS_COLUMNS = ["ratio", "value", "95% low", "95% high", "half width %", "goal", "verdict",
-                  "rounds for +-5%"]
+                  "rounds for +-5%", "set", "interval"]
 ROWS = ["Early z out\tEarly z-out off\t1\t", "Early z out\tEarly z-out on\t1\t"] * 2
 
 
@@ -70,6 +71,24 @@ class ChosenPhasesEndToEnd(unittest.TestCase):
             total = sum(milliseconds for _, milliseconds in frames)
             longest = max(milliseconds for _, milliseconds in frames)
             self.assertLessEqual(abs(total - 5000), longest + 1, visit)
+
+    def test_results_file_and_the_programs_tables(self):
+        columns, lines = read_csv(self.output / "Results.csv")
+        self.assertEqual(columns, ["phase", "round", "test", "variant", "instances", "frames", "counted_seconds"])
+        self.assertEqual([(line["phase"], line["round"]) for line in lines],
+                         [("90", "1"), ("91", "1"), ("90", "2"), ("91", "2")])
+        program = BUILD_DIR / "run" / "VantorelDemo"
+        for name, arguments in (("phase_table.csv", ["--list-phases"]), ("ratio_table.csv", ["--list-ratios"])):
+            with self.subTest(name):
+                listed = subprocess.run([str(program), *arguments], capture_output=True, text=True, check=True)
+                self.assertEqual((self.output / name).read_text(), listed.stdout)
+
+    def test_every_interval_of_two_rounds_is_marked_as_within_the_run(self):
+        _, rows = read_csv(self.output / "results.csv")
+        self.assertEqual([row["interval"] for row in rows], ["within run only"] * 2)
+        self.assertRegex(self.result.stdout, r"early z-out on / off: [^\n]*\[within-run interval: not a "
+                                             r"repeatability interval\]\n")
+        self.assertIn("a repeatable figure needs 3 rounds or more", self.result.stdout)
 
     def test_report_files_and_their_columns(self):
         columns, rows = read_csv(self.output / "results.csv")
