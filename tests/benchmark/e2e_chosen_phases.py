@@ -2,17 +2,11 @@
 round; the log, the frame times, the results file, the program's tables beside them, and
 the report files with their columns."""
 
-import csv
-import os
 import re
 import subprocess
-import tempfile
 import unittest
-from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent.parent
-# The tests run from the build's run directory.
-BUILD_DIR = Path.cwd().parent
+from script_run import BUILD_DIR, ScriptRun, read_csv
 
 RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second", "rounds", "median frame ms",
                    "5th percentile frame ms", "95th percentile frame ms", "frames per second 95% low",
@@ -22,24 +16,12 @@ RATIOS_COLUMNS = ["ratio", "value", "95% low", "95% high", "half width %", "goal
 ROWS = ["Early z out\tEarly z-out off\t1\t", "Early z out\tEarly z-out on\t1\t"] * 2
 
 
-def read_csv(path):
-    with open(path, newline="") as source:
-        reader = csv.DictReader(source)
-        return reader.fieldnames, list(reader)
-
-
-class ChosenPhasesEndToEnd(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory(prefix="vantorel_benchmark_")
-        cls.output = Path(cls.scratch.name)
-        cls.result = subprocess.run(
-            ["bash", str(ROOT / "scripts" / "benchmark.sh"), "--phases", "90-91", "--rounds", "2", str(cls.output)],
-            env=dict(os.environ, BUILD_DIR=str(BUILD_DIR)), capture_output=True, text=True, timeout=240)
+class ChosenPhasesEndToEnd(ScriptRun):
+    script = "benchmark.sh"
 
     @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
+    def arguments(cls, output):
+        return ["--phases", "90-91", "--rounds", "2", output]
 
     def test_the_script_succeeds_and_prints_the_summary(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
