@@ -3,6 +3,7 @@ import math
 
 VERDICT_COLOURS = {"met": "tab:green", "NOT met": "tab:red"}
 CHANGE_COLOURS = {"faster": "tab:green", "slower": "tab:red"}
+READABLE_TICKS = [0.1, 0.2, 0.3, 0.5, 0.7, 1, 1.5, 2, 3, 5, 7, 10, 15, 20, 30, 50, 100]
 
 
 def pyplot():
@@ -48,7 +49,12 @@ def draw_forest(axes, figures):
     axes.set_xscale("log")
     values = [v for _, f in rows for v in (f.goal, f.value, *(f.spread or ())) if v]
     if values:
-        axes.set_xlim(min(values) / 1.5, max(values) * 3)
+        low, high = min(values) / 1.5, max(values) * 3
+        axes.set_xlim(low, high)
+        # Plain numbers a reader can compare with the goals, not powers of ten.
+        axes.set_xticks([t for t in READABLE_TICKS if low <= t <= high])
+        axes.set_xticklabels([f"{t:g}" for t in READABLE_TICKS if low <= t <= high])
+        axes.minorticks_off()
     axes.set_yticks([y for y, _, _ in labels])
     axes.set_yticklabels([label for _, label, _ in labels], fontsize=9)
     for tick, (_, _, heading) in zip(axes.get_yticklabels(), labels):
