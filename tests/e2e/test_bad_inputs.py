@@ -141,6 +141,23 @@ class NoDeadEnds(unittest.TestCase):
                 self.assertRegex((directory / "stdout.txt").read_text(),
                                  r"\n  Different materials\tVT_Ceiling\t1\t[1-9]\d*\n  Finished benchmarking!")
 
+    def test_a_screenshot_that_cannot_be_written_is_told_and_the_program_runs(self):
+        full_disk = lambda directory: (directory / "screenshot_1.png").symlink_to("/dev/full")
+        with program_in(full_disk) as (directory, process):
+            app.answer_dialog(process, app.DIALOG_ACCEPT)
+            window = app.wait_for_window(app.WINDOW_TITLE, process)
+            told = "could not write screenshot_1.png: No space left on device"
+            # The first frames of a busy machine may miss a key; a missed press leaves the count.
+            for _ in range(5):
+                app.press_key(window, "Print")
+                time.sleep(2)
+                if told in (directory / "stderr.txt").read_text():
+                    break
+            self.assertIn(told, (directory / "stderr.txt").read_text())
+            self.assertIsNone(process.poll(), "the program ended")
+            app.press_key(window, "Escape")
+            self.assertEqual(app.wait_for_exit(process), 0)
+
     def test_a_signal_while_the_program_waits_ends_it_at_once(self):
         for stage, signal_number, status in SIGNALS:
             broken = remove("resources.cfg") if stage == "error box" else (lambda directory: None)
