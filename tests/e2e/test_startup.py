@@ -84,6 +84,11 @@ class Startup(unittest.TestCase):
                 if header:
                     self.assertEqual(lines[0], header)
                 self.assertEqual(len(lines), rows + 1, result.stdout)
+        with open("/dev/full", "w") as full_disk:
+            result = subprocess.run([str(app.EXECUTABLE), "--list-ratios"], cwd=app.RUN_DIR, stdout=full_disk,
+                                    stderr=subprocess.PIPE, text=True, env=environment, timeout=30)
+        self.assertEqual(result.returncode, 3)
+        self.assertIn("could not write the list on stdout", result.stderr)
 
     def test_an_unknown_render_system_in_ogre_cfg_leaves_the_choice_to_the_dialog(self):
         self.directory = app.make_scratch_dir()
