@@ -38,11 +38,13 @@ Ogre::Log* applicationLog()
 void logApplicationMessage(const std::string& text)
 {
     Ogre::Log* log = applicationLog();
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    logFile()->print("%02d:%02d:%02d: ", local->tm_hour, local->tm_min, local->tm_sec);
-    logFile()->write(text + "\n");
-    logFile()->flush();
+    if (ResultFile* file = logFile().get()) {
+        const std::time_t now = std::time(nullptr);
+        const std::tm* local = std::localtime(&now);
+        file->print("%02d:%02d:%02d: ", local->tm_hour, local->tm_min, local->tm_sec);
+        file->write(text + "\n");
+        file->flush();
+    }
     // The listeners, and the copy on stdout that keeps the figures when no file can be written.
     log->logMessage(text, Ogre::LML_NORMAL, false);
 }

@@ -14,9 +14,9 @@ class BenchmarkStage;
 
 // The scripted measurement: phases of six seconds, frames counted after one second of
 // warm-up, their times written to "Frames.csv" and each phase's frames and counted
-// seconds to "Results.csv" as the run goes, the results logged to "Application.log"
-// at the end. F5 runs every phase of the table once; a schedule
-// runs chosen phases round by round.
+// seconds to "Results.csv" as the run goes, the results logged to "Application.log" at
+// the end. F5 runs every phase of the table once; a schedule runs chosen phases round
+// by round.
 class BenchmarkRun {
 public:
     BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera);

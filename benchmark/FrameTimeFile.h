@@ -25,10 +25,12 @@ public:
     // Writes the phase's lines; returns its counted seconds, the sum of its frames' times.
     double endPhase();
 
+    // Frames stored before they are written out: 13,000 a second over a phase's 5 counted seconds.
+    static constexpr size_t capacity = 65536;
+
 private:
     void writeStored();
 
-    static const size_t capacity = 65536;
     ResultFile file;
     std::unique_ptr<float[]> times;
     size_t stored;

@@ -7,6 +7,12 @@
 #include "benchmark/RatioTable.h"
 
 namespace {
+const char* const gridTest = phaseTest::grid;
+const char* const texturedTest = phaseTest::textured;
+const char* const untexturedTest = phaseTest::untextured;
+const char* const earlyZTest = phaseTest::earlyZ;
+const char* const materialsTest = phaseTest::materials;
+
 const char* const oneBox = "Box.mesh";
 const char* const manyBuildings = "ManyBuildings.mesh";
 
@@ -40,22 +46,22 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<std::string>& meshF
     // carry their own materials, so none is selected.
     const char* const gridDescription = "polygonized interiors versus Vantorelled interiors";
     for (int n = 1; n <= 25; ++n) {
-        phases.push_back({gridDescription, phaseTest::grid, "polygonized", polygonized, "", n, 0, false});
-        phases.push_back({gridDescription, phaseTest::grid, "VT", vantorelled, "", n, 0, false});
+        phases.push_back({gridDescription, gridTest, "polygonized", polygonized, "", n, 0, false});
+        phases.push_back({gridDescription, gridTest, "VT", vantorelled, "", n, 0, false});
     }
-    addFrequencySweep(phases, phaseTest::textured, "number of walls in the interior, with textures",
+    addFrequencySweep(phases, texturedTest, "number of walls in the interior, with textures",
                       "VT_DiffuseCube_FullyTexturedRooms16");
-    addFrequencySweep(phases, phaseTest::untextured, "number of walls in the interior, without textures",
+    addFrequencySweep(phases, untexturedTest, "number of walls in the interior, without textures",
                       "VT_UntexturedRooms");
 
     const char* const earlyZDescription = "early z out on and off";
-    phases.push_back({earlyZDescription, phaseTest::earlyZ, "Early z-out off", manyBuildings,
+    phases.push_back({earlyZDescription, earlyZTest, "Early z-out off", manyBuildings,
                       "VT_DiffuseCube_FullyTexturedRooms", 1, 0, true});
-    phases.push_back({earlyZDescription, phaseTest::earlyZ, "Early z-out on", manyBuildings,
+    phases.push_back({earlyZDescription, earlyZTest, "Early z-out on", manyBuildings,
                       "VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", 1, 0, true});
 
     for (const std::string& material : materialNames)
-        phases.push_back({"Vantorel with different materials", phaseTest::materials, material, oneBox, material, 1, 0, false});
+        phases.push_back({"Vantorel with different materials", materialsTest, material, oneBox, material, 1, 0, false});
     return phases;
 }
 
@@ -78,11 +84,11 @@ std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const s
         phases.erase(std::unique(phases.begin(), phases.end()), phases.end());
         return phases;
     }
-    const char* test = name == "grid"         ? phaseTest::grid
-                       : name == "textured"   ? phaseTest::textured
-                       : name == "untextured" ? phaseTest::untextured
-                       : name == "earlyz"     ? phaseTest::earlyZ
-                       : name == "materials"  ? phaseTest::materials
+    const char* test = name == "grid"         ? gridTest
+                       : name == "textured"   ? texturedTest
+                       : name == "untextured" ? untexturedTest
+                       : name == "earlyz"     ? earlyZTest
+                       : name == "materials"  ? materialsTest
                                               : nullptr;
     if (name != "all" && !test)
         return phases;

@@ -7,8 +7,9 @@
 namespace {
 std::vector<std::string>& failures()
 {
-    static std::vector<std::string> all;
-    return all;
+    // Never destroyed: a file kept until the process ends may still fail as it closes.
+    static std::vector<std::string>* all = new std::vector<std::string>();
+    return *all;
 }
 }
 

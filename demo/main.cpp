@@ -62,8 +62,10 @@ int main(int argc, char** argv)
         else
             writeRatioListing(std::cout, ratios);
         delete application;
-        std::cout.flush();
-        return std::cout ? EXIT_SUCCESS : resultsNotWritten;
+        if (std::cout.flush())
+            return EXIT_SUCCESS;
+        std::cerr << "VantorelDemo: could not write the list on stdout" << std::endl;
+        return resultsNotWritten;
     }
     if (options.schedule) {
         application->scheduleBenchmark(*options.schedule);

@@ -37,7 +37,7 @@ struct RateCase {
     size_t framesOfNoTime; // inserted once the first frame has counted
 };
 
-// Both far beyond the frames the storage for one phase is made for.
+// Both far beyond the frames stored at once (FrameTimeFile::capacity).
 const RateCase rateCases[] = {
     {"50,000 frames a second", 2e-5f, 0},
     {"frames of no time, as a clock of whole microseconds gives", 1e-4f, 100000},
@@ -73,7 +73,7 @@ TEST(BenchmarkAllocation, NoFrameWithinAPhaseAllocatesAtAnyFrameRate)
         const std::vector<std::string> results = fileLines("Results.csv");
         ASSERT_EQ(results.size(), 2u);
         const size_t counted = std::stoul(results[1].substr(results[1].rfind(',', results[1].rfind(',') - 1) + 1));
-        EXPECT_GT(counted, 2 * 65536u);
+        EXPECT_GT(counted, 2 * FrameTimeFile::capacity);
         const std::vector<std::string> frameTimes = fileLines("Frames.csv");
         ASSERT_EQ(frameTimes.size(), counted + 1);
         EXPECT_EQ(frameTimes.back().rfind("92,1," + std::to_string(counted) + ",", 0), 0u) << frameTimes.back();

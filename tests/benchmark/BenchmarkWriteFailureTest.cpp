@@ -13,13 +13,17 @@
 // and the program runs on.
 
 namespace {
-// A working directory of the test's own in which one file is a link to /dev/full.
+// A working directory of the test's own, with the run directory's media, in which one
+// file is a link to /dev/full.
 struct FullDiskDirectory {
     explicit FullDiskDirectory(const std::string& file) : previous(std::filesystem::current_path())
     {
         char name[] = "/tmp/vantorel_full_XXXXXX";
         directory = mkdtemp(name);
         std::filesystem::create_symlink("/dev/full", directory / file);
+        // The engine loads the media of a phase from the working directory.
+        for (const char* media : {"media", "generated"})
+            std::filesystem::create_directory_symlink(previous / media, directory / media);
         std::filesystem::current_path(directory);
     }
     ~FullDiskDirectory()
@@ -51,12 +55,13 @@ TEST(BenchmarkWriteFailure, AFileThatCannotBeWrittenIsToldAndTheFiguresSurvive)
             testing::internal::CaptureStdout();
             // Two phases as F5 runs them: the program goes on when they end.
             demo.benchmark = new BenchmarkRun(&demo, demo.getCamera(), BenchmarkSchedule{{92, 93}, 1});
-            for (float dt : {1.5f, 0.5f, 6.0f, 2.0f, 6.0f})
-                ASSERT_TRUE(demo.renderFrame(dt));
-            ASSERT_EQ(demo.benchmark, nullptr);
-            ASSERT_TRUE(demo.renderFrame(0.1f));
+            bool running = true;
+            for (float dt : {1.5f, 0.5f, 6.0f, 2.0f, 6.0f, 0.1f})
+                running = demo.renderFrame(dt) && running;
             const std::string printed = testing::internal::GetCapturedStdout();
             const std::string told = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(running);
+            EXPECT_EQ(demo.benchmark, nullptr);
 
             EXPECT_TRUE(contains(told, "could not write " + failure)) << told;
             EXPECT_EQ(std::count(resultWriteFailures().begin(), resultWriteFailures().end(), failure), 1);

@@ -71,6 +71,10 @@ SURVIVABLE_INPUTS = [
      "Can't assign material 'VT_DiffuseCube_VariationTexturedRooms'"),
 ]
 
+# Results files on a full disk (links to /dev/full): a run of one phase names the file
+# and the cause, still prints its results and ends with status 3.
+UNWRITABLE_RESULTS = ["Application.log", "Frames.csv", "Results.csv"]
+
 # (where the program waits, signal, exit status)
 SIGNALS = [
     ("dialog", signal.SIGTERM, -signal.SIGTERM),
@@ -83,13 +87,13 @@ SIGNALS = [
 
 
 @contextlib.contextmanager
-def program_in(change):
+def program_in(change, arguments=()):
     """The program in a run directory of its own, changed. Each row cleans up after
     itself, so a failed row leaves nothing for the next one to find."""
     directory = app.make_scratch_dir(linked_files=True)
     try:
         change(directory)
-        process = app.start_program(directory)
+        process = app.start_program(directory, arguments)
         try:
             yield directory, process
         finally:
@@ -124,6 +128,35 @@ class NoDeadEnds(unittest.TestCase):
                 self.assertIn(told, (directory / "stderr.txt").read_text())
                 app.press_key(window, "Escape")
                 self.assertEqual(app.wait_for_exit(process), 0)
+
+    def test_results_that_cannot_be_written_are_told_and_still_printed(self):
+        for name in UNWRITABLE_RESULTS:
+            full_disk = lambda directory: (directory / name).symlink_to("/dev/full")
+            with self.subTest(name), program_in(full_disk, ["--phases", "92"]) as (directory, process):
+                app.answer_dialog(process, app.DIALOG_ACCEPT)
+                self.assertEqual(app.wait_for_exit(process, timeout=120), 3)
+                stderr = (directory / "stderr.txt").read_text()
+                self.assertIn(f"could not write {name}: No space left on device", stderr)
+                self.assertIn("results could not be written", stderr)
+                self.assertRegex((directory / "stdout.txt").read_text(),
+                                 r"\n  Different materials\tVT_Ceiling\t1\t[1-9]\d*\n  Finished benchmarking!")
+
+    def test_a_screenshot_that_cannot_be_written_is_told_and_the_program_runs(self):
+        full_disk = lambda directory: (directory / "screenshot_1.png").symlink_to("/dev/full")
+        with program_in(full_disk) as (directory, process):
+            app.answer_dialog(process, app.DIALOG_ACCEPT)
+            window = app.wait_for_window(app.WINDOW_TITLE, process)
+            told = "could not write screenshot_1.png: No space left on device"
+            # The first frames of a busy machine may miss a key; a missed press leaves the count.
+            for _ in range(5):
+                app.press_key(window, "Print")
+                time.sleep(2)
+                if told in (directory / "stderr.txt").read_text():
+                    break
+            self.assertIn(told, (directory / "stderr.txt").read_text())
+            self.assertIsNone(process.poll(), "the program ended")
+            app.press_key(window, "Escape")
+            self.assertEqual(app.wait_for_exit(process), 0)
 
     def test_a_signal_while_the_program_waits_ends_it_at_once(self):
         for stage, signal_number, status in SIGNALS:

@@ -12,6 +12,18 @@ def error_lines(text):
     return [line for line in text.splitlines() if "error" in line.lower() or "exception" in line.lower()]
 
 
+# A malformed value of the program's own options ends it before anything opens, saying
+# what is allowed; anything it does not know (what a desktop launcher adds) is named and
+# left aside. (arguments, status after cancelling a dialog that comes, what stderr says)
+COMMAND_LINES = [
+    (["--phases", "999"], 2, "'999' is not a phase number from 0 to 120"),
+    (["--phases", "1", "--rounds", "0"], 2, "--rounds takes a whole number from 1, not '0'"),
+    (["--phases"], 2, "--phases needs a value"),
+    (["--phases", "extended"], 2, "the set 'extended' holds no phases without --extended"),
+    (["--foo", "%U"], 0, "ignoring the argument '%U'"),
+]
+
+
 class Startup(unittest.TestCase):
     def setUp(self):
         self.directory = None
@@ -37,6 +49,46 @@ class Startup(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(shown, set())
         self.assertEqual(error_lines(self.stderr()), [])
+
+    def test_command_lines(self):
+        for arguments, status, told in COMMAND_LINES:
+            with self.subTest(arguments=arguments):
+                self.directory = app.make_scratch_dir()
+                self.process = app.start_program(self.directory, arguments)
+                if status == 0:
+                    app.answer_dialog(self.process, app.DIALOG_CANCEL)
+                self.assertEqual(app.wait_for_exit(self.process), status)
+                self.assertIn(told, self.stderr())
+                if status == 2:
+                    self.assertIn("usage: VantorelDemo", self.stderr())
+                app.remove_scratch_dir(self.directory)
+                self.directory = None
+
+    def test_the_benchmark_tables_are_listed_without_a_display(self):
+        environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+        # (arguments, header, rows)
+        listings = [
+            (["--list-phases"], "phase,test,variant,instances,mesh,material,wall_frequency,camera_path,seconds,"
+                                "warm_up_seconds,sets", 121),
+            (["--list-phases", "headline", "--extended"], None, 10),
+            (["--extended", "--list-phases", "extended"], None, 6),
+            (["--list-ratios"], "set,name,numerator,denominator,goal", 5),
+            (["--list-ratios", "--extended"], None, 10),
+        ]
+        for arguments, header, rows in listings:
+            with self.subTest(arguments=arguments):
+                result = subprocess.run([str(app.EXECUTABLE), *arguments], cwd=app.RUN_DIR, capture_output=True,
+                                        text=True, env=environment, timeout=30)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                lines = result.stdout.splitlines()
+                if header:
+                    self.assertEqual(lines[0], header)
+                self.assertEqual(len(lines), rows + 1, result.stdout)
+        with open("/dev/full", "w") as full_disk:
+            result = subprocess.run([str(app.EXECUTABLE), "--list-ratios"], cwd=app.RUN_DIR, stdout=full_disk,
+                                    stderr=subprocess.PIPE, text=True, env=environment, timeout=30)
+        self.assertEqual(result.returncode, 3)
+        self.assertIn("could not write the list on stdout", result.stderr)
 
     def test_an_unknown_render_system_in_ogre_cfg_leaves_the_choice_to_the_dialog(self):
         self.directory = app.make_scratch_dir()

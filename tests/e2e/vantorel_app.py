@@ -37,10 +37,10 @@ def remove_scratch_dir(directory):
     shutil.rmtree(directory, ignore_errors=True)
 
 
-def start_program(directory):
+def start_program(directory, arguments=()):
     require_display()
     with open(directory / "stdout.txt", "w") as stdout, open(directory / "stderr.txt", "w") as stderr:
-        return subprocess.Popen([str(EXECUTABLE)], cwd=directory, stdout=stdout, stderr=stderr,
+        return subprocess.Popen([str(EXECUTABLE), *arguments], cwd=directory, stdout=stdout, stderr=stderr,
                                 stdin=subprocess.DEVNULL, start_new_session=True)
 
 
