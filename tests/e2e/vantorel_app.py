@@ -4,7 +4,6 @@ screenshots and their statistics."""
 
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -14,7 +13,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "driver"))
 from vantorel_driver import (DIALOG_ACCEPT, DIALOG_CANCEL, DIALOG_TITLE, ERROR_BOX_TITLE, WINDOW_TITLE,  # noqa: E402,F401
                              answer_dialog, click_in_window, find_windows, prepare_work_dir, press_key,
-                             wait_for_window, xdotool)
+                             program_windows, session_processes, stop_program, wait_for_window,
+                             wait_until_nothing_left, xdotool)
 
 # The tests run from the build's run directory, next to the executable and its media.
 RUN_DIR = Path.cwd()
@@ -42,46 +42,6 @@ def start_program(directory, arguments=()):
     with open(directory / "stdout.txt", "w") as stdout, open(directory / "stderr.txt", "w") as stderr:
         return subprocess.Popen([str(EXECUTABLE), *arguments], cwd=directory, stdout=stdout, stderr=stderr,
                                 stdin=subprocess.DEVNULL, start_new_session=True)
-
-
-def stop_program(process):
-    """Kills what is left of the program, with the processes of its error box."""
-    for group_or_process in [-process.pid] + session_processes(process):
-        try:
-            os.kill(group_or_process, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-    process.wait()
-
-
-def session_processes(process):
-    """Processes still alive in the program's session (it is started as a session of
-    its own), such as a message box's child."""
-    alive = []
-    for stat in Path("/proc").glob("[0-9]*/stat"):
-        try:
-            fields = stat.read_text().rsplit(")", 1)[1].split()
-        except (OSError, IndexError):
-            continue
-        # After the command name: state, parent, process group, session.
-        if int(fields[3]) == process.pid and fields[0] != "Z":
-            alive.append(int(stat.parent.name))
-    return alive
-
-
-def program_windows():
-    """Shown windows of the program: render window, dialog or error box."""
-    return [window for title in (WINDOW_TITLE, DIALOG_TITLE, ERROR_BOX_TITLE) for window in find_windows(title)]
-
-
-def wait_until_nothing_left(process, timeout):
-    """True once the program has ended and left no process and no window, within timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if process.poll() is not None and not session_processes(process) and not program_windows():
-            return True
-        time.sleep(0.1)
-    return False
 
 
 def wait_for_exit(process, timeout=30):

@@ -148,6 +148,46 @@ def stop(pid, grace=10.0):
         pass
 
 
+def stop_program(process):
+    """Kills what is left of the program, with the processes of its error box."""
+    for group_or_process in [-process.pid] + session_processes(process):
+        try:
+            os.kill(group_or_process, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    process.wait()
+
+
+def session_processes(process):
+    """Processes still alive in the program's session (it is started as a session of
+    its own), such as a message box's child."""
+    alive = []
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            fields = stat.read_text().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        # After the command name: state, parent, process group, session.
+        if int(fields[3]) == process.pid and fields[0] != "Z":
+            alive.append(int(stat.parent.name))
+    return alive
+
+
+def program_windows():
+    """Shown windows of the program: render window, dialog or error box."""
+    return [window for title in (WINDOW_TITLE, DIALOG_TITLE, ERROR_BOX_TITLE) for window in find_windows(title)]
+
+
+def wait_until_nothing_left(process, timeout):
+    """True once the program has ended and left no process and no window, within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if process.poll() is not None and not session_processes(process) and not program_windows():
+            return True
+        time.sleep(0.1)
+    return False
+
+
 def main(arguments):
     commands = {
         "work-dir": (3, lambda run_dir, work_dir, ogre_cfg: prepare_work_dir(run_dir, work_dir, ogre_cfg)),
