@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     DemoApplication* application = new DemoApplication();
     try {
         const std::vector<BenchmarkPhase> table =
-            makePhaseTable(application->meshFiles(), application->materialNames());
+            makePhaseTable(application->benchmarkMeshes(), application->materialNames());
         BenchmarkSchedule schedule;
         if (parseBenchmarkOptions(std::vector<std::string>(argv + 1, argv + argc), table, schedule)) {
             application->scheduleBenchmark(schedule);

@@ -65,17 +65,17 @@ void expectScene(const TestDemo& demo, const PhaseCase& c)
     EXPECT_EQ(demo.grid.currentMaterial, c.material);
     ASSERT_EQ(demo.grid.gridEntities.size(), size_t(c.gridSize * c.gridSize));
     for (Ogre::Entity* entity : demo.grid.gridEntities)
-        EXPECT_EQ(entity->getMesh()->getName(), demo.meshCatalogue[c.mesh].meshFile);
-    if (demo.meshUsesMaterials(c.mesh))
+        EXPECT_EQ(entity->getMesh()->getName(), demo.grid.meshCatalogue[c.mesh].meshFile);
+    if (demo.grid.meshUsesMaterials(c.mesh))
         EXPECT_EQ(demo.grid.gridEntities[0]->getSubEntity(0)->getMaterialName(),
-                  demo.materialCatalogue[c.material].materialName);
+                  demo.grid.materialCatalogue[c.material].materialName);
 
     // selectMaterial resets the frequencies, so every phase from 50 on that sets none
     // shows the defaults.
     const Ogre::Vector3 frequencies = c.frequency > 0 ? Ogre::Vector3(c.frequency)
                                       : c.phase < 50 ? unchangedFrequencies
                                                      : defaultFrequencies;
-    expectVector(demo.parameters.currentWallFrequencies, frequencies);
+    expectVector(demo.parameters.vector("wallFrequencies"), frequencies);
 }
 }
 

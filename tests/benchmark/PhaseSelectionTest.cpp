@@ -12,7 +12,15 @@
 namespace {
 std::vector<BenchmarkPhase> tableOf(const TestDemo& demo)
 {
-    return makePhaseTable(demo.meshFiles(), demo.materialNames());
+    return makePhaseTable(demo.benchmarkMeshes(), demo.materialNames());
+}
+
+std::vector<std::string> meshFilesOf(const TestDemo& demo)
+{
+    std::vector<std::string> files;
+    for (const BenchmarkMesh& mesh : demo.benchmarkMeshes())
+        files.push_back(mesh.meshFile);
+    return files;
 }
 
 bool contains(const std::vector<std::string>& names, const std::string& name)
@@ -33,10 +41,10 @@ TEST(PhaseSelection, EveryMeshAndMaterialTheTableNamesIsInTheCatalogues)
 {
     TestDemo demo;
     const std::vector<BenchmarkPhase> table = tableOf(demo);
-    ASSERT_EQ(table.size(), size_t(demo.materialCount() + 92));
+    ASSERT_EQ(table.size(), size_t(int(demo.grid.materialCatalogue.size()) + 92));
     for (size_t p = 0; p < table.size(); ++p) {
         SCOPED_TRACE("phase " + std::to_string(p));
-        EXPECT_TRUE(contains(demo.meshFiles(), table[p].meshFile)) << table[p].meshFile;
+        EXPECT_TRUE(contains(meshFilesOf(demo), table[p].meshFile)) << table[p].meshFile;
         if (!table[p].materialName.empty())
             EXPECT_TRUE(contains(demo.materialNames(), table[p].materialName)) << table[p].materialName;
     }
@@ -44,12 +52,12 @@ TEST(PhaseSelection, EveryMeshAndMaterialTheTableNamesIsInTheCatalogues)
 
 TEST(PhaseSelection, ReorderedCataloguesMeasureTheSameScenes)
 {
-    // The fixed phases name their meshes and materials, so a reordered catalogue
-    // leaves them as they were; the buildings stay the last two meshes.
+    // The fixed phases name their meshes and materials and the buildings and the orbit
+    // are found by their roles, so a reordered catalogue leaves them as they were.
     TestDemo demo;
-    std::vector<std::string> meshes = demo.meshFiles();
+    std::vector<BenchmarkMesh> meshes = demo.benchmarkMeshes();
     std::vector<std::string> materials = demo.materialNames();
-    std::rotate(meshes.begin(), meshes.begin() + 2, meshes.end() - 2);
+    std::rotate(meshes.begin(), meshes.begin() + 2, meshes.end());
     std::reverse(materials.begin(), materials.end());
     const std::vector<BenchmarkPhase> original = tableOf(demo);
     const std::vector<BenchmarkPhase> reordered = makePhaseTable(meshes, materials);

@@ -2,16 +2,17 @@
 
 #include "CatalogueRows.h"
 #include "TestDemo.h"
+#include "demo/LiveParameters.h"
 
 // The catalogues and defaults right after construction; no engine is started.
 
 TEST(Catalogues, MeshRowsInOrder)
 {
     TestDemo demo;
-    ASSERT_EQ(demo.meshCount(), 6);
+    ASSERT_EQ(int(demo.grid.meshCatalogue.size()), 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(meshRows[i].meshFile);
-        const MeshEntry& entry = demo.meshCatalogue[i];
+        const MeshEntry& entry = demo.grid.meshCatalogue[i];
         EXPECT_EQ(entry.meshFile, meshRows[i].meshFile);
         EXPECT_EQ(entry.displayName, meshRows[i].displayName);
         EXPECT_EQ(entry.target, meshRows[i].target);
@@ -22,11 +23,11 @@ TEST(Catalogues, MeshRowsInOrder)
 TEST(Catalogues, MaterialRowsInOrder)
 {
     TestDemo demo;
-    ASSERT_EQ(demo.materialCount(), 29);
+    ASSERT_EQ(int(demo.grid.materialCatalogue.size()), 29);
     for (int i = 0; i < 29; ++i) {
         SCOPED_TRACE(materialRows[i].materialName);
-        EXPECT_EQ(demo.materialCatalogue[i].materialName, materialRows[i].materialName);
-        EXPECT_EQ(demo.materialCatalogue[i].description, materialRows[i].description);
+        EXPECT_EQ(demo.grid.materialCatalogue[i].materialName, materialRows[i].materialName);
+        EXPECT_EQ(demo.grid.materialCatalogue[i].description, materialRows[i].description);
     }
 }
 
@@ -36,7 +37,7 @@ TEST(Catalogues, StartStateAndShaderDefaults)
     EXPECT_EQ(demo.grid.gridSize, 1);
     EXPECT_EQ(demo.grid.currentMesh, 0);
     EXPECT_EQ(demo.grid.currentMaterial, 19);
-    EXPECT_EQ(demo.currentMaterialName(), "VT_DiffuseCube_VariationTexturedRooms");
+    EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, "VT_DiffuseCube_VariationTexturedRooms");
     EXPECT_TRUE(demo.grid.gridEntities.empty());
     EXPECT_TRUE(demo.grid.gridNodes.empty());
     EXPECT_EQ(demo.cameraMode.freeCamera, 0);
@@ -45,19 +46,19 @@ TEST(Catalogues, StartStateAndShaderDefaults)
     EXPECT_EQ(demo.infoPage, 0);
 
     const Ogre::Vector3 frequencies(2.99f, 7.99f, 2.99f);
-    EXPECT_EQ(demo.parameters.defaultWallFrequencies, frequencies);
-    EXPECT_EQ(demo.parameters.currentWallFrequencies, frequencies);
-    EXPECT_FLOAT_EQ(demo.parameters.defaultLightThreshold, 0.6f);
-    EXPECT_FLOAT_EQ(demo.parameters.currentLightThreshold, 0.6f);
-    EXPECT_FLOAT_EQ(demo.parameters.defaultAlphaPlaneDistance, 0.1f);
-    EXPECT_FLOAT_EQ(demo.parameters.currentAlphaPlaneDistance, 0.1f);
-    EXPECT_FLOAT_EQ(demo.parameters.defaultDisplacement, 1.0f);
-    EXPECT_FLOAT_EQ(demo.parameters.currentDisplacement, 1.0f);
+    EXPECT_EQ(findLiveParameter("wallFrequencies")->defaultValue, frequencies);
+    EXPECT_EQ(demo.parameters.vector("wallFrequencies"), frequencies);
+    EXPECT_FLOAT_EQ(findLiveParameter("lightThreshold")->defaultValue.x, 0.6f);
+    EXPECT_FLOAT_EQ(demo.parameters.scalar("lightThreshold"), 0.6f);
+    EXPECT_FLOAT_EQ(findLiveParameter("alphaPlaneDistance")->defaultValue.x, 0.1f);
+    EXPECT_FLOAT_EQ(demo.parameters.scalar("alphaPlaneDistance"), 0.1f);
+    EXPECT_FLOAT_EQ(findLiveParameter("displacementStrengths")->defaultValue.x, 1.0f);
+    EXPECT_FLOAT_EQ(demo.parameters.scalar("displacementStrengths"), 1.0f);
 
-    EXPECT_EQ(demo.parameters.wallFrequenciesName, "wallFrequencies");
-    EXPECT_EQ(demo.parameters.lightThresholdName, "lightThreshold");
-    EXPECT_EQ(demo.parameters.alphaPlaneDistanceName, "alphaPlaneDistance");
-    EXPECT_EQ(demo.parameters.displacementStrengthsName, "displacementStrengths");
+    const char* const uniforms[] = {"wallFrequencies", "lightThreshold", "alphaPlaneDistance", "displacementStrengths"};
+    ASSERT_GE(liveParameterRows().size(), std::size(uniforms));
+    for (size_t i = 0; i < std::size(uniforms); ++i)
+        EXPECT_EQ(liveParameterRows()[i].uniform, uniforms[i]);
 }
 
 TEST(Catalogues, OnlyTheTwoBuildingsKeepTheirOwnMaterials)
@@ -65,5 +66,5 @@ TEST(Catalogues, OnlyTheTwoBuildingsKeepTheirOwnMaterials)
     TestDemo demo;
     const bool expected[] = {true, true, true, true, false, false};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(demo.meshUsesMaterials(i), expected[i]) << demo.meshCatalogue[i].meshFile;
+        EXPECT_EQ(demo.grid.meshUsesMaterials(i), expected[i]) << demo.grid.meshCatalogue[i].meshFile;
 }

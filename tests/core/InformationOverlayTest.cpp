@@ -5,6 +5,7 @@
 
 #include "CatalogueRows.h"
 #include "CoreTestDemo.h"
+#include "demo/OverlayTexts.h"
 
 // The exact captions of "HUD/Materials" and "HUD/Buttons" for each page, read back from
 // the overlay manager after a real frame.
@@ -57,8 +58,8 @@ struct Scene {
 // Points a catalogue row at one of the tests' own materials and selects the scene and page.
 void show(CoreTestDemo& demo, const Scene& scene, int page)
 {
-    demo.materialCatalogue[scene.materialRow].materialName = scene.materialName;
-    demo.selectMesh(scene.mesh);
+    demo.grid.materialCatalogue[scene.materialRow].materialName = scene.materialName;
+    demo.grid.selectMesh(scene.mesh);
     demo.selectMaterial(scene.materialRow);
     demo.setGridSize(scene.gridSize);
     demo.cameraMode.freeCamera = scene.freeCamera;
@@ -84,7 +85,7 @@ TEST_F(InformationOverlay, StartPageNamesTheMaterialOrTheBuilding)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mesh " << c.mesh << ", material " << c.material);
-        demo.selectMesh(c.mesh);
+        demo.grid.selectMesh(c.mesh);
         demo.selectMaterial(c.material);
         demo.renderFrame(0.016f);
         EXPECT_EQ(captionOf("HUD/Materials"), std::string("Vantorel version 12\nCurrent material: ") + c.materialLine +
@@ -181,10 +182,10 @@ TEST_F(InformationOverlay, DetailPageListsWhatTheMaterialDeclares)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         show(demo, c.scene, 1);
-        demo.parameters.currentWallFrequencies = c.frequencies;
-        demo.parameters.currentLightThreshold = c.threshold;
-        demo.parameters.currentAlphaPlaneDistance = c.alphaPlane;
-        demo.parameters.currentDisplacement = c.displacement;
+        demo.parameters.setVector("wallFrequencies", c.frequencies);
+        demo.parameters.setScalar("lightThreshold", c.threshold);
+        demo.parameters.setScalar("alphaPlaneDistance", c.alphaPlane);
+        demo.parameters.setScalar("displacementStrengths", c.displacement);
         demo.renderFrame(0);
         EXPECT_EQ(captionOf("HUD/Materials"), c.materials);
         EXPECT_EQ(captionOf("HUD/Buttons"), c.buttons);

@@ -96,7 +96,7 @@ TEST_F(KeyCommands, KeySequencesChangeTheState)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         demo.setGridSize(1);
-        demo.selectMesh(0);
+        demo.grid.selectMesh(0);
         demo.selectMaterial(19);
         demo.infoPage = 0;
         demo.cameraMode.freeCamera = 0;
@@ -167,7 +167,7 @@ TEST_F(CameraModes, TheAutomaticCameraOrbitsTheCurrentMesh)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mesh " << c.mesh << ", t " << c.t);
-        demo.selectMesh(c.mesh);
+        demo.grid.selectMesh(c.mesh);
         demo.cameraMode.orbitTime = 0;
         for (float dt : c.frameTimes)
             demo.renderFrame(dt);
