@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "CatalogueRows.h"
 #include "TestDemo.h"
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/PhaseTable.h"
@@ -41,7 +42,7 @@ TEST(PhaseSelection, EveryMeshAndMaterialTheTableNamesIsInTheCatalogues)
 {
     TestDemo demo;
     const std::vector<BenchmarkPhase> table = tableOf(demo);
-    ASSERT_EQ(table.size(), size_t(int(demo.grid.materialCatalogue.size()) + 92));
+    ASSERT_EQ(table.size(), size_t(expectedPhaseCount()));
     for (size_t p = 0; p < table.size(); ++p) {
         SCOPED_TRACE("phase " + std::to_string(p));
         EXPECT_TRUE(contains(meshFilesOf(demo), table[p].meshFile)) << table[p].meshFile;
@@ -61,13 +62,13 @@ TEST(PhaseSelection, ReorderedCataloguesMeasureTheSameScenes)
     std::reverse(materials.begin(), materials.end());
     const std::vector<BenchmarkPhase> original = tableOf(demo);
     const std::vector<BenchmarkPhase> reordered = makePhaseTable(meshes, materials);
-    for (int p = 0; p < 92; ++p) {
+    for (int p = 0; p < fixedPhaseCount; ++p) {
         SCOPED_TRACE("phase " + std::to_string(p));
         EXPECT_EQ(reordered[p].meshFile, original[p].meshFile);
         EXPECT_EQ(reordered[p].materialName, original[p].materialName);
         EXPECT_EQ(reordered[p].variant, original[p].variant);
     }
-    EXPECT_EQ(reordered[92].materialName, materials[0]);
+    EXPECT_EQ(reordered[fixedPhaseCount].materialName, materials[0]);
 }
 
 TEST(PhaseSelection, NamedSets)
@@ -76,12 +77,12 @@ TEST(PhaseSelection, NamedSets)
     const std::vector<BenchmarkPhase> table = tableOf(demo);
     const std::pair<const char*, std::vector<int>> cases[] = {
         {"headline", {48, 49, 50, 69, 70, 89, 90, 91, 95, 105}},
-        {"all", range(0, 120)},
+        {"all", range(0, expectedPhaseCount() - 1)},
         {"grid", range(0, 49)},
         {"textured", range(50, 69)},
         {"untextured", range(70, 89)},
         {"earlyz", {90, 91}},
-        {"materials", range(92, 120)},
+        {"materials", range(fixedPhaseCount, fixedPhaseCount + int(std::size(materialRows)) - 1)},
         {"nothing", {}},
     };
     for (const auto& c : cases)
@@ -113,7 +114,7 @@ TEST(PhaseSelection, CommandLines)
     }
 
     const std::vector<std::vector<std::string>> refused = {
-        {"--phases", "121"},   {"--phases", "5-3"},      {"--phases", "fast"},  {"--phases", "1,,x"},
+        {"--phases", std::to_string(expectedPhaseCount())}, {"--phases", "5-3"},      {"--phases", "fast"},  {"--phases", "1,,x"},
         {"--phases"},          {"--rounds", "2"},        {"--phases", "1", "--rounds", "0"},
         {"--phases", "-1"},    {"--phases", "1", "--rounds", "two"}, {"--full"}, {"--phases", ""},
     };

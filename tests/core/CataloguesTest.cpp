@@ -9,8 +9,8 @@
 TEST(Catalogues, MeshRowsInOrder)
 {
     TestDemo demo;
-    ASSERT_EQ(int(demo.grid.meshCatalogue.size()), 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(demo.grid.meshCatalogue.size(), std::size(meshRows));
+    for (size_t i = 0; i < std::size(meshRows); ++i) {
         SCOPED_TRACE(meshRows[i].meshFile);
         const MeshEntry& entry = demo.grid.meshCatalogue[i];
         EXPECT_EQ(entry.meshFile, meshRows[i].meshFile);
@@ -23,8 +23,8 @@ TEST(Catalogues, MeshRowsInOrder)
 TEST(Catalogues, MaterialRowsInOrder)
 {
     TestDemo demo;
-    ASSERT_EQ(int(demo.grid.materialCatalogue.size()), 29);
-    for (int i = 0; i < 29; ++i) {
+    ASSERT_EQ(demo.grid.materialCatalogue.size(), std::size(materialRows));
+    for (size_t i = 0; i < std::size(materialRows); ++i) {
         SCOPED_TRACE(materialRows[i].materialName);
         EXPECT_EQ(demo.grid.materialCatalogue[i].materialName, materialRows[i].materialName);
         EXPECT_EQ(demo.grid.materialCatalogue[i].description, materialRows[i].description);

@@ -31,18 +31,28 @@ std::string upper(std::string text)
     return text;
 }
 
+// The page holds 29 rows; a longer catalogue shows the 29 round the current one, the
+// rows cut off above and below marked by "  ..." in the first and last place.
 std::string materialsList(int current)
 {
+    const int count = int(std::size(materialRows));
+    const int shown = std::min(count, 29);
+    const int first = std::max(0, std::min(current - 14, count - shown));
     std::string text = "\n\nMaterials:";
-    for (int i = 0; i < 29; ++i)
-        text += i == current ? "\n >" + upper(materialRows[i].description) : "\n  " + std::string(materialRows[i].description);
+    for (int i = first; i < first + shown; ++i) {
+        const bool cut = (i == first && first > 0) || (i == first + shown - 1 && i < count - 1);
+        if (i == current)
+            text += "\n >" + upper(materialRows[i].description);
+        else
+            text += cut ? "\n  ..." : "\n  " + std::string(materialRows[i].description);
+    }
     return text;
 }
 
 std::string meshesList(int current)
 {
     std::string text = "\n\nMeshes:";
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < int(std::size(meshRows)); ++i)
         text += i == current ? "\n >" + upper(meshRows[i].displayName) : "\n  " + std::string(meshRows[i].displayName);
     return text;
 }

@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueRows.h"
 #include "CoreTestDemo.h"
 
 // The object grid on the real scene manager: names, places, order, selection and rotation.
 
 namespace {
 using ObjectGrid = StartedDemo;
+
+const int lastMaterial = int(std::size(materialRows)) - 1;
 
 bool startsWithObject(const std::string& name)
 {
@@ -130,8 +133,9 @@ TEST_F(ObjectGrid, SizesAndIndicesAreClamped)
         {"selectMesh(6)", [](DemoApplication& d) { d.grid.selectMesh(6); }, mesh, 5},
         {"selectMesh(-1)", [](DemoApplication& d) { d.grid.selectMesh(-1); }, mesh, 5},
         {"selectMesh(3)", [](DemoApplication& d) { d.grid.selectMesh(3); }, mesh, 3},
-        {"selectMaterial(29)", [](DemoApplication& d) { d.selectMaterial(29); }, material, 28},
-        {"selectMaterial(-1)", [](DemoApplication& d) { d.selectMaterial(-1); }, material, 28},
+        {"selectMaterial(last + 1)", [](DemoApplication& d) { d.selectMaterial(lastMaterial + 1); }, material,
+         lastMaterial},
+        {"selectMaterial(-1)", [](DemoApplication& d) { d.selectMaterial(-1); }, material, lastMaterial},
         {"selectMaterial(0)", [](DemoApplication& d) { d.selectMaterial(0); }, material, 0},
     };
     for (const Case& c : cases) {
@@ -158,7 +162,7 @@ TEST_F(ObjectGrid, CyclingWrapsAround)
     };
     const Case cases[] = {
         {false, 0, false, 5}, {false, 5, true, 0}, {false, 2, true, 3},  {false, 2, false, 1},
-        {true, 28, true, 0},  {true, 0, false, 28}, {true, 19, true, 20}, {true, 19, false, 18},
+        {true, lastMaterial, true, 0}, {true, 0, false, lastMaterial}, {true, 19, true, 20}, {true, 19, false, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.materials ? "material " : "mesh ") << c.start
