@@ -35,7 +35,7 @@ void CameraMode::followKey(OIS::KeyCode key)
     }
 }
 
-void CameraMode::orbit(Ogre::Camera* camera, float dt, const Ogre::Vector3& target, float radius)
+void CameraMode::updateOrbitCamera(Ogre::Camera* camera, float dt, const Ogre::Vector3& target, float radius)
 {
     if (freeCamera != 0)
         return;

@@ -17,5 +17,5 @@ struct CameraMode {
     void followKey(OIS::KeyCode key);
     // In the automatic mode, runs the orbit dt seconds on and puts the camera on it,
     // looking at the target; the free camera is left alone.
-    void orbit(Ogre::Camera* camera, float dt, const Ogre::Vector3& target, float radius);
+    void updateOrbitCamera(Ogre::Camera* camera, float dt, const Ogre::Vector3& target, float radius);
 };

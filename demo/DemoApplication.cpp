@@ -102,10 +102,10 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
         return true;
     }
     if (grid.meshUsesMaterials(grid.currentMesh))
-        parameters.tune(heldDown, dt);
+        parameters.processHeldKeys(heldDown, dt);
     grid.turnWithHeldKeys(heldDown, dt);
     const MeshEntry& mesh = grid.currentMeshEntry();
-    cameraMode.orbit(camera, dt, mesh.target, mesh.orbitRadius);
+    cameraMode.updateOrbitCamera(camera, dt, mesh.target, mesh.orbitRadius);
     refreshOverlay();
     uploadShaderParameters();
     return true;

@@ -82,7 +82,7 @@ std::vector<bool> ShaderParameterSet::declaredRows() const
     return declared;
 }
 
-void ShaderParameterSet::tune(const std::function<bool(OIS::KeyCode)>& isKeyDown, float dt)
+void ShaderParameterSet::processHeldKeys(const std::function<bool(OIS::KeyCode)>& isKeyDown, float dt)
 {
     const std::vector<LiveParameter>& rows = liveParameterRows();
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -34,7 +34,7 @@ public:
     // Per row, whether the pass's program declares it.
     std::vector<bool> declaredRows() const;
     // Moves the values whose keys are held, at their rates per second, within their limits.
-    void tune(const std::function<bool(OIS::KeyCode)>& isKeyDown, float dt);
+    void processHeldKeys(const std::function<bool(OIS::KeyCode)>& isKeyDown, float dt);
     // Sets the values the pass's program declares; a pass without one receives nothing.
     void upload() const;
 

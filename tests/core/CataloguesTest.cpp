@@ -2,6 +2,7 @@
 
 #include "CatalogueRows.h"
 #include "TestDemo.h"
+#include "demo/ExtendedCatalogue.h"
 #include "demo/LiveParameters.h"
 
 // The catalogues and defaults right after construction; no engine is started.
@@ -67,4 +68,18 @@ TEST(Catalogues, OnlyTheTwoBuildingsKeepTheirOwnMaterials)
     const bool expected[] = {true, true, true, true, false, false};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(demo.grid.meshUsesMaterials(i), expected[i]) << demo.grid.meshCatalogue[i].meshFile;
+}
+
+TEST(Catalogues, TheExtendedMaterialsFollowTheCataloguesOwn)
+{
+    const DemoApplication demo(true);
+    const std::vector<ExtendedMaterialEntry>& extended = extendedMaterialCatalogueRows();
+    ASSERT_EQ(demo.grid.materialCatalogue.size(), std::size(materialRows) + extended.size());
+    for (size_t i = 0; i < demo.grid.materialCatalogue.size(); ++i) {
+        const MaterialEntry& row = demo.grid.materialCatalogue[i];
+        const bool own = i < std::size(materialRows);
+        EXPECT_EQ(row.materialName, own ? materialRows[i].materialName : extended[i - std::size(materialRows)].materialName);
+        EXPECT_EQ(row.description, own ? materialRows[i].description : extended[i - std::size(materialRows)].description);
+    }
+    EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, "VT_DiffuseCube_VariationTexturedRooms");
 }
