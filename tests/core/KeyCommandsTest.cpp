@@ -77,7 +77,7 @@ TEST_F(KeyCommands, KeySequencesChangeTheState)
         {"M six times wraps", K(6, OIS::KC_M), {1, 0, 19, 0, 0}},
         {"period", {OIS::KC_PERIOD}, {1, 0, 20, 0, 0}},
         {"comma", {OIS::KC_COMMA}, {1, 0, 18, 0, 0}},
-        {"period ten times wraps", K(10, OIS::KC_PERIOD), {1, 0, 0, 0, 0}},
+        {"period past the last row wraps", K(std::size(materialRows) - 19, OIS::KC_PERIOD), {1, 0, 0, 0, 0}},
         {"period on the tall box does nothing", {OIS::KC_N, OIS::KC_PERIOD}, {1, 5, 19, 0, 0}},
         {"comma on the polygoned building does nothing", {OIS::KC_N, OIS::KC_N, OIS::KC_COMMA}, {1, 4, 19, 0, 0}},
         {"F1", {OIS::KC_F1}, {1, 0, 19, 1, 0}},

@@ -1,10 +1,9 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "CatalogueRows.h"
-#include "demo/ExtendedCatalogue.h"
 #include "demo/OverlayTexts.h"
 #include "demo/ShaderParameterSet.h"
 
@@ -12,16 +11,13 @@
 // longer than the page holds shows a window of rows round the current one.
 
 namespace {
-std::vector<MaterialEntry> catalogueWithExtendedRows(bool extended)
+// A material catalogue of that many rows, the start material among them.
+std::vector<MaterialEntry> materialCatalogueOf(int rows)
 {
-    std::vector<MaterialEntry> rows;
-    for (const MaterialRow& row : materialRows)
-        rows.push_back({row.materialName, row.description});
-    if (extended) {
-        for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
-            rows.push_back({row.materialName, row.description});
-    }
-    return rows;
+    std::vector<MaterialEntry> catalogue;
+    for (int i = 0; i < rows; ++i)
+        catalogue.push_back({i == 0 ? startMaterialName : "M" + std::to_string(i), "Material " + std::to_string(i)});
+    return catalogue;
 }
 
 // The lines after "Materials:" up to the first empty line.
@@ -41,33 +37,35 @@ std::vector<std::string> materialLines(const std::string& text)
 TEST(OverlayTexts, MaterialsListShowsAWindowRoundTheCurrentRow)
 {
     struct Case {
-        bool extended;
+        int rows;
         int current;
         int firstShown;
         bool cutAbove;
         bool cutBelow;
     };
     const Case cases[] = {
-        {false, 19, 0, false, false}, {false, 0, 0, false, false}, {false, 28, 0, false, false},
-        {true, 0, 0, false, true},    {true, 14, 0, false, true},  {true, 16, 2, true, true},
-        {true, 19, 5, true, false},   {true, 33, 5, true, false},
+        {29, 19, 0, false, false}, {29, 0, 0, false, false}, {29, 28, 0, false, false},
+        {20, 7, 0, false, false},  {34, 0, 0, false, true},  {34, 14, 0, false, true},
+        {34, 16, 2, true, true},   {34, 19, 5, true, false}, {34, 33, 5, true, false},
+        {30, 15, 1, true, false},
     };
     const ShaderParameterSet parameters;
     const std::vector<bool> declared(liveParameterRows().size(), true);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.current) + (c.extended ? " of the extended catalogue" : ""));
-        GridSelection grid(std::vector<MeshEntry>(meshCatalogueRows()), catalogueWithExtendedRows(c.extended));
+        SCOPED_TRACE(std::to_string(c.current) + " of " + std::to_string(c.rows));
+        GridSelection grid(std::vector<MeshEntry>(meshCatalogueRows()), materialCatalogueOf(c.rows));
         grid.currentMaterial = c.current;
         const OverlayTexts texts = informationTexts({1, grid, 0, parameters.values(), declared});
 
         const std::vector<std::string> lines = materialLines(texts.first);
-        ASSERT_EQ(lines.size(), size_t(29));
-        for (int k = 0; k < 29; ++k) {
+        const int shown = std::min(c.rows, 29);
+        ASSERT_EQ(lines.size(), size_t(shown));
+        for (int k = 0; k < shown; ++k) {
             const int row = c.firstShown + k;
             const std::string& description = grid.materialCatalogue[row].description;
             if (row == c.current)
                 EXPECT_EQ(lines[k], " >" + toUpperAscii(description));
-            else if ((k == 0 && c.cutAbove) || (k == 28 && c.cutBelow))
+            else if ((k == 0 && c.cutAbove) || (k == shown - 1 && c.cutBelow))
                 EXPECT_EQ(lines[k], "  ...");
             else
                 EXPECT_EQ(lines[k], "  " + description) << "row " << row;
