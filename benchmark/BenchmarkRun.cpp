@@ -9,7 +9,7 @@
 namespace {
 BenchmarkSchedule everyPhaseOnce(const BenchmarkStage& stage)
 {
-    const size_t count = makePhaseTable(stage.meshFiles(), stage.materialNames()).size();
+    const size_t count = makePhaseTable(stage.benchmarkMeshes(), stage.materialNames()).size();
     BenchmarkSchedule schedule{{}, 1};
     for (size_t p = 0; p < count; ++p)
         schedule.phases.push_back(int(p));
@@ -25,7 +25,8 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera)
 BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const BenchmarkSchedule& schedule)
     : stage(stage), camera(camera), phaseTime(0), phase(-1), phaseCount(0), orbitPath(false), frameCount(0),
       warmUpTime(benchmarkWarmUpSeconds), phaseDuration(benchmarkPhaseSeconds), pathStart(-0.2f, 0.5f, 0.1f), pathEnd(-0.1f, 0.5f, 0.2f),
-      finished(false), table(makePhaseTable(stage->meshFiles(), stage->materialNames())),
+      finished(false), table(makePhaseTable(stage->benchmarkMeshes(), stage->materialNames())),
+      orbit(benchmarkOrbit(stage->benchmarkMeshes())),
       phasesPerRound(schedule.phases.size()), frameTimes("Frames.csv"),
       phaseResults("Results.csv")
 {
@@ -154,8 +155,10 @@ void BenchmarkRun::placeCamera()
     const float a = phaseTime / phaseDuration;
     if (orbitPath) {
         const float theta = 6.2832f * a;
-        camera->setPosition(Ogre::Vector3(15.5f + 22.1f * std::sin(theta), 0.5f, 22.1f * std::cos(theta) - 15.5f));
-        camera->lookAt(Ogre::Vector3(15.5f, 0.5f, -15.5f));
+        const Ogre::Vector3& c = orbit.centre;
+        camera->setPosition(
+            Ogre::Vector3(c.x + orbit.radius * std::sin(theta), c.y, c.z + orbit.radius * std::cos(theta)));
+        camera->lookAt(c);
         return;
     }
     const Ogre::Vector3 position = (1 - a) * pathStart + a * pathEnd;

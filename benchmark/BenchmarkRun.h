@@ -56,6 +56,7 @@ private:
     bool finished;
     std::ostringstream results;
     std::vector<BenchmarkPhase> table;
+    BenchmarkOrbit orbit;
     size_t phasesPerRound;
     std::vector<int> order; // the phase of the table at each position of the run
     FrameTimeFile frameTimes;

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "benchmark/PhaseTable.h"
+
 // What a benchmark run needs of the application it measures: the catalogues' names,
 // the scene changes of a phase, and the overlay for its progress. Meshes and
 // materials are chosen by name, so reordering a catalogue changes nothing measured.
 class BenchmarkStage {
 public:
-    virtual std::vector<std::string> meshFiles() const = 0;
+    virtual std::vector<BenchmarkMesh> benchmarkMeshes() const = 0;
     virtual std::vector<std::string> materialNames() const = 0;
 
     virtual int shownGridSize() const = 0;

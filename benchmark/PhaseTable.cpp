@@ -14,7 +14,17 @@ const char* const earlyZTest = phaseTest::earlyZ;
 const char* const materialsTest = phaseTest::materials;
 
 const char* const oneBox = "Box.mesh";
-const char* const manyBuildings = "ManyBuildings.mesh";
+// The height of the benchmark's eye on its paths.
+const float streetLevel = 0.5f;
+
+const BenchmarkMesh& meshOfRole(const std::vector<BenchmarkMesh>& meshes, BenchmarkMeshRole role)
+{
+    for (const BenchmarkMesh& mesh : meshes) {
+        if (mesh.role == role)
+            return mesh;
+    }
+    throw std::invalid_argument("the benchmark needs both building meshes and the orbit's mesh in the mesh catalogue");
+}
 
 std::string frequencyText(float f)
 {
@@ -33,13 +43,18 @@ void addFrequencySweep(std::vector<BenchmarkPhase>& phases, const char* test, co
 }
 }
 
-std::vector<BenchmarkPhase> makePhaseTable(const std::vector<std::string>& meshFiles,
+BenchmarkOrbit benchmarkOrbit(const std::vector<BenchmarkMesh>& meshes)
+{
+    const BenchmarkMesh& mesh = meshOfRole(meshes, BenchmarkMeshRole::orbitTarget);
+    return {Ogre::Vector3(mesh.target.x, streetLevel, mesh.target.z), mesh.orbitRadius};
+}
+
+std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& meshes,
                                            const std::vector<std::string>& materialNames)
 {
-    if (meshFiles.size() < 2)
-        throw std::invalid_argument("the benchmark needs the two building meshes at the end of the mesh catalogue");
-    const std::string& polygonized = meshFiles[meshFiles.size() - 2];
-    const std::string& vantorelled = meshFiles[meshFiles.size() - 1];
+    const std::string& polygonized = meshOfRole(meshes, BenchmarkMeshRole::polygonizedBuilding).meshFile;
+    const std::string& vantorelled = meshOfRole(meshes, BenchmarkMeshRole::vantorelledBuilding).meshFile;
+    const std::string& orbitMesh = meshOfRole(meshes, BenchmarkMeshRole::orbitTarget).meshFile;
     std::vector<BenchmarkPhase> phases;
 
     // Every grid size from 1 x 1 to 25 x 25, polygonized then Vantorelled; the buildings
@@ -55,9 +70,9 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<std::string>& meshF
                       "VT_UntexturedRooms");
 
     const char* const earlyZDescription = "early z out on and off";
-    phases.push_back({earlyZDescription, earlyZTest, "Early z-out off", manyBuildings,
+    phases.push_back({earlyZDescription, earlyZTest, "Early z-out off", orbitMesh,
                       "VT_DiffuseCube_FullyTexturedRooms", 1, 0, true});
-    phases.push_back({earlyZDescription, earlyZTest, "Early z-out on", manyBuildings,
+    phases.push_back({earlyZDescription, earlyZTest, "Early z-out on", orbitMesh,
                       "VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", 1, 0, true});
 
     for (const std::string& material : materialNames)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OgreVector.h>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,33 @@ struct BenchmarkPhase {
     int instances() const { return gridSize * gridSize; }
 };
 
-// Every phase in the order F5 runs them. The building comparison uses the last two
-// meshes (polygonized, then Vantorelled) and the material phases every material, in
-// catalogue order; so the table is made from the catalogues' names.
-std::vector<BenchmarkPhase> makePhaseTable(const std::vector<std::string>& meshFiles,
+// What the benchmark uses a mesh of the catalogue for.
+enum class BenchmarkMeshRole {
+    none,
+    polygonizedBuilding, // the building of real polygons, against ...
+    vantorelledBuilding, // ... the same building drawn by the fragment program
+    orbitTarget,         // the early z-out phases orbit it
+};
+
+struct BenchmarkMesh {
+    std::string meshFile;
+    BenchmarkMeshRole role;
+    Ogre::Vector3 target;
+    float orbitRadius;
+};
+
+// The orbit of the early z-out phases: round the target at street level.
+struct BenchmarkOrbit {
+    Ogre::Vector3 centre;
+    float radius;
+};
+
+// Every phase in the order F5 runs them. The building comparison and the orbit use the
+// meshes of those roles and the material phases every material, in catalogue order; so
+// the table is made from the catalogues' rows.
+std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& meshes,
                                            const std::vector<std::string>& materialNames);
+BenchmarkOrbit benchmarkOrbit(const std::vector<BenchmarkMesh>& meshes);
 
 struct BenchmarkRatio;
 

@@ -1,6 +1,5 @@
 #include "demo/DemoApplication.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -9,18 +8,15 @@ namespace {
 const float settleSeconds = 3.0f;
 }
 
-std::vector<std::string> DemoApplication::meshFiles() const
+std::vector<BenchmarkMesh> DemoApplication::benchmarkMeshes() const
 {
-    std::vector<std::string> files;
-    for (const MeshEntry& entry : meshCatalogue)
-        files.push_back(entry.meshFile);
-    return files;
+    return benchmarkMeshesOf(grid.meshCatalogue);
 }
 
 std::vector<std::string> DemoApplication::materialNames() const
 {
     std::vector<std::string> names;
-    for (const MaterialEntry& entry : materialCatalogue)
+    for (const MaterialEntry& entry : grid.materialCatalogue)
         names.push_back(entry.materialName);
     return names;
 }
@@ -30,22 +26,30 @@ int DemoApplication::shownGridSize() const
     return grid.gridSize;
 }
 
+void DemoApplication::setGridSize(int size)
+{
+    grid.setGridSize(size);
+}
+
 void DemoApplication::selectMeshNamed(const std::string& meshFile)
 {
-    const auto found = std::find_if(meshCatalogue.begin(), meshCatalogue.end(),
-                                    [&](const MeshEntry& entry) { return entry.meshFile == meshFile; });
-    if (found == meshCatalogue.end())
+    const int row = grid.meshRowNamed(meshFile);
+    if (row < 0)
         throw std::invalid_argument("no mesh '" + meshFile + "' in the mesh catalogue");
-    selectMesh(int(found - meshCatalogue.begin()));
+    grid.selectMesh(row);
 }
 
 void DemoApplication::selectMaterialNamed(const std::string& materialName)
 {
-    const auto found = std::find_if(materialCatalogue.begin(), materialCatalogue.end(),
-                                    [&](const MaterialEntry& entry) { return entry.materialName == materialName; });
-    if (found == materialCatalogue.end())
+    const int row = grid.materialRowNamed(materialName);
+    if (row < 0)
         throw std::invalid_argument("no material '" + materialName + "' in the material catalogue");
-    selectMaterial(int(found - materialCatalogue.begin()));
+    selectMaterial(row);
+}
+
+void DemoApplication::setWallFrequencies(const Ogre::Vector3& frequencies)
+{
+    parameters.setVector(wallFrequenciesUniform, frequencies);
 }
 
 void DemoApplication::scheduleBenchmark(const BenchmarkSchedule& schedule)

@@ -3,6 +3,10 @@
 #include <OIS/OISKeyboard.h>
 #include <OgreVector.h>
 
+namespace Ogre {
+class Camera;
+}
+
 // Who steers the camera: the automatic orbit (freeCamera 0) or the user (freeCamera 1),
 // and how many seconds the orbit has run, so it resumes where it was left.
 struct CameraMode {
@@ -11,6 +15,7 @@ struct CameraMode {
 
     // C returns to the orbit; C or a movement key leaves it.
     void followKey(OIS::KeyCode key);
-    // Runs the orbit dt seconds on and gives the camera's place on its path around target.
-    Ogre::Vector3 advanceOrbit(float dt, const Ogre::Vector3& target, float radius);
+    // In the automatic mode, runs the orbit dt seconds on and puts the camera on it,
+    // looking at the target; the free camera is left alone.
+    void updateOrbitCamera(Ogre::Camera* camera, float dt, const Ogre::Vector3& target, float radius);
 };

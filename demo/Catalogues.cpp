@@ -3,12 +3,17 @@
 const std::vector<MeshEntry>& meshCatalogueRows()
 {
     static const std::vector<MeshEntry> rows = {
-        {"Box.mesh", "Box", Ogre::Vector3(0.5f, 0.5f, -0.5f), 2.0f},
-        {"Cylinder.mesh", "Cylinder", Ogre::Vector3(0, 0.5f, 0), 1.9f},
-        {"Sphere.mesh", "Sphere", Ogre::Vector3(0, 0, 0), 1.4f},
-        {"ManyBuildings.mesh", "Many buildings in one mesh", Ogre::Vector3(15.5f, 1.5f, -15.5f), 22.1f},
-        {"PolygonedBuilding.mesh", "Not vantorelled building", Ogre::Vector3(0.5f, 1.5f, -0.5f), 3.65f},
-        {"BoxHigh.mesh", "Vantorelled building", Ogre::Vector3(0.5f, 1.5f, -0.5f), 3.65f},
+        {"Box.mesh", "Box", Ogre::Vector3(0.5f, 0.5f, -0.5f), 2.0f, std::nullopt, BenchmarkMeshRole::none},
+        {"Cylinder.mesh", "Cylinder", Ogre::Vector3(0, 0.5f, 0), 1.9f, std::nullopt, BenchmarkMeshRole::none},
+        {"Sphere.mesh", "Sphere", Ogre::Vector3(0, 0, 0), 1.4f, std::nullopt, BenchmarkMeshRole::none},
+        {"ManyBuildings.mesh", "Many buildings in one mesh", Ogre::Vector3(15.5f, 1.5f, -15.5f), 22.1f, std::nullopt,
+         BenchmarkMeshRole::orbitTarget},
+        {"PolygonedBuilding.mesh", "Not vantorelled building", Ogre::Vector3(0.5f, 1.5f, -0.5f), 3.65f,
+         "Polygonized building, no Vantorel", BenchmarkMeshRole::polygonizedBuilding},
+        // Its own material is the early z-out one.
+        {"BoxHigh.mesh", "Vantorelled building", Ogre::Vector3(0.5f, 1.5f, -0.5f), 3.65f,
+         "Diffuse map, reflections and fully textured rooms (256x256); early z-out",
+         BenchmarkMeshRole::vantorelledBuilding},
     };
     return rows;
 }
@@ -57,4 +62,12 @@ const std::vector<MaterialEntry>& materialCatalogueRows()
          "Diffuse map, reflections and fully textured rooms with displaced walls"},
     };
     return rows;
+}
+
+std::vector<BenchmarkMesh> benchmarkMeshesOf(const std::vector<MeshEntry>& rows)
+{
+    std::vector<BenchmarkMesh> meshes;
+    for (const MeshEntry& row : rows)
+        meshes.push_back({row.meshFile, row.benchmarkRole, row.target, row.orbitRadius});
+    return meshes;
 }

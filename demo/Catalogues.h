@@ -1,15 +1,25 @@
 #pragma once
 
 #include <OgreVector.h>
+#include <optional>
 #include <string>
 #include <vector>
 
-// A row of the mesh catalogue.
+#include "benchmark/PhaseTable.h"
+
+// A row of the mesh catalogue: the mesh, its name for the user, the orbit the automatic
+// camera flies round it, whether it keeps the materials of its mesh file, and what the
+// benchmark uses it for.
 struct MeshEntry {
     std::string meshFile;
     std::string displayName;
     Ogre::Vector3 target;
     float orbitRadius;
+    // Set for a mesh that keeps its own materials: what the start page says it shows.
+    std::optional<std::string> ownMaterialDescription;
+    BenchmarkMeshRole benchmarkRole;
+
+    bool keepsOwnMaterial() const { return ownMaterialDescription.has_value(); }
 };
 
 // A row of the material catalogue.
@@ -18,7 +28,13 @@ struct MaterialEntry {
     std::string description;
 };
 
-// The six meshes and twenty-nine materials on offer, in the order the user steps
-// through them; the application and the tools read the same rows.
+// The meshes and materials on offer, in the order the user steps through them; the
+// application, the benchmark's phases and the tools read the same rows.
 const std::vector<MeshEntry>& meshCatalogueRows();
 const std::vector<MaterialEntry>& materialCatalogueRows();
+
+// The rows as the benchmark sees them.
+std::vector<BenchmarkMesh> benchmarkMeshesOf(const std::vector<MeshEntry>& rows);
+
+// The material shown at start.
+inline const char* const startMaterialName = "VT_DiffuseCube_VariationTexturedRooms";

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <OIS/OISKeyboard.h>
+
+#include "demo/Catalogues.h"
 
 namespace Ogre {
 class Entity;
@@ -9,20 +14,48 @@ class SceneManager;
 class SceneNode;
 }
 
-// What the grid shows: N x N copies of the selected mesh, wearing the selected material.
-// The indices are rows of the catalogues; entities and nodes are parallel, in grid order.
-struct GridSelection {
+// What the grid shows: N x N copies of the selected mesh of the catalogue, wearing the
+// selected material unless the mesh keeps its own. Entities and nodes are parallel, in
+// grid order (column by column).
+class GridSelection {
+public:
+    GridSelection(std::vector<MeshEntry> meshes, std::vector<MaterialEntry> materials);
+
+    const MeshEntry& currentMeshEntry() const { return meshCatalogue[currentMesh]; }
+    const MaterialEntry& currentMaterialEntry() const { return materialCatalogue[currentMaterial]; }
+    bool meshUsesMaterials(int index) const { return !meshCatalogue[index].keepsOwnMaterial(); }
+    // Rows by name; -1 when there is none.
+    int meshRowNamed(const std::string& meshFile) const;
+    int materialRowNamed(const std::string& materialName) const;
+
+    // The scene manager the grid's objects live in; until then there is nothing to build.
+    void placeIn(Ogre::SceneManager* manager) { sceneManager = manager; }
+    // Replaces the grid's objects with gridSize x gridSize entities of the mesh, wearing the material.
+    void buildGrid();
+    void destroyGrid();
+    void applyMaterial();
+    // Out-of-range rows, negative ones included, select the last row.
+    void selectMesh(int index);
+    void selectMaterial(int index);
+    // The row after (forward) or before the current one, wrapping around.
+    void cycleMesh(bool forward);
+    int nextMaterial(bool forward) const;
+    // Sizes of 0 or below become 1; the grid is rebuilt even when the size stays.
+    void setGridSize(int size);
+    void changeGridSize(int delta);
+    // Each object turns about its own z axis.
+    void rotateGrid(float degrees);
+    // [ and ] turn the grid at 90 degrees per second.
+    void turnWithHeldKeys(const std::function<bool(OIS::KeyCode)>& isKeyDown, float dt);
+
+    std::vector<MeshEntry> meshCatalogue;
+    std::vector<MaterialEntry> materialCatalogue;
     int gridSize = 1;
     int currentMesh = 0;
-    // "VT_DiffuseCube_VariationTexturedRooms"
-    int currentMaterial = 19;
+    int currentMaterial = 0;
     std::vector<Ogre::Entity*> gridEntities;
     std::vector<Ogre::SceneNode*> gridNodes;
 
-    // Replaces the grid's objects with gridSize x gridSize entities of the mesh.
-    void build(Ogre::SceneManager* sceneManager, const std::string& meshFile);
-    void destroy(Ogre::SceneManager* sceneManager);
-    void wear(const std::string& materialName);
-    // Each object turns about its own z axis.
-    void rotate(float degrees);
+private:
+    Ogre::SceneManager* sceneManager = nullptr;
 };

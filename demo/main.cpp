@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     std::vector<BenchmarkPhase> table;
     std::vector<BenchmarkRatio> ratios;
     try {
-        table = makePhaseTable(application->meshFiles(), application->materialNames());
+        table = makePhaseTable(application->benchmarkMeshes(), application->materialNames());
         ratios = makeRatioTable(table, extendedMaterialGoals(extended));
         options = parseProgramOptions(arguments, table, ratios);
     } catch (const std::invalid_argument& error) {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "BenchmarkDriving.h"
+#include "CatalogueRows.h"
 #include "benchmark/BenchmarkRun.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(BenchmarkLogging, CompleteRunLogsOnlyTheResults)
     ApplicationLogCapture log;
     startBenchmark(demo);
     // Frames of 2 s: two counted frames per phase, the third ends it.
-    for (int frame = 0; frame < 3 * 121 && demo.benchmark; ++frame)
+    for (int frame = 0; frame < 3 * expectedPhaseCount() && demo.benchmark; ++frame)
         ASSERT_TRUE(demo.renderFrame(2.0f));
     ASSERT_EQ(demo.benchmark, nullptr);
 
@@ -38,7 +39,7 @@ TEST(BenchmarkLogging, CompleteRunLogsOnlyTheResults)
     EXPECT_EQ(results.substr(0, header.size()), header);
     EXPECT_NE(header.find("\n  Full Screen: No"), std::string::npos);
     EXPECT_TRUE(endsWith(results, "2\n  Finished benchmarking!")) << results.substr(results.size() - 60);
-    EXPECT_EQ(completedRowFrameCounts(results), std::vector<long>(121, 2));
+    EXPECT_EQ(completedRowFrameCounts(results), std::vector<long>(expectedPhaseCount(), 2));
     for (const char* row : {"\n  polygonized versus Vantorelled\tpolygonized\t1\t2\n"
                             "  polygonized versus Vantorelled\tVT\t1\t2\n"
                             "  polygonized versus Vantorelled\tpolygonized\t4\t2\n",

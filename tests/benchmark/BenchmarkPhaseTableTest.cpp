@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "BenchmarkDriving.h"
+#include "CatalogueRows.h"
 #include "benchmark/BenchmarkRun.h"
 
 namespace {
@@ -65,17 +66,17 @@ void expectScene(const TestDemo& demo, const PhaseCase& c)
     EXPECT_EQ(demo.grid.currentMaterial, c.material);
     ASSERT_EQ(demo.grid.gridEntities.size(), size_t(c.gridSize * c.gridSize));
     for (Ogre::Entity* entity : demo.grid.gridEntities)
-        EXPECT_EQ(entity->getMesh()->getName(), demo.meshCatalogue[c.mesh].meshFile);
-    if (demo.meshUsesMaterials(c.mesh))
+        EXPECT_EQ(entity->getMesh()->getName(), demo.grid.meshCatalogue[c.mesh].meshFile);
+    if (demo.grid.meshUsesMaterials(c.mesh))
         EXPECT_EQ(demo.grid.gridEntities[0]->getSubEntity(0)->getMaterialName(),
-                  demo.materialCatalogue[c.material].materialName);
+                  demo.grid.materialCatalogue[c.material].materialName);
 
     // selectMaterial resets the frequencies, so every phase from 50 on that sets none
     // shows the defaults.
     const Ogre::Vector3 frequencies = c.frequency > 0 ? Ogre::Vector3(c.frequency)
                                       : c.phase < 50 ? unchangedFrequencies
                                                      : defaultFrequencies;
-    expectVector(demo.parameters.currentWallFrequencies, frequencies);
+    expectVector(demo.parameters.vector("wallFrequencies"), frequencies);
 }
 }
 
@@ -86,7 +87,8 @@ TEST(BenchmarkPhaseTable, EachPhaseSetsUpItsSceneRowProgressAndCamera)
     demo.selectMaterial(unchangedMaterial);
     demo.setWallFrequencies(unchangedFrequencies);
     startBenchmark(demo);
-    ASSERT_EQ(demo.benchmark->getPhaseCount(), 121);
+    const int phases = expectedPhaseCount();
+    ASSERT_EQ(demo.benchmark->getPhaseCount(), phases);
 
     for (const PhaseCase& c : phaseCases) {
         SCOPED_TRACE("phase " + std::to_string(c.phase));
@@ -99,8 +101,9 @@ TEST(BenchmarkPhaseTable, EachPhaseSetsUpItsSceneRowProgressAndCamera)
         EXPECT_EQ(openRow(demo.benchmark->resultsText()), c.row);
 
         const std::string caption = overlayCaption("HUD/Materials");
-        const std::string progress = "Progress: phase " + std::to_string(c.phase + 1) + " of 121 (" +
-                                     std::to_string(6 * c.phase) + "s of 726s elapsed)";
+        const std::string progress = "Progress: phase " + std::to_string(c.phase + 1) + " of " +
+                                     std::to_string(phases) + " (" + std::to_string(6 * c.phase) + "s of " +
+                                     std::to_string(6 * phases) + "s elapsed)";
         EXPECT_EQ(caption, "Vantorel version 10\nRunning benchmark\n" + progress + "\nCurrently testing: " +
                                c.description);
         EXPECT_EQ(overlayCaption("HUD/Buttons"), "");
@@ -116,12 +119,22 @@ TEST(BenchmarkPhaseTable, EachPhaseSetsUpItsSceneRowProgressAndCamera)
 
     // The finishing frame: the run is gone in the same frame, its last text stays for
     // that frame, the scene and camera stay as the last phase left them.
+    advanceToPhase(demo, phases - 1);
+    const PhaseCase& last = phaseCases[std::size(phaseCases) - 1];
+    const int lastMesh = demo.grid.currentMesh;
+    const int lastMaterial = demo.grid.currentMaterial;
+    const int lastGridSize = demo.grid.gridSize;
     ASSERT_TRUE(demo.renderFrame(6.0f));
     EXPECT_EQ(demo.benchmark, nullptr);
     EXPECT_EQ(overlayCaption("HUD/Materials"),
-              "Vantorel version 10\nRunning benchmark\nProgress: phase 122 of 121 (726s of 726s elapsed)\n"
-              "Currently testing: ");
-    expectScene(demo, phaseCases[std::size(phaseCases) - 1]);
+              "Vantorel version 10\nRunning benchmark\nProgress: phase " + std::to_string(phases + 1) + " of " +
+                  std::to_string(phases) + " (" + std::to_string(6 * phases) + "s of " + std::to_string(6 * phases) +
+                  "s elapsed)\nCurrently testing: ");
+    if (last.phase == phases - 1)
+        expectScene(demo, last);
+    EXPECT_EQ(demo.grid.currentMesh, lastMesh);
+    EXPECT_EQ(demo.grid.currentMaterial, lastMaterial);
+    EXPECT_EQ(demo.grid.gridSize, lastGridSize);
     expectCameraAt(demo.getCamera(), Ogre::Vector3(-0.2f, 0.5f, 0.1f), Ogre::Vector3(0.8f, 0.5f, -0.9f));
 
     ASSERT_TRUE(demo.renderFrame(0.1f));
@@ -134,14 +147,17 @@ TEST(BenchmarkPhaseTable, ProgressTextOfTheFirstTwoPhases)
     ASSERT_TRUE(demo.start());
     startBenchmark(demo);
     EXPECT_EQ(overlayCaption("HUD/Materials"),
-              "Vantorel version 10\nRunning benchmark\nProgress: phase 1 of 121 (0s of 726s elapsed)\n"
-              "Currently testing: polygonized interiors versus Vantorelled interiors");
+              "Vantorel version 10\nRunning benchmark\nProgress: phase 1 of " + std::to_string(expectedPhaseCount()) +
+                  " (0s of " + std::to_string(6 * expectedPhaseCount()) +
+                  "s elapsed)\nCurrently testing: polygonized interiors versus Vantorelled interiors");
     // Seconds are those of the phase start: they stand still within a phase.
     ASSERT_TRUE(demo.renderFrame(2.5f));
-    EXPECT_NE(overlayCaption("HUD/Materials").find("(0s of 726s elapsed)"), std::string::npos);
+    EXPECT_NE(overlayCaption("HUD/Materials").find("(0s of " + std::to_string(6 * expectedPhaseCount()) + "s elapsed)"),
+              std::string::npos);
 
     ASSERT_TRUE(demo.renderFrame(3.5f));
     EXPECT_EQ(overlayCaption("HUD/Materials"),
-              "Vantorel version 10\nRunning benchmark\nProgress: phase 2 of 121 (6s of 726s elapsed)\n"
-              "Currently testing: polygonized interiors versus Vantorelled interiors");
+              "Vantorel version 10\nRunning benchmark\nProgress: phase 2 of " + std::to_string(expectedPhaseCount()) +
+                  " (6s of " + std::to_string(6 * expectedPhaseCount()) +
+                  "s elapsed)\nCurrently testing: polygonized interiors versus Vantorelled interiors");
 }

@@ -41,7 +41,7 @@ TEST(BenchmarkSchedule, ChosenPhasesRunRoundByRoundAndLogTheirOrder)
         ASSERT_EQ(demo.benchmark->tablePhase(), expectedOrder[visit]);
         const bool earlyZ = expectedOrder[visit] == 91;
         EXPECT_EQ(demo.grid.currentMesh, earlyZ ? 3 : 0);
-        EXPECT_EQ(demo.currentMaterialName(),
+        EXPECT_EQ(demo.grid.currentMaterialEntry().materialName,
                   earlyZ ? "VT_DiffuseCube_FullyTexturedRooms_EarlyZOut" : "VT_DiffuseCube_FullyTexturedRooms16");
         EXPECT_EQ(demo.benchmark->isOnOrbitPath(), earlyZ);
         EXPECT_EQ(overlayCaption("HUD/Materials"),
@@ -115,7 +115,7 @@ TEST(BenchmarkSchedule, AScheduledRunStartsOnceTheFramesSettleAndEndsTheProgram)
     ASSERT_TRUE(demo.renderFrame(1.0f));
     ASSERT_NE(demo.benchmark, nullptr);
     EXPECT_EQ(demo.benchmark->tablePhase(), 92);
-    EXPECT_EQ(demo.currentMaterialName(), "VT_Ceiling");
+    EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, "VT_Ceiling");
 
     ASSERT_TRUE(demo.renderFrame(6.0f)); // finishes: the run is gone, the loop ends next frame
     EXPECT_EQ(demo.benchmark, nullptr);

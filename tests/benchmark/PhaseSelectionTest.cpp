@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "CatalogueRows.h"
 #include "TestDemo.h"
 #include "benchmark/BenchmarkListing.h"
 #include "benchmark/BenchmarkOptions.h"
@@ -18,7 +19,15 @@
 namespace {
 std::vector<BenchmarkPhase> tableOf(const TestDemo& demo)
 {
-    return makePhaseTable(demo.meshFiles(), demo.materialNames());
+    return makePhaseTable(demo.benchmarkMeshes(), demo.materialNames());
+}
+
+std::vector<std::string> meshFilesOf(const TestDemo& demo)
+{
+    std::vector<std::string> files;
+    for (const BenchmarkMesh& mesh : demo.benchmarkMeshes())
+        files.push_back(mesh.meshFile);
+    return files;
 }
 
 std::vector<MaterialFrameRateGoal> extendedGoals()
@@ -39,7 +48,7 @@ struct Tables {
             for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
                 materials.push_back(row.materialName);
         }
-        phases = makePhaseTable(demo.meshFiles(), materials);
+        phases = makePhaseTable(demo.benchmarkMeshes(), materials);
         ratios = makeRatioTable(phases, extended ? extendedGoals() : std::vector<MaterialFrameRateGoal>());
     }
     std::vector<BenchmarkPhase> phases;
@@ -92,10 +101,10 @@ TEST(PhaseSelection, EveryMeshAndMaterialTheTableNamesIsInTheCatalogues)
 {
     TestDemo demo;
     const std::vector<BenchmarkPhase> table = tableOf(demo);
-    ASSERT_EQ(table.size(), size_t(demo.materialCount() + 92));
+    ASSERT_EQ(table.size(), size_t(expectedPhaseCount()));
     for (size_t p = 0; p < table.size(); ++p) {
         SCOPED_TRACE("phase " + std::to_string(p));
-        EXPECT_TRUE(contains(demo.meshFiles(), table[p].meshFile)) << table[p].meshFile;
+        EXPECT_TRUE(contains(meshFilesOf(demo), table[p].meshFile)) << table[p].meshFile;
         if (!table[p].materialName.empty())
             EXPECT_TRUE(contains(demo.materialNames(), table[p].materialName)) << table[p].materialName;
     }
@@ -103,22 +112,22 @@ TEST(PhaseSelection, EveryMeshAndMaterialTheTableNamesIsInTheCatalogues)
 
 TEST(PhaseSelection, ReorderedCataloguesMeasureTheSameScenes)
 {
-    // The fixed phases name their meshes and materials, so a reordered catalogue
-    // leaves them as they were; the buildings stay the last two meshes.
+    // The fixed phases name their meshes and materials and the buildings and the orbit
+    // are found by their roles, so a reordered catalogue leaves them as they were.
     TestDemo demo;
-    std::vector<std::string> meshes = demo.meshFiles();
+    std::vector<BenchmarkMesh> meshes = demo.benchmarkMeshes();
     std::vector<std::string> materials = demo.materialNames();
-    std::rotate(meshes.begin(), meshes.begin() + 2, meshes.end() - 2);
+    std::rotate(meshes.begin(), meshes.begin() + 2, meshes.end());
     std::reverse(materials.begin(), materials.end());
     const std::vector<BenchmarkPhase> original = tableOf(demo);
     const std::vector<BenchmarkPhase> reordered = makePhaseTable(meshes, materials);
-    for (int p = 0; p < 92; ++p) {
+    for (int p = 0; p < fixedPhaseCount; ++p) {
         SCOPED_TRACE("phase " + std::to_string(p));
         EXPECT_EQ(reordered[p].meshFile, original[p].meshFile);
         EXPECT_EQ(reordered[p].materialName, original[p].materialName);
         EXPECT_EQ(reordered[p].variant, original[p].variant);
     }
-    EXPECT_EQ(reordered[92].materialName, materials[0]);
+    EXPECT_EQ(reordered[fixedPhaseCount].materialName, materials[0]);
 }
 
 TEST(PhaseSelection, NamedSets)
@@ -126,21 +135,25 @@ TEST(PhaseSelection, NamedSets)
     const Tables plain(false);
     const Tables extended(true);
     const std::vector<int> headline = {48, 49, 50, 69, 70, 89, 90, 91, 95, 105};
+    const int last = expectedPhaseCount() - 1;
+    const int extendedLast = last + int(extendedMaterialCatalogueRows().size());
+    std::vector<int> extendedSet = range(last + 1, extendedLast);
+    extendedSet.insert(extendedSet.begin(), 105);
     const std::tuple<const Tables*, const char*, std::vector<int>> cases[] = {
         {&plain, "headline", headline},
-        {&plain, "all", range(0, 120)},
+        {&plain, "all", range(0, last)},
         {&plain, "grid", range(0, 49)},
         {&plain, "textured", range(50, 69)},
         {&plain, "untextured", range(70, 89)},
         {&plain, "earlyz", {90, 91}},
-        {&plain, "materials", range(92, 120)},
+        {&plain, "materials", range(fixedPhaseCount, last)},
         {&plain, "extended", {}},
         {&plain, "nothing", {}},
         // The extended materials follow the catalogue's; their ratios divide by phase 105.
         {&extended, "headline", headline},
-        {&extended, "all", range(0, 125)},
-        {&extended, "materials", range(92, 125)},
-        {&extended, "extended", {105, 121, 122, 123, 124, 125}},
+        {&extended, "all", range(0, extendedLast)},
+        {&extended, "materials", range(fixedPhaseCount, extendedLast)},
+        {&extended, "extended", extendedSet},
     };
     for (const auto& [tables, name, phases] : cases)
         EXPECT_EQ(namedPhaseSet(tables->phases, tables->ratios, name), phases) << name;
@@ -210,12 +223,15 @@ TEST(PhaseSelection, CommandLines)
         std::vector<std::string> ignored;
     };
     const std::vector<int> headline = {48, 49, 50, 69, 70, 89, 90, 91, 95, 105};
+    const int last = expectedPhaseCount() - 1;
+    const std::string lastText = std::to_string(last);
+    const std::string pastLastText = std::to_string(last + 1);
     const Case cases[] = {
         {{}, false, {}, 0, {}},
         {{"--phases", "48,49,90-91"}, true, {48, 49, 90, 91}, 1, {}},
         {{"--rounds", "3", "--phases", "headline"}, true, headline, 3, {}},
         {{"--phases", "91,earlyz,0-1,91"}, true, {91, 90, 0, 1}, 1, {}},
-        {{"--phases", "120", "--rounds", "5"}, true, {120}, 5, {}},
+        {{"--phases", lastText, "--rounds", "5"}, true, {last}, 5, {}},
         // What the program does not know (a desktop launcher's additions) is left aside.
         {{"--full"}, false, {}, 0, {"--full"}},
         {{"-psn_0_42", "--phases", "92", "/home/someone/file.txt"}, true, {92}, 1, {"-psn_0_42", "/home/someone/file.txt"}},
@@ -232,8 +248,8 @@ TEST(PhaseSelection, CommandLines)
     }
 
     // A malformed value of the program's own options stops it, saying what is allowed.
-    const std::pair<std::vector<std::string>, const char*> refused[] = {
-        {{"--phases", "121"}, "'121' is not a phase number from 0 to 120"},
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--phases", pastLastText}, "'" + pastLastText + "' is not a phase number from 0 to " + lastText},
         {{"--phases", "5-3"}, "the range '5-3' runs backwards"},
         {{"--phases", "fast"}, "'fast' is neither a phase number, a range nor a named set"},
         {{"--phases", "1,,x"}, "'' is neither a phase number"},
@@ -245,7 +261,7 @@ TEST(PhaseSelection, CommandLines)
         {{"--phases", ""}, "no phases in ''"},
         {{"--phases", "1", "--rounds"}, "--rounds needs a value"},
         {{"--phases", "extended"}, "the set 'extended' holds no phases without --extended"},
-        {{"--list-phases", "999"}, "'999' is not a phase number from 0 to 120"},
+        {{"--list-phases", "999"}, "'999' is not a phase number from 0 to " + lastText},
         {{"--list-phases", "--list-ratios"}, "give one of them"},
     };
     for (const auto& [arguments, message] : refused) {
@@ -263,6 +279,9 @@ TEST(PhaseSelection, ListingOptions)
 {
     const Tables plain(false);
     const Tables extended(true);
+    const int last = expectedPhaseCount() - 1;
+    std::vector<int> extendedSet = range(last + 1, last + int(extendedMaterialCatalogueRows().size()));
+    extendedSet.insert(extendedSet.begin(), 105);
     struct Case {
         const Tables* tables;
         std::vector<std::string> arguments;
@@ -271,10 +290,10 @@ TEST(PhaseSelection, ListingOptions)
         bool extendedCatalogue;
     };
     const Case cases[] = {
-        {&plain, {"--list-phases"}, range(0, 120), false, false},
+        {&plain, {"--list-phases"}, range(0, last), false, false},
         {&plain, {"--list-phases", "headline"}, std::vector<int>{48, 49, 50, 69, 70, 89, 90, 91, 95, 105}, false, false},
-        {&plain, {"--list-phases", "--extended"}, range(0, 120), false, true},
-        {&extended, {"--extended", "--list-phases", "extended"}, std::vector<int>{105, 121, 122, 123, 124, 125}, false,
+        {&plain, {"--list-phases", "--extended"}, range(0, last), false, true},
+        {&extended, {"--extended", "--list-phases", "extended"}, extendedSet, false,
          true},
         {&plain, {"--list-ratios"}, std::nullopt, true, false},
         {&extended, {"--list-ratios", "--extended"}, std::nullopt, true, true},

@@ -2,16 +2,18 @@
 
 #include "CatalogueRows.h"
 #include "TestDemo.h"
+#include "demo/ExtendedCatalogue.h"
+#include "demo/LiveParameters.h"
 
 // The catalogues and defaults right after construction; no engine is started.
 
 TEST(Catalogues, MeshRowsInOrder)
 {
     TestDemo demo;
-    ASSERT_EQ(demo.meshCount(), 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(demo.grid.meshCatalogue.size(), std::size(meshRows));
+    for (size_t i = 0; i < std::size(meshRows); ++i) {
         SCOPED_TRACE(meshRows[i].meshFile);
-        const MeshEntry& entry = demo.meshCatalogue[i];
+        const MeshEntry& entry = demo.grid.meshCatalogue[i];
         EXPECT_EQ(entry.meshFile, meshRows[i].meshFile);
         EXPECT_EQ(entry.displayName, meshRows[i].displayName);
         EXPECT_EQ(entry.target, meshRows[i].target);
@@ -22,11 +24,11 @@ TEST(Catalogues, MeshRowsInOrder)
 TEST(Catalogues, MaterialRowsInOrder)
 {
     TestDemo demo;
-    ASSERT_EQ(demo.materialCount(), 29);
-    for (int i = 0; i < 29; ++i) {
+    ASSERT_EQ(demo.grid.materialCatalogue.size(), std::size(materialRows));
+    for (size_t i = 0; i < std::size(materialRows); ++i) {
         SCOPED_TRACE(materialRows[i].materialName);
-        EXPECT_EQ(demo.materialCatalogue[i].materialName, materialRows[i].materialName);
-        EXPECT_EQ(demo.materialCatalogue[i].description, materialRows[i].description);
+        EXPECT_EQ(demo.grid.materialCatalogue[i].materialName, materialRows[i].materialName);
+        EXPECT_EQ(demo.grid.materialCatalogue[i].description, materialRows[i].description);
     }
 }
 
@@ -36,7 +38,7 @@ TEST(Catalogues, StartStateAndShaderDefaults)
     EXPECT_EQ(demo.grid.gridSize, 1);
     EXPECT_EQ(demo.grid.currentMesh, 0);
     EXPECT_EQ(demo.grid.currentMaterial, 19);
-    EXPECT_EQ(demo.currentMaterialName(), "VT_DiffuseCube_VariationTexturedRooms");
+    EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, "VT_DiffuseCube_VariationTexturedRooms");
     EXPECT_TRUE(demo.grid.gridEntities.empty());
     EXPECT_TRUE(demo.grid.gridNodes.empty());
     EXPECT_EQ(demo.cameraMode.freeCamera, 0);
@@ -45,19 +47,19 @@ TEST(Catalogues, StartStateAndShaderDefaults)
     EXPECT_EQ(demo.infoPage, 0);
 
     const Ogre::Vector3 frequencies(2.99f, 7.99f, 2.99f);
-    EXPECT_EQ(demo.parameters.defaultWallFrequencies, frequencies);
-    EXPECT_EQ(demo.parameters.currentWallFrequencies, frequencies);
-    EXPECT_FLOAT_EQ(demo.parameters.defaultLightThreshold, 0.6f);
-    EXPECT_FLOAT_EQ(demo.parameters.currentLightThreshold, 0.6f);
-    EXPECT_FLOAT_EQ(demo.parameters.defaultAlphaPlaneDistance, 0.1f);
-    EXPECT_FLOAT_EQ(demo.parameters.currentAlphaPlaneDistance, 0.1f);
-    EXPECT_FLOAT_EQ(demo.parameters.defaultDisplacement, 1.0f);
-    EXPECT_FLOAT_EQ(demo.parameters.currentDisplacement, 1.0f);
+    EXPECT_EQ(findLiveParameter("wallFrequencies")->defaultValue, frequencies);
+    EXPECT_EQ(demo.parameters.vector("wallFrequencies"), frequencies);
+    EXPECT_FLOAT_EQ(findLiveParameter("lightThreshold")->defaultValue.x, 0.6f);
+    EXPECT_FLOAT_EQ(demo.parameters.scalar("lightThreshold"), 0.6f);
+    EXPECT_FLOAT_EQ(findLiveParameter("alphaPlaneDistance")->defaultValue.x, 0.1f);
+    EXPECT_FLOAT_EQ(demo.parameters.scalar("alphaPlaneDistance"), 0.1f);
+    EXPECT_FLOAT_EQ(findLiveParameter("displacementStrengths")->defaultValue.x, 1.0f);
+    EXPECT_FLOAT_EQ(demo.parameters.scalar("displacementStrengths"), 1.0f);
 
-    EXPECT_EQ(demo.parameters.wallFrequenciesName, "wallFrequencies");
-    EXPECT_EQ(demo.parameters.lightThresholdName, "lightThreshold");
-    EXPECT_EQ(demo.parameters.alphaPlaneDistanceName, "alphaPlaneDistance");
-    EXPECT_EQ(demo.parameters.displacementStrengthsName, "displacementStrengths");
+    const char* const uniforms[] = {"wallFrequencies", "lightThreshold", "alphaPlaneDistance", "displacementStrengths"};
+    ASSERT_GE(liveParameterRows().size(), std::size(uniforms));
+    for (size_t i = 0; i < std::size(uniforms); ++i)
+        EXPECT_EQ(liveParameterRows()[i].uniform, uniforms[i]);
 }
 
 TEST(Catalogues, OnlyTheTwoBuildingsKeepTheirOwnMaterials)
@@ -65,5 +67,19 @@ TEST(Catalogues, OnlyTheTwoBuildingsKeepTheirOwnMaterials)
     TestDemo demo;
     const bool expected[] = {true, true, true, true, false, false};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(demo.meshUsesMaterials(i), expected[i]) << demo.meshCatalogue[i].meshFile;
+        EXPECT_EQ(demo.grid.meshUsesMaterials(i), expected[i]) << demo.grid.meshCatalogue[i].meshFile;
+}
+
+TEST(Catalogues, TheExtendedMaterialsFollowTheCataloguesOwn)
+{
+    const DemoApplication demo(true);
+    const std::vector<ExtendedMaterialEntry>& extended = extendedMaterialCatalogueRows();
+    ASSERT_EQ(demo.grid.materialCatalogue.size(), std::size(materialRows) + extended.size());
+    for (size_t i = 0; i < demo.grid.materialCatalogue.size(); ++i) {
+        const MaterialEntry& row = demo.grid.materialCatalogue[i];
+        const bool own = i < std::size(materialRows);
+        EXPECT_EQ(row.materialName, own ? materialRows[i].materialName : extended[i - std::size(materialRows)].materialName);
+        EXPECT_EQ(row.description, own ? materialRows[i].description : extended[i - std::size(materialRows)].description);
+    }
+    EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, "VT_DiffuseCube_VariationTexturedRooms");
 }

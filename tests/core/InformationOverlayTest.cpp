@@ -5,6 +5,7 @@
 
 #include "CatalogueRows.h"
 #include "CoreTestDemo.h"
+#include "demo/OverlayTexts.h"
 
 // The exact captions of "HUD/Materials" and "HUD/Buttons" for each page, read back from
 // the overlay manager after a real frame.
@@ -30,18 +31,28 @@ std::string upper(std::string text)
     return text;
 }
 
+// The page holds 29 rows; a longer catalogue shows the 29 round the current one, the
+// rows cut off above and below marked by "  ..." in the first and last place.
 std::string materialsList(int current)
 {
+    const int count = int(std::size(materialRows));
+    const int shown = std::min(count, 29);
+    const int first = std::max(0, std::min(current - 14, count - shown));
     std::string text = "\n\nMaterials:";
-    for (int i = 0; i < 29; ++i)
-        text += i == current ? "\n >" + upper(materialRows[i].description) : "\n  " + std::string(materialRows[i].description);
+    for (int i = first; i < first + shown; ++i) {
+        const bool cut = (i == first && first > 0) || (i == first + shown - 1 && i < count - 1);
+        if (i == current)
+            text += "\n >" + upper(materialRows[i].description);
+        else
+            text += cut ? "\n  ..." : "\n  " + std::string(materialRows[i].description);
+    }
     return text;
 }
 
 std::string meshesList(int current)
 {
     std::string text = "\n\nMeshes:";
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < int(std::size(meshRows)); ++i)
         text += i == current ? "\n >" + upper(meshRows[i].displayName) : "\n  " + std::string(meshRows[i].displayName);
     return text;
 }
@@ -57,8 +68,8 @@ struct Scene {
 // Points a catalogue row at one of the tests' own materials and selects the scene and page.
 void show(CoreTestDemo& demo, const Scene& scene, int page)
 {
-    demo.materialCatalogue[scene.materialRow].materialName = scene.materialName;
-    demo.selectMesh(scene.mesh);
+    demo.grid.materialCatalogue[scene.materialRow].materialName = scene.materialName;
+    demo.grid.selectMesh(scene.mesh);
     demo.selectMaterial(scene.materialRow);
     demo.setGridSize(scene.gridSize);
     demo.cameraMode.freeCamera = scene.freeCamera;
@@ -84,7 +95,7 @@ TEST_F(InformationOverlay, StartPageNamesTheMaterialOrTheBuilding)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mesh " << c.mesh << ", material " << c.material);
-        demo.selectMesh(c.mesh);
+        demo.grid.selectMesh(c.mesh);
         demo.selectMaterial(c.material);
         demo.renderFrame(0.016f);
         EXPECT_EQ(captionOf("HUD/Materials"), std::string("Vantorel version 12\nCurrent material: ") + c.materialLine +
@@ -181,10 +192,10 @@ TEST_F(InformationOverlay, DetailPageListsWhatTheMaterialDeclares)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         show(demo, c.scene, 1);
-        demo.parameters.currentWallFrequencies = c.frequencies;
-        demo.parameters.currentLightThreshold = c.threshold;
-        demo.parameters.currentAlphaPlaneDistance = c.alphaPlane;
-        demo.parameters.currentDisplacement = c.displacement;
+        demo.parameters.setVector("wallFrequencies", c.frequencies);
+        demo.parameters.setScalar("lightThreshold", c.threshold);
+        demo.parameters.setScalar("alphaPlaneDistance", c.alphaPlane);
+        demo.parameters.setScalar("displacementStrengths", c.displacement);
         demo.renderFrame(0);
         EXPECT_EQ(captionOf("HUD/Materials"), c.materials);
         EXPECT_EQ(captionOf("HUD/Buttons"), c.buttons);

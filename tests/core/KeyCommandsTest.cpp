@@ -77,7 +77,7 @@ TEST_F(KeyCommands, KeySequencesChangeTheState)
         {"M six times wraps", K(6, OIS::KC_M), {1, 0, 19, 0, 0}},
         {"period", {OIS::KC_PERIOD}, {1, 0, 20, 0, 0}},
         {"comma", {OIS::KC_COMMA}, {1, 0, 18, 0, 0}},
-        {"period ten times wraps", K(10, OIS::KC_PERIOD), {1, 0, 0, 0, 0}},
+        {"period past the last row wraps", K(std::size(materialRows) - 19, OIS::KC_PERIOD), {1, 0, 0, 0, 0}},
         {"period on the tall box does nothing", {OIS::KC_N, OIS::KC_PERIOD}, {1, 5, 19, 0, 0}},
         {"comma on the polygoned building does nothing", {OIS::KC_N, OIS::KC_N, OIS::KC_COMMA}, {1, 4, 19, 0, 0}},
         {"F1", {OIS::KC_F1}, {1, 0, 19, 1, 0}},
@@ -96,7 +96,7 @@ TEST_F(KeyCommands, KeySequencesChangeTheState)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         demo.setGridSize(1);
-        demo.selectMesh(0);
+        demo.grid.selectMesh(0);
         demo.selectMaterial(19);
         demo.infoPage = 0;
         demo.cameraMode.freeCamera = 0;
@@ -167,7 +167,7 @@ TEST_F(CameraModes, TheAutomaticCameraOrbitsTheCurrentMesh)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mesh " << c.mesh << ", t " << c.t);
-        demo.selectMesh(c.mesh);
+        demo.grid.selectMesh(c.mesh);
         demo.cameraMode.orbitTime = 0;
         for (float dt : c.frameTimes)
             demo.renderFrame(dt);

@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueRows.h"
 #include "CoreTestDemo.h"
 
 // The object grid on the real scene manager: names, places, order, selection and rotation.
 
 namespace {
 using ObjectGrid = StartedDemo;
+
+const int lastMaterial = int(std::size(materialRows)) - 1;
 
 bool startsWithObject(const std::string& name)
 {
@@ -47,26 +50,26 @@ void expectOrientation(const Ogre::Quaternion& actual, const Ogre::Quaternion& e
 
 void tuneShaderParameters(DemoApplication& demo)
 {
-    demo.parameters.currentWallFrequencies = Ogre::Vector3(4, 5, 6);
-    demo.parameters.currentLightThreshold = 0.3f;
-    demo.parameters.currentAlphaPlaneDistance = -0.7f;
-    demo.parameters.currentDisplacement = 1.8f;
+    demo.parameters.setVector("wallFrequencies", Ogre::Vector3(4, 5, 6));
+    demo.parameters.setScalar("lightThreshold", 0.3f);
+    demo.parameters.setScalar("alphaPlaneDistance", -0.7f);
+    demo.parameters.setScalar("displacementStrengths", 1.8f);
 }
 
 void expectTuned(const DemoApplication& demo)
 {
-    EXPECT_EQ(demo.parameters.currentWallFrequencies, Ogre::Vector3(4, 5, 6));
-    EXPECT_EQ(demo.parameters.currentLightThreshold, 0.3f);
-    EXPECT_EQ(demo.parameters.currentAlphaPlaneDistance, -0.7f);
-    EXPECT_EQ(demo.parameters.currentDisplacement, 1.8f);
+    EXPECT_EQ(demo.parameters.vector("wallFrequencies"), Ogre::Vector3(4, 5, 6));
+    EXPECT_EQ(demo.parameters.scalar("lightThreshold"), 0.3f);
+    EXPECT_EQ(demo.parameters.scalar("alphaPlaneDistance"), -0.7f);
+    EXPECT_EQ(demo.parameters.scalar("displacementStrengths"), 1.8f);
 }
 
 void expectDefaults(const DemoApplication& demo)
 {
-    EXPECT_EQ(demo.parameters.currentWallFrequencies, Ogre::Vector3(2.99f, 7.99f, 2.99f));
-    EXPECT_EQ(demo.parameters.currentLightThreshold, 0.6f);
-    EXPECT_EQ(demo.parameters.currentAlphaPlaneDistance, 0.1f);
-    EXPECT_EQ(demo.parameters.currentDisplacement, 1.0f);
+    EXPECT_EQ(demo.parameters.vector("wallFrequencies"), Ogre::Vector3(2.99f, 7.99f, 2.99f));
+    EXPECT_EQ(demo.parameters.scalar("lightThreshold"), 0.6f);
+    EXPECT_EQ(demo.parameters.scalar("alphaPlaneDistance"), 0.1f);
+    EXPECT_EQ(demo.parameters.scalar("displacementStrengths"), 1.0f);
 }
 
 void expectEveryEntityWears(const DemoApplication& demo, const std::string& materialName)
@@ -124,27 +127,28 @@ TEST_F(ObjectGrid, SizesAndIndicesAreClamped)
         {"setGridSize(0)", [](DemoApplication& d) { d.setGridSize(0); }, size, 1},
         {"setGridSize(-5)", [](DemoApplication& d) { d.setGridSize(-5); }, size, 1},
         {"setGridSize(4)", [](DemoApplication& d) { d.setGridSize(4); }, size, 4},
-        {"changeGridSize(-1) at 1", [](DemoApplication& d) { d.changeGridSize(-1); }, size, 1},
-        {"changeGridSize(-3) at 2", [](DemoApplication& d) { d.setGridSize(2); d.changeGridSize(-3); }, size, 1},
-        {"changeGridSize(+2) at 2", [](DemoApplication& d) { d.setGridSize(2); d.changeGridSize(2); }, size, 4},
-        {"selectMesh(6)", [](DemoApplication& d) { d.selectMesh(6); }, mesh, 5},
-        {"selectMesh(-1)", [](DemoApplication& d) { d.selectMesh(-1); }, mesh, 5},
-        {"selectMesh(3)", [](DemoApplication& d) { d.selectMesh(3); }, mesh, 3},
-        {"selectMaterial(29)", [](DemoApplication& d) { d.selectMaterial(29); }, material, 28},
-        {"selectMaterial(-1)", [](DemoApplication& d) { d.selectMaterial(-1); }, material, 28},
+        {"changeGridSize(-1) at 1", [](DemoApplication& d) { d.grid.changeGridSize(-1); }, size, 1},
+        {"changeGridSize(-3) at 2", [](DemoApplication& d) { d.setGridSize(2); d.grid.changeGridSize(-3); }, size, 1},
+        {"changeGridSize(+2) at 2", [](DemoApplication& d) { d.setGridSize(2); d.grid.changeGridSize(2); }, size, 4},
+        {"selectMesh(6)", [](DemoApplication& d) { d.grid.selectMesh(6); }, mesh, 5},
+        {"selectMesh(-1)", [](DemoApplication& d) { d.grid.selectMesh(-1); }, mesh, 5},
+        {"selectMesh(3)", [](DemoApplication& d) { d.grid.selectMesh(3); }, mesh, 3},
+        {"selectMaterial(last + 1)", [](DemoApplication& d) { d.selectMaterial(lastMaterial + 1); }, material,
+         lastMaterial},
+        {"selectMaterial(-1)", [](DemoApplication& d) { d.selectMaterial(-1); }, material, lastMaterial},
         {"selectMaterial(0)", [](DemoApplication& d) { d.selectMaterial(0); }, material, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         demo.setGridSize(1);
-        demo.selectMesh(0);
+        demo.grid.selectMesh(0);
         demo.selectMaterial(19);
         c.apply(demo);
         EXPECT_EQ(c.read(demo), c.expected);
         EXPECT_EQ(demo.grid.gridNodes.size(), size_t(demo.grid.gridSize * demo.grid.gridSize));
         EXPECT_EQ(demo.grid.gridEntities.size(), size_t(demo.grid.gridSize * demo.grid.gridSize));
         EXPECT_EQ(demo.grid.gridEntities.front()->getMesh()->getName(),
-                  demo.meshCatalogue[demo.grid.currentMesh].meshFile);
+                  demo.grid.meshCatalogue[demo.grid.currentMesh].meshFile);
     }
 }
 
@@ -158,24 +162,24 @@ TEST_F(ObjectGrid, CyclingWrapsAround)
     };
     const Case cases[] = {
         {false, 0, false, 5}, {false, 5, true, 0}, {false, 2, true, 3},  {false, 2, false, 1},
-        {true, 28, true, 0},  {true, 0, false, 28}, {true, 19, true, 20}, {true, 19, false, 18},
+        {true, lastMaterial, true, 0}, {true, 0, false, lastMaterial}, {true, 19, true, 20}, {true, 19, false, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.materials ? "material " : "mesh ") << c.start
                                         << (c.forward ? " forward" : " backward"));
-        demo.selectMesh(0);
+        demo.grid.selectMesh(0);
         if (c.materials) {
             demo.selectMaterial(c.start);
             tuneShaderParameters(demo);
             demo.cycleMaterial(c.forward);
             EXPECT_EQ(demo.grid.currentMaterial, c.expected);
             expectDefaults(demo);
-            expectEveryEntityWears(demo, demo.materialCatalogue[c.expected].materialName);
+            expectEveryEntityWears(demo, demo.grid.materialCatalogue[c.expected].materialName);
         } else {
-            demo.selectMesh(c.start);
-            demo.cycleMesh(c.forward);
+            demo.grid.selectMesh(c.start);
+            demo.grid.cycleMesh(c.forward);
             EXPECT_EQ(demo.grid.currentMesh, c.expected);
-            EXPECT_EQ(demo.grid.gridEntities.front()->getMesh()->getName(), demo.meshCatalogue[c.expected].meshFile);
+            EXPECT_EQ(demo.grid.gridEntities.front()->getMesh()->getName(), demo.grid.meshCatalogue[c.expected].meshFile);
         }
     }
 }
@@ -187,26 +191,26 @@ TEST_F(ObjectGrid, RotationTurnsEachNodeAboutItsOwnZAndIsLostOnRebuild)
     const Ogre::Quaternion turned(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);
     demo.grid.gridNodes[3]->setOrientation(turned);
 
-    demo.rotateGrid(30);
+    demo.grid.rotateGrid(30);
     const Ogre::Quaternion roll30(Ogre::Degree(30), Ogre::Vector3::UNIT_Z);
     for (size_t k = 0; k < 3; ++k)
         expectOrientation(demo.grid.gridNodes[k]->getOrientation(), roll30);
     expectOrientation(demo.grid.gridNodes[3]->getOrientation(), turned * roll30);
 
-    demo.rotateGrid(60);
-    demo.rotateGrid(-90);
+    demo.grid.rotateGrid(60);
+    demo.grid.rotateGrid(-90);
     for (size_t k = 0; k < 3; ++k)
         expectOrientation(demo.grid.gridNodes[k]->getOrientation(), Ogre::Quaternion::IDENTITY);
     expectOrientation(demo.grid.gridNodes[3]->getOrientation(), turned);
 
     demo.setGridSize(1);
-    demo.rotateGrid(45);
-    demo.changeGridSize(-1);
+    demo.grid.rotateGrid(45);
+    demo.grid.changeGridSize(-1);
     ASSERT_EQ(demo.grid.gridNodes.size(), 1u);
     EXPECT_EQ(demo.grid.gridNodes[0]->getOrientation(), Ogre::Quaternion::IDENTITY);
 
-    demo.destroyGrid();
-    demo.rotateGrid(45);
+    demo.grid.destroyGrid();
+    demo.grid.rotateGrid(45);
     EXPECT_TRUE(demo.grid.gridNodes.empty());
 }
 
@@ -218,18 +222,18 @@ TEST_F(ObjectGrid, EverySelectionOfAMaterialWearsItAndResetsTheParameters)
         tuneShaderParameters(demo);
         demo.selectMaterial(index);
         expectDefaults(demo);
-        expectEveryEntityWears(demo, demo.materialCatalogue[index].materialName);
+        expectEveryEntityWears(demo, demo.grid.materialCatalogue[index].materialName);
     }
 }
 
 TEST_F(ObjectGrid, TheTwoBuildingsKeepTheirOwnMaterials)
 {
     for (int mesh : {4, 5}) {
-        SCOPED_TRACE(demo.meshCatalogue[mesh].meshFile);
-        demo.selectMesh(0);
+        SCOPED_TRACE(demo.grid.meshCatalogue[mesh].meshFile);
+        demo.grid.selectMesh(0);
         demo.selectMaterial(3);
-        demo.selectMesh(mesh);
-        demo.changeGridSize(1);
+        demo.grid.selectMesh(mesh);
+        demo.grid.changeGridSize(1);
 
         tuneShaderParameters(demo);
         demo.cycleMaterial(true);
@@ -252,7 +256,7 @@ TEST_F(ObjectGrid, TheTwoBuildingsKeepTheirOwnMaterials)
         // Back on a mesh that takes materials: the still-selected row is put on, the
         // parameters are kept.
         tuneShaderParameters(demo);
-        demo.selectMesh(1);
+        demo.grid.selectMesh(1);
         expectEveryEntityWears(demo, "VT_DiffuseCube_UntexturedRooms");
         expectTuned(demo);
         demo.setGridSize(1);
@@ -271,7 +275,7 @@ TEST_F(ObjectGrid, RebuildAndDestroyLeaveNoStrayObjects)
     EXPECT_FALSE(demo.getSceneManager()->hasSceneNode("Object_2_2_SceneNode"));
     EXPECT_FALSE(demo.getSceneManager()->hasEntity("Object_2_2_Entity"));
 
-    demo.destroyGrid();
+    demo.grid.destroyGrid();
     EXPECT_TRUE(demo.grid.gridNodes.empty());
     EXPECT_TRUE(demo.grid.gridEntities.empty());
     EXPECT_TRUE(objectNodesIn(demo.getSceneManager()).empty());
@@ -279,6 +283,6 @@ TEST_F(ObjectGrid, RebuildAndDestroyLeaveNoStrayObjects)
 
     // A frame without a grid renders and the next build starts afresh.
     EXPECT_TRUE(demo.renderFrame(0.016f));
-    demo.buildGrid();
+    demo.grid.buildGrid();
     EXPECT_EQ(objectEntitiesIn(demo.getSceneManager()).size(), 4u);
 }

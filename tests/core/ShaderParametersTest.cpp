@@ -20,20 +20,20 @@ const Values defaults = {{2.99f, 7.99f, 2.99f}, 0.6f, 0.1f, 1.0f};
 
 void expectValues(const DemoApplication& demo, const Values& expected)
 {
-    EXPECT_NEAR(demo.parameters.currentWallFrequencies.x, expected.frequencies.x, 1e-4f * expected.frequencies.x);
-    EXPECT_NEAR(demo.parameters.currentWallFrequencies.y, expected.frequencies.y, 1e-4f * expected.frequencies.y);
-    EXPECT_NEAR(demo.parameters.currentWallFrequencies.z, expected.frequencies.z, 1e-4f * expected.frequencies.z);
-    EXPECT_NEAR(demo.parameters.currentLightThreshold, expected.threshold, 1e-5f);
-    EXPECT_NEAR(demo.parameters.currentAlphaPlaneDistance, expected.alphaPlane, 1e-5f);
-    EXPECT_NEAR(demo.parameters.currentDisplacement, expected.displacement, 1e-5f);
+    EXPECT_NEAR(demo.parameters.vector("wallFrequencies").x, expected.frequencies.x, 1e-4f * expected.frequencies.x);
+    EXPECT_NEAR(demo.parameters.vector("wallFrequencies").y, expected.frequencies.y, 1e-4f * expected.frequencies.y);
+    EXPECT_NEAR(demo.parameters.vector("wallFrequencies").z, expected.frequencies.z, 1e-4f * expected.frequencies.z);
+    EXPECT_NEAR(demo.parameters.scalar("lightThreshold"), expected.threshold, 1e-5f);
+    EXPECT_NEAR(demo.parameters.scalar("alphaPlaneDistance"), expected.alphaPlane, 1e-5f);
+    EXPECT_NEAR(demo.parameters.scalar("displacementStrengths"), expected.displacement, 1e-5f);
 }
 
 void setValues(DemoApplication& demo, const Values& values)
 {
-    demo.parameters.currentWallFrequencies = values.frequencies;
-    demo.parameters.currentLightThreshold = values.threshold;
-    demo.parameters.currentAlphaPlaneDistance = values.alphaPlane;
-    demo.parameters.currentDisplacement = values.displacement;
+    demo.parameters.setVector("wallFrequencies", values.frequencies);
+    demo.parameters.setScalar("lightThreshold", values.threshold);
+    demo.parameters.setScalar("alphaPlaneDistance", values.alphaPlane);
+    demo.parameters.setScalar("displacementStrengths", values.displacement);
 }
 
 Ogre::Pass* passOf(const std::string& materialName, unsigned short index)
@@ -105,7 +105,7 @@ TEST_F(ShaderParameters, HeldKeysTuneAtTheirRatesWithinTheirLimits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        demo.selectMesh(c.mesh);
+        demo.grid.selectMesh(c.mesh);
         demo.selectMaterial(19);
         setValues(demo, c.start);
         holdKeys(demo, c.keys, c.frames, c.dt);
@@ -124,8 +124,8 @@ TEST_F(ShaderParameters, TheBuildingsTakeNoTuningButStillRotate)
     // Out-of-range values show that not even the limits are applied.
     const Values start = {{4, 5, 6}, 1.5f, 0.3f, 3};
     for (int mesh : {4, 5}) {
-        SCOPED_TRACE(demo.meshCatalogue[mesh].meshFile);
-        demo.selectMesh(mesh);
+        SCOPED_TRACE(demo.grid.meshCatalogue[mesh].meshFile);
+        demo.grid.selectMesh(mesh);
         for (OIS::KeyCode key : allParameterKeys) {
             SCOPED_TRACE(int(key));
             setValues(demo, start);
@@ -149,7 +149,7 @@ TEST_F(ShaderParameters, ChangingMaterialResetsButMeshAndGridSizeKeep)
                           {OIS::KC_N, false},     {OIS::KC_B, false},     {OIS::KC_V, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.key));
-        demo.selectMesh(1);
+        demo.grid.selectMesh(1);
         setValues(demo, tuned);
         demo.keyboard.tap(c.key);
         demo.renderFrame(0);
@@ -178,21 +178,21 @@ TEST_F(ShaderParameters, UploadFillsTheDeclaredConstantsOfTheLastPass)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.material);
-        demo.materialCatalogue[19].materialName = c.material;
+        demo.grid.materialCatalogue[19].materialName = c.material;
         demo.selectMaterial(19);
         setValues(demo, c.values);
         demo.uploadShaderParameters();
 
         Ogre::Pass* pass = lastPassOf(c.material);
-        EXPECT_EQ(demo.getParameterPass(), pass);
+        EXPECT_EQ(demo.parameters.getParameterPass(), pass);
         EXPECT_EQ(heldValues(pass, "wallFrequencies", 3), c.frequencies);
         EXPECT_EQ(heldValues(pass, "lightThreshold", 1), c.threshold);
         EXPECT_EQ(heldValues(pass, "alphaPlaneDistance", 1), c.alphaPlane);
         EXPECT_EQ(heldValues(pass, "displacementStrengths", 3), c.displacement);
-        EXPECT_EQ(demo.declaresParameter("wallFrequencies"), !c.frequencies.empty());
-        EXPECT_EQ(demo.declaresParameter("lightThreshold"), !c.threshold.empty());
-        EXPECT_EQ(demo.declaresParameter("alphaPlaneDistance"), !c.alphaPlane.empty());
-        EXPECT_EQ(demo.declaresParameter("displacementStrengths"), !c.displacement.empty());
+        EXPECT_EQ(demo.parameters.declaresParameter("wallFrequencies"), !c.frequencies.empty());
+        EXPECT_EQ(demo.parameters.declaresParameter("lightThreshold"), !c.threshold.empty());
+        EXPECT_EQ(demo.parameters.declaresParameter("alphaPlaneDistance"), !c.alphaPlane.empty());
+        EXPECT_EQ(demo.parameters.declaresParameter("displacementStrengths"), !c.displacement.empty());
     }
 
     // The first pass of the two keeps the values of its script.
@@ -205,12 +205,12 @@ TEST_F(ShaderParameters, UploadFillsTheDeclaredConstantsOfTheLastPass)
 
 TEST_F(ShaderParameters, AMaterialWithoutFragmentProgramReceivesNothing)
 {
-    demo.materialCatalogue[19].materialName = "CoreTest/NoFragmentProgram";
+    demo.grid.materialCatalogue[19].materialName = "CoreTest/NoFragmentProgram";
     demo.selectMaterial(19);
     Ogre::Pass* pass = lastPassOf("CoreTest/NoFragmentProgram");
     ASSERT_FALSE(pass->hasFragmentProgram());
     for (const std::string& name : {"wallFrequencies", "lightThreshold", "alphaPlaneDistance", "displacementStrengths"})
-        EXPECT_FALSE(demo.declaresParameter(name)) << name;
+        EXPECT_FALSE(demo.parameters.declaresParameter(name)) << name;
     EXPECT_NO_THROW(demo.uploadShaderParameters());
     EXPECT_TRUE(demo.renderFrame(0.016f));
     EXPECT_FALSE(pass->hasFragmentProgram());
@@ -218,12 +218,12 @@ TEST_F(ShaderParameters, AMaterialWithoutFragmentProgramReceivesNothing)
 
 TEST_F(ShaderParameters, EveryFrameUploadsTheCurrentValues)
 {
-    demo.materialCatalogue[19].materialName = "CoreTest/AllFour";
+    demo.grid.materialCatalogue[19].materialName = "CoreTest/AllFour";
     demo.selectMaterial(19);
     Ogre::Pass* pass = lastPassOf("CoreTest/AllFour");
     for (float threshold : {0.2f, 0.9f}) {
-        demo.parameters.currentLightThreshold = threshold;
-        demo.parameters.currentDisplacement = threshold + 1;
+        demo.parameters.setScalar("lightThreshold", threshold);
+        demo.parameters.setScalar("displacementStrengths", threshold + 1);
         demo.renderFrame(0.016f);
         EXPECT_EQ(heldValues(pass, "lightThreshold", 1), std::vector<float>{threshold});
         EXPECT_EQ(heldValues(pass, "displacementStrengths", 3), (std::vector<float>{threshold + 1, 0, threshold + 1}));
@@ -232,7 +232,7 @@ TEST_F(ShaderParameters, EveryFrameUploadsTheCurrentValues)
 
 TEST_F(ShaderParameters, WhileABenchmarkRunsKeysDoNotTuneButValuesAreStillUploaded)
 {
-    demo.materialCatalogue[19].materialName = "CoreTest/AllFour";
+    demo.grid.materialCatalogue[19].materialName = "CoreTest/AllFour";
     demo.selectMaterial(19);
     demo.keyboard.tap(OIS::KC_F5);
     demo.renderFrame(0.016f);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "MaterialRenderer.h"
-#include "demo/ShaderDefaults.h"
+#include "benchmark/PhaseTable.h"
+#include "demo/Catalogues.h"
+#include "demo/LiveParameters.h"
 
 // Frame rates of catalogue materials at 1280 x 720, the camera orbiting as the program's
 // orbit camera does, for the comparisons the materials are meant to win.
@@ -41,8 +43,31 @@ struct Measure {
     double cpuMillisecondsPerFrame() const { return 1000.0 * cpuSeconds / frames; }
 };
 
-const Orbit kBox{"Box.mesh", Ogre::Vector3(0.5f, 0.5f, -0.5f), 2.0f, 0.5f};
-const Orbit kManyBuildings{"ManyBuildings.mesh", Ogre::Vector3(15.5f, 0.5f, -15.5f), 22.1f, 0.5f};
+// The benchmark's orbit round the many buildings, and the box's orbit of the catalogue
+// at the same eye height.
+Orbit manyBuildingsOrbit()
+{
+    const std::vector<BenchmarkMesh> meshes = benchmarkMeshesOf(meshCatalogueRows());
+    const BenchmarkOrbit orbit = benchmarkOrbit(meshes);
+    for (const BenchmarkMesh& mesh : meshes) {
+        if (mesh.role == BenchmarkMeshRole::orbitTarget)
+            return {mesh.meshFile, orbit.centre, orbit.radius, orbit.centre.y};
+    }
+    return {};
+}
+
+Orbit boxOrbit(const Orbit& manyBuildings)
+{
+    for (const MeshEntry& row : meshCatalogueRows()) {
+        if (row.meshFile == "Box.mesh")
+            return {row.meshFile, row.target, row.orbitRadius, manyBuildings.height};
+    }
+    return {};
+}
+
+const Orbit kManyBuildings = manyBuildingsOrbit();
+const Orbit kBox = boxOrbit(kManyBuildings);
+const Ogre::Vector3 kDefaultWallFrequencies = findLiveParameter(wallFrequenciesUniform)->defaultValue;
 
 double cpuNow()
 {

@@ -2,12 +2,16 @@
 
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
+#include <stdexcept>
+
+#include "demo/Catalogues.h"
 
 #include "meshes/MeshWriter.h"
 #include "meshes/Shapes.h"
 
 namespace {
 
+// How each mesh of the catalogue is made, by its file name.
 struct MeshRecipe {
     const char* fileName;
     std::vector<MeshPart> (*make)();
@@ -22,6 +26,15 @@ const MeshRecipe meshRecipes[] = {
     {"BoxHigh.mesh", makeBoxHigh},
 };
 
+const MeshRecipe& recipeFor(const std::string& meshFile)
+{
+    for (const MeshRecipe& recipe : meshRecipes) {
+        if (recipe.fileName == meshFile)
+            return recipe;
+    }
+    throw std::runtime_error("no recipe makes the catalogue's mesh " + meshFile);
+}
+
 } // namespace
 
 // The engine runs without a render system here: its managers and an in-memory buffer
@@ -32,8 +45,8 @@ void generateMeshes(const std::string& directory)
     logManager.createLog("vantorel_media.log", true, false, true);
     Ogre::Root root("", "", "");
     auto* buffers = new Ogre::DefaultHardwareBufferManager();
-    for (const MeshRecipe& recipe : meshRecipes)
-        writeMesh(directory, recipe.fileName, recipe.make());
+    for (const MeshEntry& row : meshCatalogueRows())
+        writeMesh(directory, row.meshFile, recipeFor(row.meshFile).make());
     Ogre::MaterialManager::getSingleton().removeAll();
     delete buffers;
 }

@@ -2,5 +2,5 @@
 
 #include <string>
 
-// Writes the six catalogue meshes (and the building meshes' own geometry) into directory.
+// Writes every mesh of the catalogue (and the building meshes' own geometry) into directory.
 void generateMeshes(const std::string& directory);

@@ -8,7 +8,7 @@
 static void frameStartedOnTheDetailPage(benchmark::State& state)
 {
     TestDemo& demo = benchDemo();
-    demo.selectMesh(0);
+    demo.grid.selectMesh(0);
     demo.selectMaterial(19);
     demo.setGridSize(1);
     demo.infoPage = 1;
@@ -17,7 +17,7 @@ static void frameStartedOnTheDetailPage(benchmark::State& state)
     event.timeSinceLastFrame = 0.016f;
     for (auto _ : state)
         benchmark::DoNotOptimize(demo.frameStarted(event));
-    state.SetLabel(demo.currentMaterialName());
+    state.SetLabel(demo.grid.currentMaterialEntry().materialName);
     demo.infoPage = 0;
 }
 BENCHMARK(frameStartedOnTheDetailPage)->Unit(benchmark::kMicrosecond);

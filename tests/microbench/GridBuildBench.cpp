@@ -7,14 +7,14 @@
 static void buildGrid(benchmark::State& state)
 {
     TestDemo& demo = benchDemo();
-    demo.selectMesh(int(state.range(0)));
+    demo.grid.selectMesh(int(state.range(0)));
     demo.setGridSize(int(state.range(1)));
     for (auto _ : state)
-        demo.buildGrid();
-    state.SetLabel(demo.meshCatalogue[demo.grid.currentMesh].meshFile);
+        demo.grid.buildGrid();
+    state.SetLabel(demo.grid.meshCatalogue[demo.grid.currentMesh].meshFile);
     state.counters["instances"] = double(demo.grid.gridEntities.size());
     demo.setGridSize(1);
-    demo.selectMesh(0);
+    demo.grid.selectMesh(0);
 }
 BENCHMARK(buildGrid)
     ->ArgNames({"mesh", "N"})

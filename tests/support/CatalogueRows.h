@@ -1,8 +1,10 @@
 #pragma once
 
 #include <OgreVector.h>
+#include <iterator>
 
-// The two catalogues as the program must offer them, row by row.
+// The two catalogues as the program must offer them, row by row, written apart from
+// the program's own rows.
 
 struct MeshRow {
     const char* meshFile;
@@ -66,3 +68,12 @@ inline const MaterialRow materialRows[] = {
     {"VT_DiffuseCube_FullyTexturedRooms_DisplacedWalls",
      "Diffuse map, reflections and fully textured rooms with displaced walls"},
 };
+
+// The benchmark's phases: one per material of the catalogue, after the phases before them
+// and before those after them.
+inline const int fixedPhaseCount = 92;
+inline const int phasesAfterMaterials = 0;
+inline int expectedPhaseCount()
+{
+    return fixedPhaseCount + int(std::size(materialRows)) + phasesAfterMaterials;
+}

@@ -1,0 +1,115 @@
+#include "demo/OverlayTexts.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "demo/LiveParameters.h"
+
+namespace {
+// A catalogue list, the current row marked; rows cut off above or below the listed
+// window show as "  ..." in place of the window's first or last row.
+template <typename Row, typename Text>
+void writeList(std::ostream& out, const std::vector<Row>& rows, int current, int listed, Text text)
+{
+    const int count = int(rows.size());
+    const int shown = std::min(count, listed);
+    const int first = std::clamp(current - shown / 2, 0, count - shown);
+    const int last = first + shown - 1;
+    for (int i = first; i <= last; ++i) {
+        if (i == current)
+            out << "\n >" << toUpperAscii(text(rows[i]));
+        else if ((i == first && first > 0) || (i == last && last < count - 1))
+            out << "\n  ...";
+        else
+            out << "\n  " << text(rows[i]);
+    }
+}
+
+// Which parameters the detail page shows: those the program takes, on a mesh that wears the material.
+std::vector<bool> shownParameters(const OverlayState& state)
+{
+    const bool uses = state.grid.meshUsesMaterials(state.grid.currentMesh);
+    std::vector<bool> shown;
+    for (bool declared : state.declaredParameters)
+        shown.push_back(uses && declared);
+    return shown;
+}
+}
+
+std::string toUpperAscii(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+    }
+    return s;
+}
+
+OverlayTexts informationTexts(const OverlayState& state)
+{
+    std::ostringstream first;
+    std::ostringstream second;
+    if (state.infoPage != 2)
+        first << "Vantorel version 12";
+    if (state.infoPage == 1)
+        writeDetailPage(first, second, state);
+    else if (state.infoPage == 0)
+        writeStartPage(first, state);
+    return {first.str(), second.str()};
+}
+
+void writeStartPage(std::ostream& first, const OverlayState& state)
+{
+    const MeshEntry& mesh = state.grid.currentMeshEntry();
+    first << "\nCurrent material: "
+          << (mesh.keepsOwnMaterial() ? *mesh.ownMaterialDescription : state.grid.currentMaterialEntry().description)
+          << "\nPress 'F1' for more information.";
+}
+
+void writeDetailPage(std::ostream& first, std::ostream& second, const OverlayState& state)
+{
+    const GridSelection& grid = state.grid;
+    const std::vector<LiveParameter>& rows = liveParameterRows();
+    const std::vector<bool> shown = shownParameters(state);
+
+    second << "Keys:"
+           << "\n  F1: hide information"
+           << "\n  F: show/hide framerate"
+           << "\n  N and M: switch the mesh"
+           << "\n  V and B: change the number of meshes"
+           << "\n  [ and ]: rotate the object"
+           << "\n  , (comma) and . (period): switch material"
+           << "\n  R: wireframe"
+           << "\n  Print Screen: save screenshot"
+           << "\n  F5: Start benchmark";
+    second << "\n  C: " << (state.freeCamera == 1 ? "switch to automatic camera" : "switch to free camera") << "\n";
+    // The parameter lines keep fixed places so "Meshes:" never moves.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            second << "\n";
+        if (shown[i])
+            second << "  " << rows[i].keyHelp;
+    }
+    second << "\n\nMeshes:";
+    writeList(second, grid.meshCatalogue, grid.currentMesh, int(grid.meshCatalogue.size()),
+              [](const MeshEntry& row) { return row.displayName; });
+    second << "\n\nNumber of meshes: " << grid.gridSize * grid.gridSize;
+
+    if (grid.meshUsesMaterials(grid.currentMesh)) {
+        first << "\n\nMaterials:";
+        writeList(first, grid.materialCatalogue, grid.currentMaterial, listedMaterialRows,
+                  [](const MaterialEntry& row) { return row.description; });
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!shown[i])
+            continue;
+        const Ogre::Vector3& value = state.parameterValues[i];
+        if (rows[i].componentLabels.empty()) {
+            first << "\n" << rows[i].label << ": " << value.x;
+            continue;
+        }
+        first << "\n\n" << rows[i].label << ":";
+        for (size_t c = 0; c < rows[i].componentLabels.size(); ++c)
+            first << "\n  " << rows[i].componentLabels[c] << ": " << value[c];
+    }
+}
