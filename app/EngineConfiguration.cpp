@@ -71,9 +71,15 @@ void checkSavedConfiguration(Ogre::Root& root, const std::string& configFile)
     // Read as the engine reads it: no trimming.
     saved.load(configFile, "\t:=", false);
     const std::string chosen = saved.getSetting("Render System");
-    if (!root.getRenderSystemByName(chosen))
-        std::cerr << quoted(configFile) << " names the render system " << quoted(chosen)
-                  << ", which no plugin provides; choose one in the configuration dialog." << std::endl;
+    if (!root.getRenderSystemByName(chosen)) {
+        // With no render system chosen the dialog's Accept does nothing, and says nothing.
+        Ogre::RenderSystem* offered = root.getAvailableRenderers().front();
+        root.setRenderSystem(offered);
+        std::cerr << quoted(configFile)
+                  << (chosen.empty() ? " names no render system" : " names the render system " + quoted(chosen) +
+                                                                       ", which no plugin provides")
+                  << "; the configuration dialog offers " << quoted(offered->getName()) << "." << std::endl;
+    }
 
     for (const auto& section : saved.getSettingsBySection()) {
         // The engine skips the settings of render systems it does not have.
