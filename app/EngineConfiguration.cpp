@@ -22,6 +22,14 @@ int readError(const std::string& fileName)
     return error;
 }
 
+// The dialog's Accept does nothing while no render system is chosen, and says nothing.
+Ogre::RenderSystem* chooseFirstRenderSystem(Ogre::Root& root)
+{
+    Ogre::RenderSystem* first = root.getAvailableRenderers().front();
+    root.setRenderSystem(first);
+    return first;
+}
+
 std::string quoted(const std::string& text)
 {
     return "'" + text + "'";
@@ -61,8 +69,10 @@ void checkSavedConfiguration(Ogre::Root& root, const std::string& configFile)
 {
     const int error = readError(configFile);
     // None yet: the dialog starts from the render system's defaults and writes one.
-    if (error == ENOENT)
+    if (error == ENOENT) {
+        chooseFirstRenderSystem(root);
         return;
+    }
     if (error)
         throw std::runtime_error("Cannot read " + quoted(configFile) + ": " + std::strerror(error) +
                                  ".\nDelete it; the configuration dialog writes a new one.");
@@ -72,9 +82,7 @@ void checkSavedConfiguration(Ogre::Root& root, const std::string& configFile)
     saved.load(configFile, "\t:=", false);
     const std::string chosen = saved.getSetting("Render System");
     if (!root.getRenderSystemByName(chosen)) {
-        // With no render system chosen the dialog's Accept does nothing, and says nothing.
-        Ogre::RenderSystem* offered = root.getAvailableRenderers().front();
-        root.setRenderSystem(offered);
+        Ogre::RenderSystem* offered = chooseFirstRenderSystem(root);
         std::cerr << quoted(configFile)
                   << (chosen.empty() ? " names no render system" : " names the render system " + quoted(chosen) +
                                                                        ", which no plugin provides")
