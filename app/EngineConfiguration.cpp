@@ -22,6 +22,14 @@ int readError(const std::string& fileName)
     return error;
 }
 
+// The dialog's Accept does nothing while no render system is chosen, and says nothing.
+Ogre::RenderSystem* chooseFirstRenderSystem(Ogre::Root& root)
+{
+    Ogre::RenderSystem* first = root.getAvailableRenderers().front();
+    root.setRenderSystem(first);
+    return first;
+}
+
 std::string quoted(const std::string& text)
 {
     return "'" + text + "'";
@@ -61,8 +69,10 @@ void checkSavedConfiguration(Ogre::Root& root, const std::string& configFile)
 {
     const int error = readError(configFile);
     // None yet: the dialog starts from the render system's defaults and writes one.
-    if (error == ENOENT)
+    if (error == ENOENT) {
+        chooseFirstRenderSystem(root);
         return;
+    }
     if (error)
         throw std::runtime_error("Cannot read " + quoted(configFile) + ": " + std::strerror(error) +
                                  ".\nDelete it; the configuration dialog writes a new one.");
@@ -71,9 +81,13 @@ void checkSavedConfiguration(Ogre::Root& root, const std::string& configFile)
     // Read as the engine reads it: no trimming.
     saved.load(configFile, "\t:=", false);
     const std::string chosen = saved.getSetting("Render System");
-    if (!root.getRenderSystemByName(chosen))
-        std::cerr << quoted(configFile) << " names the render system " << quoted(chosen)
-                  << ", which no plugin provides; choose one in the configuration dialog." << std::endl;
+    if (!root.getRenderSystemByName(chosen)) {
+        Ogre::RenderSystem* offered = chooseFirstRenderSystem(root);
+        std::cerr << quoted(configFile)
+                  << (chosen.empty() ? " names no render system" : " names the render system " + quoted(chosen) +
+                                                                       ", which no plugin provides")
+                  << "; the configuration dialog offers " << quoted(offered->getName()) << "." << std::endl;
+    }
 
     for (const auto& section : saved.getSettingsBySection()) {
         // The engine skips the settings of render systems it does not have.

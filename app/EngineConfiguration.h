@@ -14,6 +14,7 @@ void requireRenderSystem(Ogre::Root& root, const std::string& pluginsFile);
 
 // Before the configuration dialog: a saved configuration, when there is one, can be
 // read and holds only options its render system has and a video mode that is a window
-// size. A render system that no plugin provides is only noted on stderr: the dialog
-// then offers the render systems there are.
+// size. A file that names no render system a plugin provides (or is no configuration
+// file at all) is only noted on stderr. Then, as without a file, the dialog opens with
+// the first render system there is already chosen.
 void checkSavedConfiguration(Ogre::Root& root, const std::string& configFile);

@@ -21,7 +21,7 @@
 //   DISPLACED_WALLS          walls moved per room (declares displacementStrengths)
 //   FACADE                   facadeMap with reflectionMap on the glass; rooms show through its windows
 //   REFLECTION_ONLY          reflectionMap alone
-//   FACADE_DEPTH             early depth material, first pass: the solid facade with its depth
+//   DEPTH_ONLY               early z-out material, first pass: depth alone, no colour
 
 // Samplers all sit on unit 0 until OGRE sets them; binding the cube map apart keeps the
 // linker's check (different sampler types on one unit) quiet.
@@ -32,7 +32,7 @@
 #define DEFAULT_FREQUENCIES vec3(2.99, 7.99, 2.99)
 #define NO_HIT 1.0e30
 
-#if defined(INTERIOR) || defined(FACADE_DEPTH)
+#ifdef INTERIOR
 uniform vec3 wallFrequencies;
 #endif
 #ifdef LIGHT_VARIATION
@@ -45,10 +45,8 @@ uniform sampler2D cutoutMap;
 #ifdef DISPLACED_WALLS
 uniform vec3 displacementStrengths;
 #endif
-#if defined(FACADE) || defined(FACADE_DEPTH)
-uniform sampler2D facadeMap;
-#endif
 #ifdef FACADE
+uniform sampler2D facadeMap;
 layout(binding = 1) uniform samplerCube reflectionMap;
 #endif
 #ifdef REFLECTION_ONLY
@@ -272,18 +270,16 @@ vec3 interiorColour(vec3 position, vec3 direction, vec3 normal, vec3 frequencies
 
 void main()
 {
-#if defined(INTERIOR) || defined(FACADE_DEPTH)
+#ifdef DEPTH_ONLY
+    // Its colour is never written; the pass lays depth for the next one.
+    gl_FragColor = vec4(0.0);
+    return;
+#endif
+
+#ifdef INTERIOR
     vec3 frequencies = wallFrequencies;
 #else
     vec3 frequencies = DEFAULT_FREQUENCIES;
-#endif
-#ifdef FACADE_DEPTH
-    // Solid wall only, with its depth; the last pass shades everything else.
-    vec4 solid = texture2D(facadeMap, facadeCoordinates(objectPosition, objectNormal, frequencies));
-    if (solid.a < 1.0)
-        discard;
-    gl_FragColor = vec4(solid.rgb * facadeLight, 1.0);
-    return;
 #endif
 
 #if defined(FACADE) || defined(REFLECTION_ONLY)

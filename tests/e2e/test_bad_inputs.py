@@ -37,6 +37,10 @@ def break_fragment_program(directory):
     path.write_text(source + "\nvoid brokenByTheTest() { undeclaredThing = 1.0; }\n")
 
 
+def write_bytes(relative_path, data):
+    return lambda directory: (directory / relative_path).write_bytes(data)
+
+
 def make_directory_of(relative_path):
     def change(directory):
         (directory / relative_path).unlink()
@@ -62,9 +66,16 @@ BAD_INPUTS = [
      "Could not find material Vantorel/TextBacking"),
 ]
 
-# Faults the engine draws around (its fallback material): the program runs, and the
-# engine's message reaches stderr. (what is broken, how, what stderr says)
+# Faults the program runs through: the engine draws around a broken material (its
+# fallback), and a configuration without a usable render system leaves the dialog with
+# the one there is chosen. The program runs, and stderr says what was wrong.
+# (what is broken, how, what stderr says)
 SURVIVABLE_INPUTS = [
+    ("ogre.cfg naming a render system no plugin provides",
+     replace_line("ogre.cfg", "Render System=", "Render System=Direct3D9 Rendering Subsystem"),
+     "names the render system 'Direct3D9 Rendering Subsystem', which no plugin provides"),
+    ("ogre.cfg not a configuration file", write_bytes("ogre.cfg", bytes(range(256)) * 4),
+     "'ogre.cfg' names no render system"),
     ("a fragment program that does not compile", break_fragment_program,
      "error: `undeclaredThing' undeclared"),
     ("the catalogue's material script missing", remove("media/materials/Vantorel.material"),
@@ -117,7 +128,7 @@ class NoDeadEnds(unittest.TestCase):
                                 f"left behind: processes {app.session_processes(process)}, "
                                 f"windows {app.program_windows()}")
 
-    def test_a_fault_the_engine_draws_around_is_told_on_stderr_and_the_program_runs(self):
+    def test_a_fault_the_program_runs_through_is_told_on_stderr(self):
         for name, change, told in SURVIVABLE_INPUTS:
             with self.subTest(name), program_in(change) as (directory, process):
                 app.answer_dialog(process, app.DIALOG_ACCEPT)

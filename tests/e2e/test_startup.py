@@ -3,6 +3,7 @@ dialog, or the engine cannot start and says why (bad files: test_bad_inputs.py).
 
 import os
 import subprocess
+import time
 import unittest
 
 import vantorel_app as app
@@ -100,6 +101,17 @@ class Startup(unittest.TestCase):
         self.assertEqual(app.wait_for_exit(self.process), 0)
         self.assertIn("'ogre.cfg' names the render system 'Direct3D11 Rendering Subsystem', which no plugin provides",
                       self.stderr())
+
+    def test_without_ogre_cfg_accept_starts_the_program_and_saves_the_choice(self):
+        self.directory = app.make_scratch_dir()
+        (self.directory / "ogre.cfg").unlink()
+        self.process = app.start_program(self.directory)
+        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
+        window = app.wait_for_window(app.WINDOW_TITLE, self.process)
+        self.assertIn("Render System=OpenGL Rendering Subsystem", (self.directory / "ogre.cfg").read_text())
+        time.sleep(3)  # the first frames, before the keys are read
+        app.press_key(window, "Escape")
+        self.assertEqual(app.wait_for_exit(self.process), 0)
 
     def test_an_unreachable_display_is_reported_without_a_crash(self):
         # The render system fails inside the engine's own start, with no display to
