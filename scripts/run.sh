@@ -44,6 +44,8 @@ benchmark() {
   (cd ../.. && bash scripts/benchmark.sh --phases "$1" --rounds "$2" "${extended[@]}")
 }
 
+precision_command() { echo "bash scripts/benchmark.sh --phases $1${extended[*]/#/ } --precision 5"; }
+
 # What a run of +-5 % would take, from the spread this run's rounds showed.
 suggest_precision() {
   local state done needed minutes
@@ -52,11 +54,10 @@ suggest_precision() {
   if [ "$state" = met ]; then
     echo "Every ratio is within +-5 % already ($done rounds)."
   elif [ "$needed" = "?" ]; then
-    echo "For every ratio within +-5 %: bash scripts/benchmark.sh --phases $1 ${extended[*]} --precision 5" \
-      "(how long cannot be told from this run's spread)"
+    echo "For every ratio within +-5 %: $(precision_command "$1") (how long cannot be told from this run's spread)"
   else
-    echo "For every ratio within +-5 %: bash scripts/benchmark.sh --phases $1 ${extended[*]} --precision 5" \
-      "(about $needed rounds, about $minutes minutes of phases)"
+    echo "For every ratio within +-5 %: $(precision_command "$1") (about $needed rounds, about $minutes minutes" \
+      "of phases)"
   fi
 }
 

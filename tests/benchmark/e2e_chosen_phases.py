@@ -2,11 +2,12 @@
 round; the log, the frame times, the results file, the program's tables beside them, and
 the report files with their columns."""
 
+import os
 import re
 import subprocess
 import unittest
 
-from script_run import BUILD_DIR, ScriptRun, read_csv
+from script_run import BUILD_DIR, ROOT, ScriptRun, read_csv
 
 RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second", "rounds", "median frame ms",
                    "5th percentile frame ms", "95th percentile frame ms", "frames per second 95% low",
@@ -96,6 +97,27 @@ class ChosenPhasesEndToEnd(ScriptRun):
 
         self.assertIn("early z-out on / off: ", (self.output / "summary.txt").read_text())
         self.assertEqual((self.output / "benchmark.png").read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
+
+
+class RefusedBeforeAnyWindow(unittest.TestCase):
+    """What benchmark.sh refuses, and the program's own refusal passed on with its status."""
+
+    def test_cases(self):
+        cases = [
+            # (arguments, exit status, message on stderr)
+            (["--phases", "999"], 2, "VantorelDemo: '999' is not a phase number"),
+            (["--rounds", "0"], 1, "benchmark: --rounds takes a whole number from 1, not '0'"),
+            (["--precision", "x"], 1, "benchmark: --precision takes a number above 0, not 'x'"),
+            (["--phases"], 1, "benchmark: --phases needs a value"),
+            (["--bogus"], 1, "benchmark: unknown option --bogus"),
+        ]
+        for arguments, status, message in cases:
+            with self.subTest(arguments=arguments):
+                result = subprocess.run(["bash", str(ROOT / "scripts" / "benchmark.sh"), *arguments],
+                                        env=dict(os.environ, BUILD_DIR=str(BUILD_DIR)), capture_output=True,
+                                        text=True, timeout=60)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(message, result.stderr)
 
 
 if __name__ == "__main__":
