@@ -1,0 +1,103 @@
+"""The opt-in extended catalogue on the real program: its materials follow the catalogue's
+own under the material keys, and a run of the phase set "extended" measures and logs them."""
+
+import csv
+import subprocess
+import time
+import unittest
+
+import vantorel_app as app
+
+# The middle of the 1280 x 720 window, where the box stands, below the start page's text.
+CENTRE = (384, 216, 512, 288)
+# Start material and the rows after it: the catalogue's 29, then the extended ones, the
+# last of them the layered rooms at night.
+START_ROW = 19
+CATALOGUE_ROWS = 29
+EXTENDED_MATERIALS = ["VT_DiffuseCube_CubeMapRooms", "VT_DiffuseCube_ProjectedRoomImages",
+                      "VT_DiffuseCube_DepthLayers", "VT_NightRooms", "VT_NightRooms_DepthLayers"]
+FIRST_EXTENDED_PHASE = 121
+
+
+def mean_brightness(path, box):
+    result = subprocess.run(["convert", app.cropped(path, box), "-colorspace", "gray", "-format", "%[fx:mean]",
+                             "info:"], check=True, capture_output=True, text=True)
+    return float(result.stdout)
+
+
+class ExtendedCatalogueByKey(unittest.TestCase):
+    def setUp(self):
+        self.directory = app.make_scratch_dir()
+        self.process = app.start_program(self.directory, ["--extended"])
+
+    def tearDown(self):
+        app.stop_program(self.process)
+        app.remove_scratch_dir(self.directory)
+
+    def shoot(self, name):
+        return app.screenshot(self.window, self.directory / f"{name}.png")
+
+    def press(self, key, times):
+        for _ in range(times):
+            app.press_key(self.window, key, hold=0.15)
+            time.sleep(0.15)
+        # A few frames to show the last material.
+        time.sleep(1.5)
+
+    def test_period_steps_past_the_29_into_the_night(self):
+        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
+        self.window = app.wait_for_window(app.WINDOW_TITLE, self.process)
+        time.sleep(5)
+        # The free camera holds still, so only the material changes the picture.
+        app.press_key(self.window, "c")
+        time.sleep(1)
+        day = self.shoot("start")
+        last_row = CATALOGUE_ROWS + len(EXTENDED_MATERIALS) - 1
+        self.press("period", last_row - START_ROW)
+        night = self.shoot("last_extended")
+        self.press("period", 1)
+        wrapped = self.shoot("wrapped_to_first")
+
+        day_brightness = mean_brightness(day, CENTRE)
+        night_brightness = mean_brightness(night, CENTRE)
+        # The night facade is dark but for its windows; the engine's fallback for a
+        # material it cannot find would be white.
+        self.assertLess(night_brightness, 0.6 * day_brightness,
+                        f"mean brightness {day_brightness:.3f} at the start, {night_brightness:.3f} on the last row")
+        self.assertGreater(app.lit_share(night, threshold_percent=30, box=CENTRE), 0.005, "no lit window at night")
+        self.assertGreater(mean_brightness(wrapped, CENTRE), 1.3 * night_brightness,
+                           "the row after the last extended one is not the catalogue's first again")
+
+
+class ExtendedPhases(unittest.TestCase):
+    def setUp(self):
+        self.directory = app.make_scratch_dir()
+
+    def tearDown(self):
+        app.remove_scratch_dir(self.directory)
+
+    def test_the_set_extended_is_measured_and_logged(self):
+        process = app.start_program(self.directory, ["--extended", "--phases", "extended"])
+        try:
+            app.answer_dialog(process, app.DIALOG_ACCEPT)
+            # Settling, then one phase of 6 s for each extended material and their denominator.
+            status = app.wait_for_exit(process, timeout=180)
+        finally:
+            app.stop_program(process)
+        self.assertEqual(status, 0, (self.directory / "stderr.txt").read_text())
+
+        log = (self.directory / "Application.log").read_text()
+        for material in EXTENDED_MATERIALS:
+            with self.subTest(material=material):
+                self.assertRegex(log, rf"\n  Different materials\t{material}\t1\t[1-9][0-9]*\n")
+        with open(self.directory / "Results.csv", newline="") as results:
+            measured = {int(row["phase"]): row for row in csv.DictReader(results)}
+        for offset, material in enumerate(EXTENDED_MATERIALS):
+            row = measured.get(FIRST_EXTENDED_PHASE + offset)
+            self.assertIsNotNone(row, f"no result for phase {FIRST_EXTENDED_PHASE + offset}")
+            self.assertEqual(row["variant"], material)
+            self.assertGreater(int(row["frames"]), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
