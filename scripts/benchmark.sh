@@ -107,7 +107,7 @@ measure() {
     local runs=$((PHASE_COUNT * rounds)) total=$((ROUND_SECONDS * rounds))
     say "$SCRIPT_NAME: $PHASE_COUNT phases x $rounds rounds, $(format_time "$total") of phases"
     driver accept-dialog "$program_pid" || fail "no configuration dialog to accept"
-    driver wait-window "$WINDOW_TITLE" "$program_pid" >/dev/null || fail "no program window"
+    driver wait-program-window "$program_pid" >/dev/null || fail "no program window"
     sleep 3 # the program lets its first frames settle before the first phase
 
     local begun now

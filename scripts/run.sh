@@ -70,7 +70,7 @@ run_headless() {
   on_exit 'kill -9 "$PROGRAM_PID" 2>/dev/null'
 
   local window
-  if ! driver accept-dialog "$PROGRAM_PID" || ! window=$(driver wait-window "$WINDOW_TITLE" "$PROGRAM_PID"); then
+  if ! driver accept-dialog "$PROGRAM_PID" || ! window=$(driver wait-program-window "$PROGRAM_PID"); then
     echo "The program's output is in $PWD/VantorelDemo.log" >&2
     tail -n 20 VantorelDemo.log >&2
     return 1

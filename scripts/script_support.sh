@@ -39,7 +39,6 @@ format_time() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
 # The program driver shared with the end-to-end tests: windows, dialog, keys, stopping.
 driver() { "$PYTHON" "$ROOT/tools/driver/vantorel_driver.py" "$@"; }
-WINDOW_TITLE="Vantorel Demo"
 
 # phase_listing PROGRAM [LIST] [--extended]: the program's phase table (CSV), of LIST's phases.
 phase_listing() {

@@ -59,7 +59,7 @@ say "soak: program on display $DISPLAY, samples into $OUTPUT_DIR/rss.csv"
 program_pid=$!
 
 driver accept-dialog "$program_pid" || fail "no configuration dialog to accept"
-window="$(driver wait-window "$WINDOW_TITLE" "$program_pid")" || fail "no program window"
+window="$(driver wait-program-window "$program_pid")" || fail "no program window"
 sleep 3 # shaders compile and the first frames settle
 
 for run in $(seq "$RUNS"); do

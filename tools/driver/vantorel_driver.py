@@ -6,6 +6,7 @@ the configuration dialog, holding keys (xdotool), stopping it.
 As a command, for the shell scripts:
   vantorel_driver.py work-dir RUN_DIR WORK_DIR OGRE_CFG
   vantorel_driver.py wait-window TITLE PID [SECONDS]     prints the window once it shows
+  vantorel_driver.py wait-program-window PID [SECONDS]   the same for the program's own window
   vantorel_driver.py accept-dialog PID
   vantorel_driver.py press-key WINDOW KEY
   vantorel_driver.py stop PID [GRACE_SECONDS]            SIGTERM, then SIGKILL after the grace
@@ -192,6 +193,8 @@ def main(arguments):
     commands = {
         "work-dir": (3, lambda run_dir, work_dir, ogre_cfg: prepare_work_dir(run_dir, work_dir, ogre_cfg)),
         "wait-window": (2, lambda title, pid, seconds="60": print(wait_for_window(title, int(pid), float(seconds)))),
+        "wait-program-window": (1, lambda pid, seconds="60": print(wait_for_window(WINDOW_TITLE, int(pid),
+                                                                                   float(seconds)))),
         "accept-dialog": (1, lambda pid: answer_dialog(int(pid), DIALOG_ACCEPT)),
         "press-key": (2, press_key),
         "stop": (1, lambda pid, grace="10": stop(int(pid), float(grace))),
