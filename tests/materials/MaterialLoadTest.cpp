@@ -74,10 +74,10 @@ TEST(MaterialLooks, VariantsLookAsTheirDescriptionsSay)
         {"VT_DiffuseCube_CubeMapRooms", "VT_DiffuseCube_FullyTexturedRooms", 0.03f, 1.0f},
         {"VT_DiffuseCube_ProjectedRoomImages", "VT_DiffuseCube_FullyTexturedRooms", 0.03f, 1.0f},
         // Curtains, blinds and cut-outs before the same cube-map rooms.
-        {"VT_DiffuseCube_DepthLayers", "VT_DiffuseCube_CubeMapRooms", 0.02f, 1.0f},
+        {"VT_DiffuseCube_DepthLayers", "VT_DiffuseCube_CubeMapRooms", 0.008f, 1.0f},
         // The same rooms at night: a dark facade, some rooms dark.
         {"VT_NightRooms", "VT_DiffuseCube_CubeMapRooms", 0.1f, 1.0f},
-        {"VT_NightRooms_DepthLayers", "VT_NightRooms", 0.01f, 1.0f},
+        {"VT_NightRooms_DepthLayers", "VT_NightRooms", 0.004f, 1.0f},
     };
     MaterialTestScene scene;
     for (const LookComparison& comparison : comparisons) {

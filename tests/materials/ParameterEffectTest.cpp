@@ -72,6 +72,9 @@ TEST(ParameterEffects, AlphaPlaneDistanceMovesTheLayer)
     lookAt(scene.renderer, Ogre::Vector3(0.95f, 0.5f, 1.0f), Ogre::Vector3(0.35f, 0.5f, -0.5f));
     for (const std::string material : materials) {
         SCOPED_TRACE(material);
+        // All lit, so the layer shows in every room at night too.
+        if (parameterPass(material)->getFragmentProgramParameters()->_findNamedConstantDefinition("lightThreshold"))
+            setParameter(material, "lightThreshold", 1.0f);
         setParameter(material, "alphaPlaneDistance", 10.0f);
         const Ogre::Image withoutLayer = scene.render(material);
         setParameter(material, "alphaPlaneDistance", 0.04f);
@@ -137,19 +140,25 @@ TEST(ParameterEffects, UndeclaredConstantsChangeNothing)
     }
 }
 
-// Every extended material reads the room grid: twice the frequencies, twice the rooms and
-// windows across the facade, so many more edges, and a picture changed throughout.
+// Every extended material reads the room grid. Seen head-on, the z = 0 facade's windows
+// follow the x and y frequencies only; twice the z frequency makes the rooms behind them
+// half as deep, so what changes is the rooms alone.
 TEST(ParameterEffects, WallFrequenciesMoveTheRoomsOfTheExtendedMaterials)
 {
     MaterialTestScene scene;
+    lookAt(scene.renderer, Ogre::Vector3(0.5f, 0.5f, 1.3f), Ogre::Vector3(0.5f, 0.5f, 0.0f));
+    const Ogre::Vector3 shallowRooms = kDefaultFrequencies * Ogre::Vector3(1.0f, 1.0f, 2.0f);
     for (const std::string& material : extendedMaterialNames()) {
         SCOPED_TRACE(material);
+        // All lit, so the night's dark rooms show their change too.
+        if (parameterPass(material)->getFragmentProgramParameters()->_findNamedConstantDefinition("lightThreshold"))
+            setParameter(material, "lightThreshold", 1.0f);
         setParameter(material, "wallFrequencies", kDefaultFrequencies);
         const Ogre::Image regular = scene.render(material);
-        setParameter(material, "wallFrequencies", kDefaultFrequencies * 2.0f);
-        const Ogre::Image doubled = scene.render(material);
+        setParameter(material, "wallFrequencies", shallowRooms);
+        const Ogre::Image shallow = scene.render(material);
         setParameter(material, "wallFrequencies", kDefaultFrequencies);
-        EXPECT_GT(edgePixels(doubled, 0.04f), edgePixels(regular, 0.04f) * 5 / 4);
-        EXPECT_GT(differenceMask(doubled, regular, 0.05f).count, 320u * 240u / 8);
+        const Mask changed = differenceMask(shallow, regular, 0.05f);
+        EXPECT_GT(changed.count, 320u * 240u / 10);
     }
 }
