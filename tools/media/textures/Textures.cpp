@@ -93,8 +93,12 @@ void generateTextures(const std::string& directory)
     for (int kind = 0; kind < kRoomInteriorKinds; ++kind)
         pictures.push_back(projectedRoomImage(kind, 2 * kSize, 3 * kSize / 4));
     writeOpaque(directory, "room_images.png", atlas(pictures, 2));
-    writePng(directory + "/window_dressing.png",
-             atlas({paint(kSize, kSize, curtainPanel), paint(kSize, kSize, slattedBlind)}, 2), true);
+    // The layered rooms' cut-outs as above, with the curtain and the blind in a third column.
+    writePng(directory + "/room_layers.png",
+             atlas({cutouts[0], cutouts[1], paint(kSize, kSize, curtainPanel), cutouts[2], cutouts[3],
+                    paint(kSize, kSize, slattedBlind)},
+                   3),
+             true);
     for (const char* suffix : kCubeFaceSuffixes)
         writeOpaque(directory, std::string("night_sky") + suffix + ".png", nightSkyCubeFace(suffix, kSize));
 }
