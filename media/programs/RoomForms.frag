@@ -55,6 +55,8 @@ struct RoomView {
     vec3 exit;      // where it meets the room's far surface, 0..1
     vec3 exitAxis;  // 1 on the axis of that surface, 0 on the others
     float exitDistance;
+    vec3 alongX;    // room units from one pixel to the next across the screen
+    vec3 alongY;    // and down it
 };
 
 RoomView viewRoom(vec3 position, vec3 direction, vec3 normal, vec3 frequencies)
@@ -66,12 +68,23 @@ RoomView viewRoom(vec3 position, vec3 direction, vec3 normal, vec3 frequencies)
     // A hair behind the surface, so a surface lying on a room plane picks the room inside.
     room.cell = floor(start - normal * frequencies * 1.0e-4);
     room.entry = start - room.cell;
+    room.alongX = dFdx(start);
+    room.alongY = dFdy(start);
     room.seed = roomRandom(room.cell, 50u);
     vec3 t = (step(0.0, room.ray) - room.entry) / room.ray;
     room.exitDistance = min(min(t.x, t.y), t.z);
     room.exitAxis = step(t, vec3(room.exitDistance));
     room.exit = room.entry + room.ray * room.exitDistance;
     return room;
+}
+
+// The mip level of a picture with texelsPerRoom texels along each axis of a room, from the
+// room's size on screen at the glass. The rasteriser would take it from the derivatives of
+// the picture coordinates instead, which jump where two rooms meet (a few pixels of the
+// smallest level along every room edge), and here that cost 6 % more frame time.
+float mipLevel(RoomView room, vec3 texelsPerRoom)
+{
+    return log2(max(length(room.alongX * texelsPerRoom), length(room.alongY * texelsPerRoom)));
 }
 
 // One of choices (0, 1, ... choices - 1) from the room's seed; the seed keeps the bits left.
@@ -124,7 +137,8 @@ vec3 cubeMapRoom(inout RoomView room)
     vec3 quarter = vec3(bits, abs(bits.x - bits.y)) - 0.5;
     // Kept a texel inside the quarter, so filtering never reaches the next room.
     vec3 inQuarter = mix(clamp(direction, -0.99, 0.99) * 0.5 + quarter, sign(direction), room.exitAxis);
-    return textureCube(roomMap, inQuarter).rgb;
+    float roomTexels = float(textureSize(roomMap, 0).x) * 0.5;
+    return textureLod(roomMap, inQuarter, mipLevel(room, vec3(roomTexels))).rgb;
 }
 #endif
 
@@ -140,7 +154,9 @@ vec3 projectedRoomImage(inout RoomView room, Window window)
     float picture = pick(room.seed, 4.0);
     uv.x = mix(uv.x, 1.0 - uv.x, pick(room.seed, 2.0));
     uv = clamp(uv, 0.003, 0.997);
-    return texture2D(roomMap, (uv + vec2(mod(picture, 2.0), floor(picture * 0.5))) * 0.5).rgb;
+    vec2 atlasUv = (uv + vec2(mod(picture, 2.0), floor(picture * 0.5))) * 0.5;
+    vec2 pictureTexels = vec2(textureSize(roomMap, 0)) * 0.5;
+    return textureLod(roomMap, atlasUv, mipLevel(room, pictureTexels.xyx)).rgb;
 }
 #endif
 
@@ -229,7 +245,8 @@ void main()
     // layers take the room's light; the cloth lets a little of it through from behind.
     Layer cloth = windowLayer(room, window);
     Layer furniture = furnitureLayer(room, objectViewDirection, normalize(objectNormal), window);
-    vec4 layer = texture2D(layerMap, cloth.shown ? cloth.uv : furniture.uv);
+    vec2 tileTexels = vec2(textureSize(layerMap, 0)) / vec2(3.0, 2.0);
+    vec4 layer = textureLod(layerMap, cloth.shown ? cloth.uv : furniture.uv, mipLevel(room, tileTexels.xyx));
     if (cloth.shown)
         interior = layer.rgb * light * 0.85 + interior * (1.0 - layer.a * 0.92);
     else if (furniture.shown)
