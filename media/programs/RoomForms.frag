@@ -80,8 +80,9 @@ RoomView viewRoom(vec3 position, vec3 direction, vec3 normal, vec3 frequencies)
 
 // The mip level of a picture with texelsPerRoom texels along each axis of a room, from the
 // room's size on screen at the glass. The rasteriser would take it from the derivatives of
-// the picture coordinates instead, which jump where two rooms meet (a few pixels of the
-// smallest level along every room edge), and here that cost 6 % more frame time.
+// the picture coordinates instead, which jump where two rooms meet and, in a cube map or
+// from one layer to the next, where the surface does (a few pixels of the smallest level
+// along those edges); for the cube-map rooms that cost 6 % more frame time here.
 float mipLevel(RoomView room, vec3 texelsPerRoom)
 {
     return log2(max(length(room.alongX * texelsPerRoom), length(room.alongY * texelsPerRoom)));
@@ -154,9 +155,9 @@ vec3 projectedRoomImage(inout RoomView room, Window window)
     float picture = pick(room.seed, 4.0);
     uv.x = mix(uv.x, 1.0 - uv.x, pick(room.seed, 2.0));
     uv = clamp(uv, 0.003, 0.997);
-    vec2 atlasUv = (uv + vec2(mod(picture, 2.0), floor(picture * 0.5))) * 0.5;
-    vec2 pictureTexels = vec2(textureSize(roomMap, 0)) * 0.5;
-    return textureLod(roomMap, atlasUv, mipLevel(room, pictureTexels.xyx)).rgb;
+    // The picture's coordinates run on across the room's surfaces, so the rasteriser's own
+    // mip level is right but at the room's edges, and here it was 4 % cheaper than mipLevel.
+    return texture2D(roomMap, (uv + vec2(mod(picture, 2.0), floor(picture * 0.5))) * 0.5).rgb;
 }
 #endif
 
