@@ -156,7 +156,7 @@ vec3 projectedRoomImage(inout RoomView room, Window window)
     uv.x = mix(uv.x, 1.0 - uv.x, pick(room.seed, 2.0));
     uv = clamp(uv, 0.003, 0.997);
     // The picture's coordinates run on across the room's surfaces, so the rasteriser's own
-    // mip level is right but at the room's edges, and here it was 4 % cheaper than mipLevel.
+    // mip level is right except at the room's edges, and here it was 4 % cheaper than mipLevel.
     return texture2D(roomMap, (uv + vec2(mod(picture, 2.0), floor(picture * 0.5))) * 0.5).rgb;
 }
 #endif
