@@ -46,6 +46,11 @@ const Declared kDeclared[] = {
     {"VT_FullyTexturedRooms_DisplacedWalls", true, false, false, true},
     {"VT_DiffuseCube_FullyTexturedRooms_DisplacedWalls", true, false, false, true},
     {"VantorelledBuilding", true, false, false, false},
+    {"VT_DiffuseCube_CubeMapRooms", true, false, false, false},
+    {"VT_DiffuseCube_ProjectedRoomImages", true, false, false, false},
+    {"VT_DiffuseCube_DepthLayers", true, false, true, false},
+    {"VT_NightRooms", true, true, false, false},
+    {"VT_NightRooms_DepthLayers", true, true, true, false},
 };
 
 // The value a declared constant holds before anyone sets it, read from the parameters.
@@ -66,6 +71,8 @@ TEST(DeclaredConstants, EachParameterPassDeclaresExactlyWhatItsMaterialUses)
         tabled.insert(row.material);
     for (const std::string& name : catalogueMaterialNames())
         EXPECT_EQ(tabled.count(name), 1u) << name << " is in the catalogue but not in this table";
+    for (const std::string& name : extendedMaterialNames())
+        EXPECT_EQ(tabled.count(name), 1u) << name << " is in the extended catalogue but not in this table";
 
     const std::pair<std::string, std::vector<float>> defaults[] = {
         {"wallFrequencies", {2.99f, 7.99f, 2.99f, 0.0f}},

@@ -25,6 +25,8 @@ TEST(MaterialScripts, EveryMaterialCompilesAndDrawsWithoutEngineProblems)
     scene.renderer.entity->setVisible(true);
 
     std::vector<std::string> names = catalogueMaterialNames();
+    for (const std::string& name : extendedMaterialNames())
+        names.push_back(name);
     for (const std::string& name : buildingMaterialNames())
         names.push_back(name);
     for (const std::string& name : names) {
@@ -68,6 +70,14 @@ TEST(MaterialLooks, VariantsLookAsTheirDescriptionsSay)
         {"VT_DiffuseCube_FullyTexturedRooms", "VT_DiffuseCube", 0.03f, 1.0f},
         // Each room picks its own textures.
         {"VT_VariationTexturedRooms", "VT_FullyTexturedRooms", 0.03f, 1.0f},
+        // Whole rooms with baked light and furniture, not the plane-cast rooms.
+        {"VT_DiffuseCube_CubeMapRooms", "VT_DiffuseCube_FullyTexturedRooms", 0.03f, 1.0f},
+        {"VT_DiffuseCube_ProjectedRoomImages", "VT_DiffuseCube_FullyTexturedRooms", 0.03f, 1.0f},
+        // Curtains, blinds and cut-outs before the same cube-map rooms.
+        {"VT_DiffuseCube_DepthLayers", "VT_DiffuseCube_CubeMapRooms", 0.008f, 1.0f},
+        // The same rooms at night: a dark facade, some rooms dark.
+        {"VT_NightRooms", "VT_DiffuseCube_CubeMapRooms", 0.1f, 1.0f},
+        {"VT_NightRooms_DepthLayers", "VT_NightRooms", 0.004f, 1.0f},
     };
     MaterialTestScene scene;
     for (const LookComparison& comparison : comparisons) {

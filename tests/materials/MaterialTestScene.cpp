@@ -1,11 +1,20 @@
 #include "MaterialTestScene.h"
 
 #include "demo/Catalogues.h"
+#include "demo/ExtendedCatalogue.h"
 
 std::vector<std::string> catalogueMaterialNames()
 {
     std::vector<std::string> names;
     for (const MaterialEntry& entry : materialCatalogueRows())
+        names.push_back(entry.materialName);
+    return names;
+}
+
+std::vector<std::string> extendedMaterialNames()
+{
+    std::vector<std::string> names;
+    for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
         names.push_back(entry.materialName);
     return names;
 }

@@ -6,8 +6,10 @@
 #include "EngineLogProblems.h"
 #include "MaterialRenderer.h"
 
-// Catalogue rows as the program lists them, plus the building meshes' own materials.
+// Catalogue rows as the program lists them, the extended rows, and the building meshes'
+// own materials.
 std::vector<std::string> catalogueMaterialNames();
+std::vector<std::string> extendedMaterialNames();
 std::vector<std::string> buildingMaterialNames();
 
 // Box.mesh from a fixed corner view, rendered off-screen; every engine log problem is kept.

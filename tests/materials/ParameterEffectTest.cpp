@@ -24,28 +24,40 @@ TEST(ParameterEffects, DoublingWallFrequenciesDoublesTheRoomEdges)
 }
 
 // Rooms whose seed falls under the threshold are lit: the lit share of the room pixels
-// follows the threshold.
+// follows the threshold, by day (light variation) and at night.
 TEST(ParameterEffects, LightThresholdSetsTheShareOfLitRooms)
 {
+    struct Case {
+        const char* material;
+        float tolerance;  // of the lit share
+    };
+    const Case cases[] = {
+        {"VT_FullyTexturedRooms_LightVariation", 0.08f},
+        {"VT_NightRooms", 0.08f},
+        {"VT_NightRooms_DepthLayers", 0.08f},
+    };
     MaterialTestScene scene;
-    const std::string material = "VT_FullyTexturedRooms_LightVariation";
-    // Small rooms, so the share is taken over a few hundred of them.
-    setParameter(material, "wallFrequencies", Ogre::Vector3(9.0f, 9.0f, 9.0f));
-    setParameter(material, "lightThreshold", 0.0f);
-    const Ogre::Image allDark = scene.render(material);
-    setParameter(material, "lightThreshold", 1.0f);
-    const Ogre::Image allLit = scene.render(material);
-    const Mask rooms = differenceMask(allLit, allDark, 0.1f);
-    ASSERT_GT(rooms.count, 320u * 240u / 5);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.material);
+        const std::string material = test.material;
+        // Small rooms, so the share is taken over a few hundred of them.
+        setParameter(material, "wallFrequencies", Ogre::Vector3(9.0f, 9.0f, 9.0f));
+        setParameter(material, "lightThreshold", 0.0f);
+        const Ogre::Image allDark = scene.render(material);
+        setParameter(material, "lightThreshold", 1.0f);
+        const Ogre::Image allLit = scene.render(material);
+        const Mask rooms = differenceMask(allLit, allDark, 0.1f);
+        ASSERT_GT(rooms.count, 320u * 240u / 5);
 
-    float previousShare = 0.0f;
-    for (float threshold : {0.25f, 0.5f, 0.75f}) {
-        SCOPED_TRACE(threshold);
-        setParameter(material, "lightThreshold", threshold);
-        const float litShare = shareAlike(scene.render(material), allLit, rooms, 0.03f);
-        EXPECT_NEAR(litShare, threshold, 0.08f);
-        EXPECT_GT(litShare, previousShare);
-        previousShare = litShare;
+        float previousShare = 0.0f;
+        for (float threshold : {0.25f, 0.5f, 0.75f}) {
+            SCOPED_TRACE(threshold);
+            setParameter(material, "lightThreshold", threshold);
+            const float litShare = shareAlike(scene.render(material), allLit, rooms, 0.03f);
+            EXPECT_NEAR(litShare, threshold, test.tolerance);
+            EXPECT_GT(litShare, previousShare);
+            previousShare = litShare;
+        }
     }
 }
 
@@ -54,19 +66,26 @@ TEST(ParameterEffects, LightThresholdSetsTheShareOfLitRooms)
 // depth it is gone.
 TEST(ParameterEffects, AlphaPlaneDistanceMovesTheLayer)
 {
+    const char* materials[] = {"VT_FullyTexturedRooms_AlphaPlane", "VT_DiffuseCube_DepthLayers",
+                               "VT_NightRooms_DepthLayers"};
     MaterialTestScene scene;
     lookAt(scene.renderer, Ogre::Vector3(0.95f, 0.5f, 1.0f), Ogre::Vector3(0.35f, 0.5f, -0.5f));
-    const std::string material = "VT_FullyTexturedRooms_AlphaPlane";
-    setParameter(material, "alphaPlaneDistance", 10.0f);
-    const Ogre::Image withoutLayer = scene.render(material);
-    setParameter(material, "alphaPlaneDistance", 0.04f);
-    const Mask near = differenceMask(scene.render(material), withoutLayer, 0.05f);
-    setParameter(material, "alphaPlaneDistance", 0.2f);
-    const Mask far = differenceMask(scene.render(material), withoutLayer, 0.05f);
+    for (const std::string material : materials) {
+        SCOPED_TRACE(material);
+        // All lit, so the layer shows in every room at night too.
+        if (parameterPass(material)->getFragmentProgramParameters()->_findNamedConstantDefinition("lightThreshold"))
+            setParameter(material, "lightThreshold", 1.0f);
+        setParameter(material, "alphaPlaneDistance", 10.0f);
+        const Ogre::Image withoutLayer = scene.render(material);
+        setParameter(material, "alphaPlaneDistance", 0.04f);
+        const Mask near = differenceMask(scene.render(material), withoutLayer, 0.05f);
+        setParameter(material, "alphaPlaneDistance", 0.2f);
+        const Mask far = differenceMask(scene.render(material), withoutLayer, 0.05f);
 
-    EXPECT_GT(near.count, 320u * 240u / 100);
-    EXPECT_GT(far.count, 320u * 240u / 200);
-    EXPECT_GT(centroidX(far), centroidX(near) + 4.0f);
+        EXPECT_GT(near.count, 320u * 240u / 100);
+        EXPECT_GT(far.count, 320u * 240u / 200);
+        EXPECT_GT(centroidX(far), centroidX(near) + 4.0f);
+    }
 }
 
 // Strength 0 is the regular grid, exactly the plain fully textured rooms; strength 1
@@ -97,6 +116,11 @@ TEST(ParameterEffects, UndeclaredConstantsChangeNothing)
         {"VT_FullyTexturedRooms", "lightThreshold", Ogre::Vector3(0.05f, 0, 0)},
         {"VT_DiffuseCube_FullyTexturedRooms_LightVariation", "alphaPlaneDistance", Ogre::Vector3(0.02f, 0, 0)},
         {"VT_FullyTexturedRooms_AlphaPlane", "displacementStrengths", Ogre::Vector3(2.0f, 0.0f, 2.0f)},
+        {"VT_DiffuseCube_CubeMapRooms", "lightThreshold", Ogre::Vector3(0.05f, 0, 0)},
+        {"VT_DiffuseCube_ProjectedRoomImages", "alphaPlaneDistance", Ogre::Vector3(0.02f, 0, 0)},
+        {"VT_DiffuseCube_DepthLayers", "lightThreshold", Ogre::Vector3(0.05f, 0, 0)},
+        {"VT_NightRooms", "alphaPlaneDistance", Ogre::Vector3(0.02f, 0, 0)},
+        {"VT_NightRooms_DepthLayers", "displacementStrengths", Ogre::Vector3(2.0f, 0.0f, 2.0f)},
     };
     MaterialTestScene scene;
     for (const Change& change : changes) {
@@ -113,5 +137,28 @@ TEST(ParameterEffects, UndeclaredConstantsChangeNothing)
         parameters->setNamedConstant(change.name, change.value);
         parameters->setIgnoreMissingParams(false);
         EXPECT_EQ(meanDifference(scene.render(change.material), before), 0.0f);
+    }
+}
+
+// Every extended material reads the room grid. Seen head-on, the z = 0 facade's windows
+// follow the x and y frequencies only; twice the z frequency makes the rooms behind them
+// half as deep, so what changes is the rooms alone.
+TEST(ParameterEffects, WallFrequenciesMoveTheRoomsOfTheExtendedMaterials)
+{
+    MaterialTestScene scene;
+    lookAt(scene.renderer, Ogre::Vector3(0.5f, 0.5f, 1.3f), Ogre::Vector3(0.5f, 0.5f, 0.0f));
+    const Ogre::Vector3 shallowRooms = kDefaultFrequencies * Ogre::Vector3(1.0f, 1.0f, 2.0f);
+    for (const std::string& material : extendedMaterialNames()) {
+        SCOPED_TRACE(material);
+        // All lit, so the night's dark rooms show their change too.
+        if (parameterPass(material)->getFragmentProgramParameters()->_findNamedConstantDefinition("lightThreshold"))
+            setParameter(material, "lightThreshold", 1.0f);
+        setParameter(material, "wallFrequencies", kDefaultFrequencies);
+        const Ogre::Image regular = scene.render(material);
+        setParameter(material, "wallFrequencies", shallowRooms);
+        const Ogre::Image shallow = scene.render(material);
+        setParameter(material, "wallFrequencies", kDefaultFrequencies);
+        const Mask changed = differenceMask(shallow, regular, 0.05f);
+        EXPECT_GT(changed.count, 320u * 240u / 10);
     }
 }

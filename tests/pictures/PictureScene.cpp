@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "demo/DemoApplication.h"
+#include "demo/ExtendedCatalogue.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ std::vector<PictureView> referenceViews()
         const std::string index = (i < 10 ? "0" : "") + std::to_string(i) + "_";
         views.push_back({index + material, "Box.mesh", material, boxEye, boxTarget});
     }
+    // The extended rows, numbered on after the catalogue as the program appends them.
+    size_t index = catalogue.materialCatalogue.size();
+    for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
+        views.push_back({std::to_string(index++) + "_" + entry.materialName, "Box.mesh", entry.materialName, boxEye,
+                         boxTarget});
     const Ogre::Vector3 towerEye(2.6f, 1.2f, 2.1f), towerTarget(0.5f, 1.45f, -0.5f);
     views.push_back({"VantorelledBuilding", "BoxHigh.mesh", "", towerEye, towerTarget});
     views.push_back({"PolygonedBuilding", "PolygonedBuilding.mesh", "", towerEye, towerTarget});

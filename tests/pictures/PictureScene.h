@@ -14,8 +14,9 @@ struct PictureView {
     Ogre::Vector3 target;
 };
 
-// Every catalogue material on the box from a corner, the two buildings in their own
-// looks, and each other catalogue mesh with the material the program starts with.
+// Every catalogue material and every extended one on the box from a corner, the two
+// buildings in their own looks, and each other catalogue mesh with the material the
+// program starts with.
 std::vector<PictureView> referenceViews();
 
 // The cameras from which the polygon building and the mapped building are compared.

@@ -4,15 +4,21 @@
 
 #include "PictureMeasures.h"
 #include "PictureScene.h"
+#include "demo/ExtendedCatalogue.h"
 
 // Usage, from the run directory:
 //   render_pictures references <directory>   every reference view, <view>.png at 320 x 240
 //   render_pictures comparison <directory>   per comparison camera NN_polygoned.png,
 //                                            NN_mapped.png and NN_difference.png at 400 x 300
+//   render_pictures extended <directory>     BoxHigh.mesh with the fully textured rooms (row 13),
+//                                            then with each extended material, NN_<material>.png
+//                                            at 400 x 300 from one camera
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "references") != 0 && std::strcmp(argv[1], "comparison") != 0)) {
-        std::fprintf(stderr, "usage: %s references|comparison <directory>\n", argv[0]);
+    const bool known = argc == 3 && (std::strcmp(argv[1], "references") == 0 ||
+                                     std::strcmp(argv[1], "comparison") == 0 || std::strcmp(argv[1], "extended") == 0);
+    if (!known) {
+        std::fprintf(stderr, "usage: %s references|comparison|extended <directory>\n", argv[0]);
         return 2;
     }
     const std::filesystem::path out = argv[2];
@@ -26,6 +32,19 @@ int main(int argc, char** argv)
         return 0;
     }
     PictureScene scene(400, 300, (out / "render_pictures.log").string());
+    if (std::strcmp(argv[1], "extended") == 0) {
+        const ComparisonCamera corner = comparisonCameras()[1];
+        std::vector<std::string> materials = {mappedBuildingWithCatalogueRooms(corner).material};
+        for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
+            materials.push_back(entry.materialName);
+        for (size_t i = 0; i < materials.size(); ++i) {
+            char file[256];
+            std::snprintf(file, sizeof file, "%02zu_%s.png", i, materials[i].c_str());
+            scene.render({materials[i], "BoxHigh.mesh", materials[i], corner.eye, corner.target}).save((out / file).string());
+            std::printf("%s\n", file);
+        }
+        return 0;
+    }
     const std::vector<ComparisonCamera> cameras = comparisonCameras();
     for (size_t i = 0; i < cameras.size(); ++i) {
         Ogre::Image polygoned = scene.render(polygonedBuilding(cameras[i]));

@@ -1,20 +1,11 @@
 #include "SkyCube.h"
 
+#include "CubeFaces.h"
 #include "Noise.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-struct Direction {
-    float x, y, z;
-};
-
-Direction normalised(Direction d)
-{
-    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    return {d.x / length, d.y / length, d.z / length};
-}
 
 // Building heights (as elevation) along the horizon; 96 whole cells round the circle so there is no seam.
 float skylineHeight(float azimuth)
@@ -53,27 +44,11 @@ Colour sky(Direction d)
     return mix(c, rgb(0.96f, 0.96f, 0.97f), cover * 0.85f);
 }
 
-// Cube face lookup as GL defines it, turned round: face and (sc, tc) in [-1, 1] to a direction.
-Direction faceDirection(const std::string& suffix, float sc, float tc)
-{
-    if (suffix == "_rt")
-        return {1.0f, -tc, -sc};
-    if (suffix == "_lf")
-        return {-1.0f, -tc, sc};
-    if (suffix == "_up")
-        return {sc, 1.0f, tc};
-    if (suffix == "_dn")
-        return {sc, -1.0f, -tc};
-    if (suffix == "_fr")
-        return {sc, -tc, 1.0f};
-    return {-sc, -tc, -1.0f};
-}
-
 }  // namespace
 
 Image skyCubeFace(const std::string& suffix, int size)
 {
     return paint(size, size, [&](float s, float t) {
-        return sky(normalised(faceDirection(suffix, 2.0f * s - 1.0f, 2.0f * t - 1.0f)));
+        return sky(normalised(cubeFaceDirection(suffix, 2.0f * s - 1.0f, 2.0f * t - 1.0f)));
     });
 }

@@ -2,12 +2,18 @@
 
 #include <Ogre.h>
 
+#include "CubeFaces.h"
 #include "CutoutTextures.h"
 #include "FacadeTextures.h"
 #include "Image.h"
+#include "NightSky.h"
 #include "PngFile.h"
+#include "ProjectedRoomImages.h"
+#include "RoomCubeMaps.h"
+#include "RoomInteriors.h"
 #include "RoomTextures.h"
 #include "SkyCube.h"
+#include "WindowDressing.h"
 
 namespace {
 
@@ -76,6 +82,23 @@ void generateTextures(const std::string& directory)
         cutouts.push_back(paint(kSize, kSize, painter));
     writePng(directory + "/room_cutouts.png", atlas(cutouts, 2), true);
 
-    for (const char* suffix : {"_rt", "_lf", "_up", "_dn", "_fr", "_bk"})
+    for (const char* suffix : kCubeFaceSuffixes)
         writeOpaque(directory, std::string("sky") + suffix + ".png", skyCubeFace(suffix, kSize));
+
+    // The other room forms: whole rooms with baked light, as cube maps and as head-on
+    // pictures (as wide as a room at the default frequencies), and what hangs at their glass.
+    for (const char* suffix : kCubeFaceSuffixes)
+        writeOpaque(directory, std::string("room_cubes") + suffix + ".png", roomCubeFace(suffix, kSize));
+    std::vector<Image> pictures;
+    for (int kind = 0; kind < kRoomInteriorKinds; ++kind)
+        pictures.push_back(projectedRoomImage(kind, 2 * kSize, 3 * kSize / 4));
+    writeOpaque(directory, "room_images.png", atlas(pictures, 2));
+    // The layered rooms' cut-outs as above, with the curtain and the blind in a third column.
+    writePng(directory + "/room_layers.png",
+             atlas({cutouts[0], cutouts[1], paint(kSize, kSize, curtainPanel), cutouts[2], cutouts[3],
+                    paint(kSize, kSize, slattedBlind)},
+                   3),
+             true);
+    for (const char* suffix : kCubeFaceSuffixes)
+        writeOpaque(directory, std::string("night_sky") + suffix + ".png", nightSkyCubeFace(suffix, kSize));
 }

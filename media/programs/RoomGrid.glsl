@@ -1,0 +1,24 @@
+// The room grid every room shader shares: the seed of a room cell, and the facade map's
+// cells, which follow the rooms at any wall frequencies.
+
+// A well mixed number in [0, 1) for a room cell and a purpose (salt).
+float roomRandom(vec3 cell, uint salt)
+{
+    uvec3 c = uvec3(ivec3(cell));
+    uint h = c.x * 0x8da6b343u ^ c.y * 0xd8163841u ^ c.z * 0xcb1ab31fu ^ salt * 0x9e3779b9u;
+    h = (h ^ (h >> 16)) * 0x7feb352du;
+    h = (h ^ (h >> 15)) * 0x846ca68bu;
+    h ^= h >> 16;
+    return float(h >> 8) * (1.0 / 16777216.0);
+}
+
+// Facade cell coordinates from the position, so windows follow the rooms at any frequency.
+// Left unwrapped (the map repeats) so mip selection sees no jump at cell borders.
+vec2 facadeCoordinates(vec3 position, vec3 normal, vec3 frequencies)
+{
+    vec3 cells = position * frequencies;
+    vec3 n = abs(normal);
+    if (n.y > max(n.x, n.z))
+        return cells.xz;
+    return vec2(n.x > n.z ? cells.z : cells.x, -cells.y);
+}

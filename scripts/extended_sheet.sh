@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Renders the Vantorelled building with today's fully textured rooms and with each material
+# of the extended catalogue, from one camera, and writes docs/extended.png, one labelled
+# tile each.
+# Usage: scripts/extended_sheet.sh [build directory]    (default: ./build, as scripts/build.sh makes)
+set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+cmake --build "$build" -j2 --target render_pictures generate_media run_media
+
+tiles="$(mktemp -d)"
+trap 'rm -rf "$tiles"' EXIT
+
+(cd "$build/run" && on_a_display ./render_pictures extended "$tiles")
+
+arguments=()
+for tile in "$tiles"/[0-9][0-9]_*.png; do
+  name="$(basename "$tile" .png)"
+  arguments+=(-label "${name#*_}" "$tile")
+done
+
+montage -background '#202226' -fill '#e8e8e8' -font DejaVu-Sans -pointsize 14 \
+  -title "Vantorel Demo: the fully textured rooms and the extended materials" \
+  "${arguments[@]}" -tile 3x -geometry 400x300+6+6 "$root/docs/extended.png"
+echo "$root/docs/extended.png"
