@@ -39,7 +39,7 @@ std::vector<PictureView> referenceViews()
         views.push_back({index + material, "Box.mesh", material, boxEye, boxTarget});
     }
     // The extended rows, numbered on after the catalogue as the program appends them.
-    size_t index = catalogue.materialCatalogue.size();
+    size_t index = catalogue.grid.materialCatalogue.size();
     for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
         views.push_back({std::to_string(index++) + "_" + entry.materialName, "Box.mesh", entry.materialName, boxEye,
                          boxTarget});
