@@ -11,7 +11,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 cmake --build "$build" -j2 --target render_pictures generate_media run_media
 
 tiles="$(mktemp -d)"
-trap 'rm -rf "$tiles"' EXIT
+on_exit 'rm -rf "$tiles"'
 
 (cd "$build/run" && on_a_display ./render_pictures extended "$tiles")
 
