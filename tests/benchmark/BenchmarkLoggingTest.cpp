@@ -47,7 +47,7 @@ TEST(BenchmarkLogging, CompleteRunLogsOnlyTheResults)
                             "\n  Different materials\tVT_Ceiling\t1\t2\n"})
         EXPECT_NE(results.find(row), std::string::npos) << row;
     std::vector<std::pair<int, int>> visits;
-    for (int p = 0; p < 121; ++p)
+    for (int p = 0; p < expectedPhaseCount(); ++p)
         visits.push_back({p, 1});
     expectResultsFileMatches(results, visits);
 }
