@@ -38,11 +38,9 @@ std::vector<PictureView> referenceViews()
         const std::string index = (i < 10 ? "0" : "") + std::to_string(i) + "_";
         views.push_back({index + material, "Box.mesh", material, boxEye, boxTarget});
     }
-    // The extended rows, numbered on after the catalogue as the program appends them.
-    size_t index = catalogue.grid.materialCatalogue.size();
+    // The extended rows by name alone, so a material added to the catalogue renames none of them.
     for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
-        views.push_back({std::to_string(index++) + "_" + entry.materialName, "Box.mesh", entry.materialName, boxEye,
-                         boxTarget});
+        views.push_back({"Extended_" + entry.materialName, "Box.mesh", entry.materialName, boxEye, boxTarget});
     const Ogre::Vector3 towerEye(2.6f, 1.2f, 2.1f), towerTarget(0.5f, 1.45f, -0.5f);
     views.push_back({"VantorelledBuilding", "BoxHigh.mesh", "", towerEye, towerTarget});
     views.push_back({"PolygonedBuilding", "PolygonedBuilding.mesh", "", towerEye, towerTarget});
