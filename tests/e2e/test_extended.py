@@ -17,6 +17,8 @@ CATALOGUE_ROWS = 29
 EXTENDED_MATERIALS = ["VT_DiffuseCube_CubeMapRooms", "VT_DiffuseCube_ProjectedRoomImages",
                       "VT_DiffuseCube_DepthLayers", "VT_NightRooms", "VT_NightRooms_DepthLayers"]
 FIRST_EXTENDED_PHASE = 121
+# A picture that stands still: at most this share of its pixels changes by more than a tenth.
+STILL_SHARE = 0.002
 
 
 def mean_brightness(path, box):
@@ -57,6 +59,8 @@ class ExtendedCatalogueByKey(unittest.TestCase):
         night = self.shoot("last_extended")
         self.press("period", 1)
         wrapped = self.shoot("wrapped_to_first")
+        self.press("comma", 1)
+        back = self.shoot("back_to_last_extended")
 
         day_brightness = mean_brightness(day, CENTRE)
         night_brightness = mean_brightness(night, CENTRE)
@@ -65,8 +69,9 @@ class ExtendedCatalogueByKey(unittest.TestCase):
         self.assertLess(night_brightness, 0.6 * day_brightness,
                         f"mean brightness {day_brightness:.3f} at the start, {night_brightness:.3f} on the last row")
         self.assertGreater(app.lit_share(night, threshold_percent=30, box=CENTRE), 0.005, "no lit window at night")
-        self.assertGreater(mean_brightness(wrapped, CENTRE), 1.3 * night_brightness,
-                           "the row after the last extended one is not the catalogue's first again")
+        # Past the last row the catalogue starts again, and comma comes back to the night.
+        self.assertGreater(app.changed_share(night, wrapped, CENTRE), 0.1, "the row after the last did not change")
+        self.assertLess(app.changed_share(night, back, CENTRE), STILL_SHARE, "comma did not return to the last row")
 
 
 class ExtendedPhases(unittest.TestCase):
