@@ -14,3 +14,11 @@ const std::vector<ExtendedMaterialEntry>& extendedMaterialCatalogueRows()
     };
     return rows;
 }
+
+std::vector<MaterialFrameRateGoal> extendedMaterialGoals()
+{
+    std::vector<MaterialFrameRateGoal> goals;
+    for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
+        goals.push_back({row.materialName, row.frameRateGoal});
+    return goals;
+}

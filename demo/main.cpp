@@ -18,16 +18,6 @@ namespace {
 // Exit statuses besides 0 and EXIT_FAILURE (a reported exception).
 const int badCommandLine = 2;
 const int resultsNotWritten = 3;
-
-std::vector<MaterialFrameRateGoal> extendedMaterialGoals(bool extended)
-{
-    std::vector<MaterialFrameRateGoal> goals;
-    if (!extended)
-        return goals;
-    for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
-        goals.push_back({row.materialName, row.frameRateGoal});
-    return goals;
-}
 }
 
 // The demo's entry: the engine shell, the demo and its benchmark. The command line asks
@@ -46,7 +36,7 @@ int main(int argc, char** argv)
     std::vector<BenchmarkRatio> ratios;
     try {
         table = makePhaseTable(application->benchmarkMeshes(), application->materialNames());
-        ratios = makeRatioTable(table, extendedMaterialGoals(extended));
+        ratios = makeRatioTable(table, extended ? extendedMaterialGoals() : std::vector<MaterialFrameRateGoal>());
         options = parseProgramOptions(arguments, table, ratios);
     } catch (const std::invalid_argument& error) {
         std::cerr << "VantorelDemo: " << error.what() << "\n" << programOptionsUsage();

@@ -30,14 +30,6 @@ std::vector<std::string> meshFilesOf(const TestDemo& demo)
     return files;
 }
 
-std::vector<MaterialFrameRateGoal> extendedGoals()
-{
-    std::vector<MaterialFrameRateGoal> goals;
-    for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
-        goals.push_back({row.materialName, row.frameRateGoal});
-    return goals;
-}
-
 // The tables of the plain catalogue, or of one with the extended materials after it.
 struct Tables {
     explicit Tables(bool extended)
@@ -49,7 +41,7 @@ struct Tables {
                 materials.push_back(row.materialName);
         }
         phases = makePhaseTable(demo.benchmarkMeshes(), materials);
-        ratios = makeRatioTable(phases, extended ? extendedGoals() : std::vector<MaterialFrameRateGoal>());
+        ratios = makeRatioTable(phases, extended ? extendedMaterialGoals() : std::vector<MaterialFrameRateGoal>());
     }
     std::vector<BenchmarkPhase> phases;
     std::vector<BenchmarkRatio> ratios;
