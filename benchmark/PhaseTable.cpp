@@ -77,6 +77,24 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& mes
 
     for (const std::string& material : materialNames)
         phases.push_back({"Vantorel with different materials", materialsTest, material, oneBox, material, 1, 0, false});
+
+    // With the round tower in the catalogue: each material whose rooms follow the facade,
+    // after its object-space form, on the tower and the same straight path.
+    const auto tower = std::find_if(meshes.begin(), meshes.end(),
+                                    [](const BenchmarkMesh& mesh) { return mesh.role == BenchmarkMeshRole::roundTower; });
+    if (tower == meshes.end())
+        return phases;
+    const std::string suffix = followingFacadeSuffix;
+    for (const std::string& material : materialNames) {
+        if (material.size() <= suffix.size() || material.compare(material.size() - suffix.size(), suffix.size(), suffix))
+            continue;
+        const std::string objectSpace = material.substr(0, material.size() - suffix.size());
+        if (std::find(materialNames.begin(), materialNames.end(), objectSpace) == materialNames.end())
+            continue;
+        for (const std::string& shown : {objectSpace, material})
+            phases.push_back({"rooms following the facade against object-space rooms, round tower",
+                              phaseTest::followingFacade, shown, tower->meshFile, shown, 1, 0, false});
+    }
     return phases;
 }
 

@@ -15,6 +15,7 @@ constexpr const char* textured = "Frequency of the interior walls (with textures
 constexpr const char* untextured = "Frequency of the interior walls (without textures)";
 constexpr const char* earlyZ = "Early z out";
 constexpr const char* materials = "Different materials";
+constexpr const char* followingFacade = "Rooms following the facade";
 }
 
 // One measured configuration of the benchmark: what it shows, how the camera moves
@@ -38,7 +39,11 @@ enum class BenchmarkMeshRole {
     polygonizedBuilding, // the building of real polygons, against ...
     vantorelledBuilding, // ... the same building drawn by the fragment program
     orbitTarget,         // the early z-out phases orbit it
+    roundTower,          // rooms that follow the facade are measured on it against object-space rooms
 };
+
+// A material whose rooms follow the facade is named as its object-space form with this after it.
+constexpr const char* followingFacadeSuffix = "_FollowingFacade";
 
 struct BenchmarkMesh {
     std::string meshFile;

@@ -18,6 +18,8 @@ struct HeadlineRatio {
 };
 
 const char* const fullyTexturedRooms = "VT_DiffuseCube_FullyTexturedRooms";
+// At most 10 % dearer than the object-space form.
+const float followingFacadeGoal = 0.9f;
 
 std::vector<HeadlineRatio> headlineRatios()
 {
@@ -53,6 +55,18 @@ std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& ta
     for (const MaterialFrameRateGoal& material : extendedMaterials) {
         ratios.push_back({"extended", material.materialName + " / fully textured rooms",
                           phaseOf(table, {phaseTest::materials, material.materialName, 1}), reference, material.goal});
+    }
+    // Rooms that follow the facade against the object-space rooms of the same form, on the
+    // round tower: the tangent frame costs a few multiply-adds per pixel.
+    const std::string suffix = followingFacadeSuffix;
+    for (size_t p = 0; p < table.size(); ++p) {
+        const std::string& variant = table[p].variant;
+        if (table[p].test != phaseTest::followingFacade || variant.size() <= suffix.size() ||
+            variant.compare(variant.size() - suffix.size(), suffix.size(), suffix))
+            continue;
+        const std::string objectSpace = variant.substr(0, variant.size() - suffix.size());
+        ratios.push_back({"extended", variant + " / object-space rooms, round tower", int(p),
+                          phaseOf(table, {phaseTest::followingFacade, objectSpace, 1}), followingFacadeGoal});
     }
     return ratios;
 }

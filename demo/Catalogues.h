@@ -26,6 +26,9 @@ struct MeshEntry {
 struct MaterialEntry {
     std::string materialName;
     std::string description;
+    // Its rooms follow the facade: on a mesh without facade coordinates and tangents they
+    // fall back to the object's grid, and the demo says so.
+    bool followsFacade = false;
 };
 
 // The meshes and materials on offer, in the order the user steps through them; the

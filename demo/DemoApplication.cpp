@@ -16,6 +16,18 @@ std::vector<MaterialEntry> materialRows(bool extendedCatalogue)
     if (extendedCatalogue) {
         for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
             rows.push_back({row.materialName, row.description});
+        for (const MaterialEntry& row : followingFacadeMaterialRows())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<MeshEntry> meshRows(bool extendedCatalogue)
+{
+    std::vector<MeshEntry> rows = meshCatalogueRows();
+    if (extendedCatalogue) {
+        for (const MeshEntry& row : extendedMeshCatalogueRows())
+            rows.push_back(row);
     }
     return rows;
 }
@@ -27,7 +39,7 @@ bool heldDown(OIS::KeyCode key)
 }
 
 DemoApplication::DemoApplication(bool extendedCatalogue)
-    : grid(meshCatalogueRows(), materialRows(extendedCatalogue)), benchmark(nullptr), infoPage(0),
+    : grid(meshRows(extendedCatalogue), materialRows(extendedCatalogue)), benchmark(nullptr), infoPage(0),
       scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "benchmark/RatioTable.h"
+#include "demo/Catalogues.h"
 
 // The opt-in materials (--extended): today's other forms of room shading, appended to the
 // material catalogue after the 29 and measured beside them. Each keeps, on one box, at
@@ -18,3 +19,13 @@ const std::vector<ExtendedMaterialEntry>& extendedMaterialCatalogueRows();
 
 // The rows' frame-rate goals, as the ratio table takes them.
 std::vector<MaterialFrameRateGoal> extendedMaterialGoals();
+
+// The forms above whose rooms follow the facade (each named as its object-space form with
+// followingFacadeSuffix after it), appended after the extended rows. They are measured
+// against their object-space form on the round tower.
+const std::vector<MaterialEntry>& followingFacadeMaterialRows();
+
+// The opt-in meshes (--extended), after the catalogue's six: buildings whose facades do not
+// lie along the object's axes, each with facade coordinates and tangents, and the round
+// tower of real polygons they are checked against. Whoever builds the catalogue appends them.
+const std::vector<MeshEntry>& extendedMeshCatalogueRows();

@@ -1,7 +1,10 @@
 #include "demo/GridSelection.h"
 
 #include <Ogre.h>
+#include <iostream>
 #include <stdexcept>
+
+#include "demo/FacadeFrame.h"
 
 namespace {
 int clampToLastRow(int index, size_t rows)
@@ -81,11 +84,19 @@ void GridSelection::destroyGrid()
 
 void GridSelection::applyMaterial()
 {
+    facadeFrameFallback = false;
     if (!meshUsesMaterials(currentMesh))
         return;
     const std::string& materialName = currentMaterialEntry().materialName;
     for (Ogre::Entity* entity : gridEntities)
         entity->setMaterialName(materialName);
+    // Told by the mesh's own vertex data, so a mesh of any name is judged alike.
+    if (!currentMaterialEntry().followsFacade || gridEntities.empty() || hasFacadeFrame(*gridEntities[0]->getMesh()))
+        return;
+    facadeFrameFallback = true;
+    const std::string& meshFile = currentMeshEntry().meshFile;
+    if (fallbackMeshesTold.insert(meshFile).second)
+        std::cerr << "VantorelDemo: " << facadeFrameFallbackNotice(meshFile) << std::endl;
 }
 
 void GridSelection::selectMesh(int index)

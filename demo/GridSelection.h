@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,12 @@ public:
     int currentMaterial = 0;
     std::vector<Ogre::Entity*> gridEntities;
     std::vector<Ogre::SceneNode*> gridNodes;
+    // The shown material's rooms would follow the facade, but the mesh carries no facade
+    // frame: they fall back to the object's grid (said once per mesh on stderr).
+    bool facadeFrameFallback = false;
 
 private:
+    std::set<std::string> fallbackMeshesTold;
+
     Ogre::SceneManager* sceneManager = nullptr;
 };

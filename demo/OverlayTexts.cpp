@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "demo/FacadeFrame.h"
 #include "demo/LiveParameters.h"
 
 namespace {
@@ -95,6 +96,8 @@ void writeDetailPage(std::ostream& first, std::ostream& second, const OverlaySta
               [](const MeshEntry& row) { return row.displayName; });
     second << "\n\nNumber of meshes: " << grid.gridSize * grid.gridSize;
 
+    if (grid.facadeFrameFallback)
+        first << "\n" << facadeFrameFallbackNotice(grid.currentMeshEntry().meshFile);
     if (grid.meshUsesMaterials(grid.currentMesh)) {
         first << "\n\nMaterials:";
         writeList(first, grid.materialCatalogue, grid.currentMaterial, listedMaterialRows,

@@ -4,12 +4,16 @@
 // ray leaves its room and look that point up in a picture of a whole room, light baked in.
 //
 // Each material's .program declaration switches a form on:
+//   FULL_TEXTURES           roomMap: wall, floor and ceiling side by side, lit as the plane-cast rooms
 //   CUBE_MAP_ROOMS          roomMap is a cube map holding four rooms; a room picks one and a mirroring
 //   PROJECTED_ROOM_IMAGES   roomMap holds four head-on pictures of rooms (2 x 2); a room picks one
 //   DEPTH_LAYERS            layerMap: a curtain or blind at the glass and a cut-out alphaPlaneDistance
 //                           inside (declares alphaPlaneDistance)
 //   NIGHT                   lights on in the share lightThreshold of the rooms, warm or cool, a dark
 //                           facade, and reflectionMap holds the night sky (declares lightThreshold)
+//   FACADE_FRAME            rooms counted along the facade (u along it, v up) and in along its
+//                           normal, from the mesh's facade coordinates and tangents; with the
+//                           vertex program's FACADE_FRAME. A mesh without them keeps object space.
 
 // Samplers of several types: fixed units keep the linker's check (two types on one unit)
 // quiet before OGRE sets them. The order is the materials' texture units.
@@ -22,6 +26,9 @@ layout(binding = 0) uniform sampler2D facadeMap;
 layout(binding = 1) uniform samplerCube reflectionMap;
 #ifdef CUBE_MAP_ROOMS
 layout(binding = 2) uniform samplerCube roomMap;
+#endif
+#ifdef FULL_TEXTURES
+layout(binding = 2) uniform sampler2D roomMap;
 #endif
 #ifdef PROJECTED_ROOM_IMAGES
 layout(binding = 2) uniform sampler2D roomMap;
@@ -40,6 +47,20 @@ varying vec3 objectViewDirection;
 varying vec3 worldNormal;
 varying vec3 worldViewDirection;
 varying float facadeLight;
+
+// The space the rooms are counted in: the facade's frame, or the object's own axes.
+#ifdef FACADE_FRAME
+varying vec3 facadePosition;
+varying vec3 facadeViewDirection;
+varying vec3 facadeNormal;
+#define roomPosition facadePosition
+#define roomViewDirection facadeViewDirection
+#define roomNormal facadeNormal
+#else
+#define roomPosition objectPosition
+#define roomViewDirection objectViewDirection
+#define roomNormal objectNormal
+#endif
 
 // The picture camera's distance in front of the window, in room depths: it is the one the
 // media tool rendered the pictures with (kPictureCameraDistance).
@@ -161,6 +182,33 @@ vec3 projectedRoomImage(inout RoomView room, Window window)
 }
 #endif
 
+#ifdef FULL_TEXTURES
+// The plane-cast rooms' look (Vantorel.frag, FULL_TEXTURES) from the surface the ray leaves
+// the room by: its kind picks the atlas tile and the light it gets, dimmer further in.
+vec3 texturedRoom(RoomView room, vec3 normal)
+{
+    vec3 local = room.exit;
+    float surface = 0.0;
+    vec2 uv;
+    float kindLight;
+    if (room.exitAxis.y > 0.0) {
+        surface = room.ray.y > 0.0 ? 2.0 : 1.0;
+        uv = local.xz;
+        kindLight = room.ray.y > 0.0 ? 1.0 : 0.85;
+    } else if (room.exitAxis.x > 0.0) {
+        uv = vec2(local.z, 1.0 - local.y);
+        kindLight = 0.9;
+    } else {
+        uv = vec2(local.x, 1.0 - local.y);
+        kindLight = 0.78;
+    }
+    float depth = room.exitDistance * max(dot(room.ray, -normal), 0.0);
+    uv = clamp(uv, 0.004, 0.996);
+    vec3 colour = texture2D(roomMap, (uv + vec2(surface, 0.0)) * vec2(1.0 / 3.0, 1.0)).rgb;
+    return colour * kindLight * (1.0 - 0.35 * clamp(depth, 0.0, 1.0));
+}
+#endif
+
 vec3 roomLight(inout RoomView room)
 {
 #ifdef NIGHT
@@ -228,12 +276,14 @@ Layer windowLayer(inout RoomView room, Window window)
 void main()
 {
     vec3 frequencies = wallFrequencies;
-    RoomView room = viewRoom(objectPosition, objectViewDirection, objectNormal, frequencies);
+    RoomView room = viewRoom(roomPosition, roomViewDirection, roomNormal, frequencies);
 #if defined(PROJECTED_ROOM_IMAGES) || defined(DEPTH_LAYERS)
-    Window window = windowIn(objectNormal);
+    Window window = windowIn(roomNormal);
 #endif
 #ifdef PROJECTED_ROOM_IMAGES
     vec3 interior = projectedRoomImage(room, window);
+#elif defined(FULL_TEXTURES)
+    vec3 interior = texturedRoom(room, roomNormal);
 #else
     vec3 interior = cubeMapRoom(room);
 #endif
@@ -245,7 +295,7 @@ void main()
     // room itself on a software rasteriser), so no cut-out shows through the cloth. The
     // layers take the room's light; the cloth lets a little of it through from behind.
     Layer cloth = windowLayer(room, window);
-    Layer furniture = furnitureLayer(room, objectViewDirection, normalize(objectNormal), window);
+    Layer furniture = furnitureLayer(room, roomViewDirection, normalize(roomNormal), window);
     vec2 tileTexels = vec2(textureSize(layerMap, 0)) / vec2(3.0, 2.0);
     vec4 layer = textureLod(layerMap, cloth.shown ? cloth.uv : furniture.uv, mipLevel(room, tileTexels.xyx));
     if (cloth.shown)
@@ -258,7 +308,7 @@ void main()
     vec3 n = normalize(worldNormal);
     vec3 sky = textureCube(reflectionMap, reflect(worldView, n)).rgb;
     float grazing = pow(1.0 - clamp(dot(-worldView, n), 0.0, 1.0), 4.0);
-    vec4 facade = texture2D(facadeMap, facadeCoordinates(objectPosition, objectNormal, frequencies));
+    vec4 facade = texture2D(facadeMap, facadeCoordinates(roomPosition, roomNormal, frequencies));
 #ifdef NIGHT
     // Moonlight on the wall, and a little of the room's own light round its window.
     vec3 wall = facade.rgb * (vec3(0.05, 0.055, 0.085) + 0.07 * light);

@@ -14,6 +14,21 @@ varying vec3 worldNormal;
 varying vec3 worldViewDirection;
 varying float facadeLight;
 
+#ifdef FACADE_FRAME
+// Rooms that follow the facade read the facade's own frame from the mesh:
+//   texture coordinates 1: u along the facade (growing to the right seen from outside) and
+//     v up it, in units where wallFrequencies.x rooms fit in one u and .y in one v;
+//   tangent: unit length, object space, along +u. The bitangent cross(normal, tangent)
+//     runs along +v; the rooms go in along -normal, wallFrequencies.z per unit.
+// A mesh without them leaves the tangent at zero: its rooms stay on the object-space grid.
+attribute vec3 tangent;
+// The surface point, view ray and normal in facade units: x along u, y along v, z out of
+// the wall, so the fragment program's room grid runs along the facade.
+varying vec3 facadePosition;
+varying vec3 facadeViewDirection;
+varying vec3 facadeNormal;
+#endif
+
 const vec3 sunDirection = vec3(0.45, 0.35, -0.82);
 
 // Both passes of the early depth material must land on exactly the same depth.
@@ -29,4 +44,18 @@ void main()
     worldViewDirection = (world * gl_Vertex).xyz - cameraPositionWorld.xyz;
     // Sunlight on the facade: per vertex, as facades are flat.
     facadeLight = 0.62 + 0.38 * max(dot(normalize(worldNormal), normalize(sunDirection)), 0.0);
+#ifdef FACADE_FRAME
+    if (dot(tangent, tangent) > 0.25) {
+        vec3 normal = normalize(gl_Normal);
+        vec3 bitangent = cross(normal, tangent);
+        facadePosition = vec3(gl_MultiTexCoord1.xy, 0.0);
+        facadeViewDirection = vec3(dot(objectViewDirection, tangent), dot(objectViewDirection, bitangent),
+                                   dot(objectViewDirection, normal));
+        facadeNormal = vec3(0.0, 0.0, 1.0);
+    } else {
+        facadePosition = objectPosition;
+        facadeViewDirection = objectViewDirection;
+        facadeNormal = objectNormal;
+    }
+#endif
 }

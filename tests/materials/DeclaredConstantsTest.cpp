@@ -51,6 +51,12 @@ const Declared kDeclared[] = {
     {"VT_DiffuseCube_DepthLayers", true, false, true, false},
     {"VT_NightRooms", true, true, false, false},
     {"VT_NightRooms_DepthLayers", true, true, true, false},
+    {"VT_DiffuseCube_FullyTexturedRooms_FollowingFacade", true, false, false, false},
+    {"VT_DiffuseCube_CubeMapRooms_FollowingFacade", true, false, false, false},
+    {"VT_DiffuseCube_ProjectedRoomImages_FollowingFacade", true, false, false, false},
+    {"VT_DiffuseCube_DepthLayers_FollowingFacade", true, false, true, false},
+    {"VT_NightRooms_FollowingFacade", true, true, false, false},
+    {"VT_NightRooms_DepthLayers_FollowingFacade", true, true, true, false},
 };
 
 // The value a declared constant holds before anyone sets it, read from the parameters.

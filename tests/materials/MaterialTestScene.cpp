@@ -16,6 +16,8 @@ std::vector<std::string> extendedMaterialNames()
     std::vector<std::string> names;
     for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
         names.push_back(entry.materialName);
+    for (const MaterialEntry& entry : followingFacadeMaterialRows())
+        names.push_back(entry.materialName);
     return names;
 }
 

@@ -39,6 +39,12 @@ void readTriangles(const Ogre::SubMesh* subMesh, int subMeshIndex, LoadedMesh& l
     const Ogre::VertexElement* position = declaration->findElementBySemantic(Ogre::VES_POSITION);
     const Ogre::VertexElement* normal = declaration->findElementBySemantic(Ogre::VES_NORMAL);
     const Ogre::VertexElement* uv = declaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES);
+    const Ogre::VertexElement* facade = declaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES, 1);
+    const Ogre::VertexElement* tangent = declaration->findElementBySemantic(Ogre::VES_TANGENT);
+    const bool frame = facade && tangent && facade->getType() == Ogre::VET_FLOAT2 &&
+                       tangent->getType() == Ogre::VET_FLOAT3 && facade->getSource() == position->getSource() &&
+                       tangent->getSource() == position->getSource();
+    loaded.everySubMeshHasFacadeFrame = loaded.everySubMeshHasFacadeFrame && frame;
     loaded.vertexCounts.push_back(vertexData->vertexCount);
     if (!position || !normal || !uv || uv->getType() != Ogre::VET_FLOAT2 ||
         position->getSource() != normal->getSource() || position->getSource() != uv->getSource()) {
@@ -62,6 +68,8 @@ void readTriangles(const Ogre::SubMesh* subMesh, int subMeshIndex, LoadedMesh& l
             triangle.position[corner] = readElement<Ogre::Vector3>(position, vertex);
             triangle.normal[corner] = readElement<Ogre::Vector3>(normal, vertex);
             triangle.uv[corner] = readElement<Ogre::Vector2>(uv, vertex);
+            triangle.facade[corner] = frame ? readElement<Ogre::Vector2>(facade, vertex) : Ogre::Vector2::ZERO;
+            triangle.tangent[corner] = frame ? readElement<Ogre::Vector3>(tangent, vertex) : Ogre::Vector3::ZERO;
         }
         loaded.triangles.push_back(triangle);
     }
@@ -95,6 +103,7 @@ LoadedMesh loadGeneratedMesh(const std::string& fileName)
     loaded.bounds = mesh->getBounds();
     loaded.materials = materialNames.namesByMesh[fileName];
     loaded.everySubMeshHasNormalsAndUvs = true;
+    loaded.everySubMeshHasFacadeFrame = true;
     for (unsigned short i = 0; i < mesh->getNumSubMeshes(); ++i)
         readTriangles(mesh->getSubMesh(i), i, loaded);
     return loaded;

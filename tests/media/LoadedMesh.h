@@ -10,6 +10,9 @@ struct MeshTriangle {
     Ogre::Vector3 position[3];
     Ogre::Vector3 normal[3];
     Ogre::Vector2 uv[3];
+    // Facade coordinates (texture coordinates 1) and tangents, where the mesh has them.
+    Ogre::Vector2 facade[3];
+    Ogre::Vector3 tangent[3];
     int subMesh;
 };
 
@@ -18,6 +21,7 @@ struct LoadedMesh {
     std::vector<std::string> materials;
     std::vector<size_t> vertexCounts;
     bool everySubMeshHasNormalsAndUvs;
+    bool everySubMeshHasFacadeFrame;
     std::vector<MeshTriangle> triangles;
 };
 

@@ -117,3 +117,48 @@ TEST(MappedAgainstPolygons, RoomEdgesAgreeFromEveryCamera)
         expectAgreement(row13, kCases[i].least, "BoxHigh.mesh, VT_DiffuseCube_FullyTexturedRooms", pictures);
     }
 }
+
+// The round tower: its rooms following the facade against the polygon round tower, at the
+// box's thresholds; the same rooms on the object's own grid (row 13's program) cut them
+// at an angle and must fail, or the measure could not tell the two mappings apart.
+TEST(MappedAgainstPolygons, RoundTowerRoomsFollowTheFacade)
+{
+    fs::create_directories(kOutputDir);
+    PictureScene scene(640, 480, (kOutputDir / "edge_agreement_round.log").string());
+    // The box's thresholds from its head-on and close cameras.
+    const Agreement least = {0.92, 0.98, 0.98};
+    for (const ComparisonCamera& camera : roundTowerCameras()) {
+        SCOPED_TRACE(camera.name);
+        Ogre::Image labels = scene.renderPolygonRoundTower(polygonRoundTower(camera), true);
+        const PixelMask region = roomRegion(labels, kRegionMargin);
+        EXPECT_GT(region.count(), 2000u);
+        // Seen steeply from below or above, a ceiling shows through single pixels of the facade
+        // where the storey lines meet the tower's corners (up to 12 here); a crack along an
+        // edge would be hundreds.
+        EXPECT_LT(strayRoomPixels(labels), region.count() / 1000)
+            << "see " << (kOutputDir / camera.name).string() << ".labels.png";
+        const PixelMask planes = luminanceEdges(labels, 0.05f);
+        Ogre::Image polygon = scene.renderPolygonRoundTower(polygonRoundTower(camera), false);
+        Ogre::Image following = scene.render(roundTowerFollowingFacade(camera));
+        Ogre::Image objectSpace = scene.render(roundTowerObjectSpace(camera));
+
+        const fs::path pictures = kOutputDir / camera.name;
+        labels.save(pictures.string() + ".labels.png");
+        polygon.save(pictures.string() + ".polygon.png");
+        following.save(pictures.string() + ".following.png");
+        objectSpace.save(pictures.string() + ".object-space.png");
+        edgeOverlay(luminanceEdges(polygon, kEdgeStep), luminanceEdges(following, kEdgeStep), region)
+            .save(pictures.string() + ".edges.png");
+
+        const Agreement facade = measure(planes, polygon, following, region);
+        const Agreement object = measure(planes, polygon, objectSpace, region);
+        std::printf("%-16s following the facade: planes %.3f, edges %.3f / %.3f; object space: planes %.3f, "
+                    "edges %.3f / %.3f\n",
+                    camera.name.c_str(), facade.planes, facade.polygonToMapped, facade.mappedToPolygon, object.planes,
+                    object.polygonToMapped, object.mappedToPolygon);
+        expectAgreement(facade, least, "RoundTower.mesh, rooms following the facade", pictures);
+        const bool objectAgrees = object.planes >= least.planes && object.polygonToMapped >= least.polygonToMapped &&
+                                  object.mappedToPolygon >= least.mappedToPolygon;
+        EXPECT_FALSE(objectAgrees) << "the object-space rooms passed as well: the measure cannot tell them apart";
+    }
+}

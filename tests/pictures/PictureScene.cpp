@@ -1,9 +1,12 @@
 #include "PictureScene.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "demo/DemoApplication.h"
 #include "demo/ExtendedCatalogue.h"
+#include "meshes/RoundTower.h"
 
 namespace {
 
@@ -41,6 +44,18 @@ std::vector<PictureView> referenceViews()
     // The extended rows by name alone, so a material added to the catalogue renames none of them.
     for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
         views.push_back({"Extended_" + entry.materialName, "Box.mesh", entry.materialName, boxEye, boxTarget});
+    // The rooms that follow the facade on the round tower and the turned block, each of
+    // them from one camera; and the curved building.
+    const Ogre::Vector3 roundEye(2.3f, 1.3f, 1.2f), roundTarget(1.0f, 1.0f, -1.0f);
+    const Ogre::Vector3 blockEye(2.2f, 0.7f, 1.7f), blockTarget(0.5f, 1.0f, -0.5f);
+    for (const MaterialEntry& entry : followingFacadeMaterialRows()) {
+        views.push_back({"RoundTower_" + entry.materialName, "RoundTower.mesh", entry.materialName, roundEye, roundTarget});
+        views.push_back(
+            {"TurnedBlock_" + entry.materialName, "TurnedBlock.mesh", entry.materialName, blockEye, blockTarget});
+    }
+    views.push_back({"ArcBuilding_VT_DiffuseCube_CubeMapRooms_FollowingFacade", "ArcBuilding.mesh",
+                     "VT_DiffuseCube_CubeMapRooms_FollowingFacade", Ogre::Vector3(1.2f, 1.1f, 2.6f),
+                     Ogre::Vector3(0.0f, 0.7f, -0.3f)});
     const Ogre::Vector3 towerEye(2.6f, 1.2f, 2.1f), towerTarget(0.5f, 1.45f, -0.5f);
     views.push_back({"VantorelledBuilding", "BoxHigh.mesh", "", towerEye, towerTarget});
     views.push_back({"PolygonedBuilding", "PolygonedBuilding.mesh", "", towerEye, towerTarget});
@@ -86,6 +101,36 @@ PictureView mappedBuildingWithCatalogueRooms(const ComparisonCamera& camera)
             camera.target};
 }
 
+std::vector<ComparisonCamera> roundTowerCameras()
+{
+    // The tower stands round (1, 0, -1); its ninth storey spans y 1.00 to 1.13.
+    const Ogre::Vector3 axis(1.0f, 1.06f, -1.0f);
+    return {
+        {"tower-head-on", Ogre::Vector3(1.0f, 1.06f, 1.4f), axis},
+        {"tower-turned", Ogre::Vector3(2.9f, 1.3f, 0.2f), axis},
+        {"tower-below", Ogre::Vector3(0.03f, 0.75f, 0.69f), Ogre::Vector3(0.58f, 1.1f, -0.26f)},
+        {"tower-above", Ogre::Vector3(2.2f, 1.9f, -2.6f), axis},
+        {"tower-close", Ogre::Vector3(1.5f, 1.06f, 0.35f), axis},
+    };
+}
+
+PictureView polygonRoundTower(const ComparisonCamera& camera)
+{
+    return {camera.name + " polygon tower", "PolygonRoundTower.mesh", "", camera.eye, camera.target};
+}
+
+PictureView roundTowerFollowingFacade(const ComparisonCamera& camera)
+{
+    return {camera.name + " following the facade", "RoundTower.mesh",
+            "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade", camera.eye, camera.target};
+}
+
+PictureView roundTowerObjectSpace(const ComparisonCamera& camera)
+{
+    return {camera.name + " object space", "RoundTower.mesh", "VT_DiffuseCube_FullyTexturedRooms", camera.eye,
+            camera.target};
+}
+
 PictureScene::PictureScene(int width, int height, const std::string& logFile)
 {
     renderer = startMaterialRenderer(width, height, logFile);
@@ -108,6 +153,12 @@ Ogre::Image PictureScene::render(const PictureView& view)
 Ogre::Image PictureScene::renderLabels(const PictureView& view)
 {
     show(renderer, view);
+    labelParts();
+    return renderImage(renderer);
+}
+
+void PictureScene::labelParts()
+{
     for (Ogre::SubEntity* part : renderer.entity->getSubEntities()) {
         const bool facade = part->getMaterialName().find("Facade") != std::string::npos;
         if (facade) {
@@ -120,7 +171,65 @@ Ogre::Image PictureScene::renderLabels(const PictureView& view)
         }
         part->setMaterialName(facade ? "PictureLabels/Facade" : "PictureLabels/Room", kLabelGroup);
     }
-    return renderImage(renderer);
+}
+
+namespace {
+// The side of the round tower whose facade the ray through each pixel enters by; -1 off the
+// tower or through the roof. The tower stands in object space as the scene's entity.
+std::vector<int> roundTowerSides(const Ogre::Camera& camera, size_t width, size_t height)
+{
+    std::vector<int> sides(width * height, -1);
+    for (size_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < width; ++x) {
+            const Ogre::Ray ray = camera.getCameraToViewportRay((float(x) + 0.5f) / float(width),
+                                                                (float(y) + 0.5f) / float(height));
+            float enter = 0, leave = std::numeric_limits<float>::max();
+            int side = -1;
+            for (int i = 0; i < roundTower::sides; ++i) {
+                const Ogre::Vector3 normal = roundTower::sideNormal(i);
+                const float towards = ray.getDirection().dotProduct(normal);
+                const float t = (roundTower::corner(i) - ray.getOrigin()).dotProduct(normal) / towards;
+                if (towards < 0 && t > enter) {
+                    enter = t;
+                    side = i;
+                } else if (towards > 0) {
+                    leave = std::min(leave, t);
+                }
+            }
+            const float at = ray.getPoint(enter).y;
+            if (side >= 0 && enter < leave && at >= 0 && at <= float(roundTower::height))
+                sides[y * width + x] = side;
+        }
+    }
+    return sides;
+}
+}  // namespace
+
+Ogre::Image PictureScene::renderPolygonRoundTower(const PictureView& view, bool labels)
+{
+    show(renderer, view);
+    Ogre::Image composed = renderImage(renderer);
+    const size_t width = composed.getWidth(), height = composed.getHeight();
+    const std::vector<int> sides = roundTowerSides(*renderer.camera, width, height);
+    for (int side = 0; side < roundTower::sides; ++side) {
+        if (std::find(sides.begin(), sides.end(), side) == sides.end())
+            continue;
+        show(renderer, view);
+        if (labels)
+            labelParts();
+        // Part 0 is the facade; side i's room is parts 1 + 3i to 3 + 3i.
+        const unsigned parts = unsigned(renderer.entity->getNumSubEntities());
+        for (unsigned k = 1; k < parts; ++k)
+            renderer.entity->getSubEntity(k)->setVisible(int(k - 1) / 3 == side);
+        const Ogre::Image alone = renderImage(renderer);
+        for (size_t y = 0; y < height; ++y) {
+            for (size_t x = 0; x < width; ++x) {
+                if (sides[y * width + x] == side)
+                    composed.setColourAt(alone.getColourAt(x, y, 0), x, y, 0);
+            }
+        }
+    }
+    return composed;
 }
 
 Ogre::Image loadPng(const std::string& path)

@@ -32,6 +32,13 @@ PictureView polygonedBuilding(const ComparisonCamera& camera);
 PictureView mappedBuilding(const ComparisonCamera& camera);               // BoxHigh.mesh, its own material
 PictureView mappedBuildingWithCatalogueRooms(const ComparisonCamera& camera);  // BoxHigh.mesh, row 13
 
+// The round tower: the cameras it is compared from, the polygon tower, and the mapped tower
+// with the fully textured rooms following its facade, or on the object's own grid (row 13).
+std::vector<ComparisonCamera> roundTowerCameras();
+PictureView polygonRoundTower(const ComparisonCamera& camera);
+PictureView roundTowerFollowingFacade(const ComparisonCamera& camera);
+PictureView roundTowerObjectSpace(const ComparisonCamera& camera);
+
 // The engine with the picture tests' own label materials, rendering off-screen at a fixed size.
 struct PictureScene {
     MaterialRenderer renderer;
@@ -43,6 +50,14 @@ struct PictureScene {
     // The view with the facade black (with the facade's own depth bias) and every room
     // plane in a colour of its orientation.
     Ogre::Image renderLabels(const PictureView& view);
+    // The polygon round tower (its own look, or labels) with every window showing only its
+    // own room: the rooms behind neighbouring sides overlap, as the rooms that follow the
+    // facade do. Each side facing the camera is drawn with its room alone, and each pixel
+    // taken from the side the view ray enters the tower by.
+    Ogre::Image renderPolygonRoundTower(const PictureView& view, bool labels);
+
+private:
+    void labelParts();
 };
 
 Ogre::Image loadPng(const std::string& path);

@@ -9,6 +9,10 @@ struct MeshVertex {
     Ogre::Vector3 position;
     Ogre::Vector3 normal;
     Ogre::Vector2 uv;
+    // The facade's own frame, written only for a part with facadeFrame: u along the
+    // facade and v up it in object units (texture coordinates 1), and the unit tangent along u.
+    Ogre::Vector2 facade = Ogre::Vector2::ZERO;
+    Ogre::Vector3 tangent = Ogre::Vector3::ZERO;
 };
 
 // One submesh: its material name, its vertices and its triangle list.
@@ -16,6 +20,8 @@ struct MeshPart {
     std::string material;
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
+    // Whether the vertices carry facade coordinates and tangents (rooms that follow the facade).
+    bool facadeFrame = false;
 };
 
 // A flat rectangle seen from its front: corner = origin + a * right + b * up for a, b in

@@ -5,7 +5,7 @@
 
 namespace {
 
-void fillVertexData(Ogre::SubMesh* subMesh, const std::vector<MeshVertex>& vertices)
+void fillVertexData(Ogre::SubMesh* subMesh, const std::vector<MeshVertex>& vertices, bool facadeFrame)
 {
     subMesh->useSharedVertices = false;
     subMesh->vertexData = new Ogre::VertexData();
@@ -15,13 +15,21 @@ void fillVertexData(Ogre::SubMesh* subMesh, const std::vector<MeshVertex>& verti
     offset += declaration->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_POSITION).getSize();
     offset += declaration->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_NORMAL).getSize();
     offset += declaration->addElement(0, offset, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0).getSize();
+    if (facadeFrame) {
+        offset += declaration->addElement(0, offset, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 1).getSize();
+        offset += declaration->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_TANGENT).getSize();
+    }
 
     std::vector<float> packed;
-    packed.reserve(vertices.size() * 8);
+    packed.reserve(vertices.size() * 13);
     for (const MeshVertex& vertex : vertices) {
         const float values[8] = {vertex.position.x, vertex.position.y, vertex.position.z, vertex.normal.x,
                                  vertex.normal.y,   vertex.normal.z,   vertex.uv.x,       vertex.uv.y};
         packed.insert(packed.end(), values, values + 8);
+        if (!facadeFrame)
+            continue;
+        const float frame[5] = {vertex.facade.x, vertex.facade.y, vertex.tangent.x, vertex.tangent.y, vertex.tangent.z};
+        packed.insert(packed.end(), frame, frame + 5);
     }
     Ogre::HardwareVertexBufferSharedPtr buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
         offset, vertices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
@@ -67,7 +75,7 @@ void writeMesh(const std::string& directory, const std::string& fileName, const 
     float radius = 0;
     for (const MeshPart& part : parts) {
         Ogre::SubMesh* subMesh = mesh->createSubMesh();
-        fillVertexData(subMesh, part.vertices);
+        fillVertexData(subMesh, part.vertices, part.facadeFrame);
         fillIndexData(subMesh, part.indices, part.vertices.size());
         nameMaterial(subMesh, part.material);
         for (const MeshVertex& vertex : part.vertices) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "demo/Catalogues.h"
+#include "demo/ExtendedCatalogue.h"
 
 #include "meshes/MeshWriter.h"
 #include "meshes/Shapes.h"
@@ -24,6 +25,10 @@ const MeshRecipe meshRecipes[] = {
     {"ManyBuildings.mesh", makeManyBuildings},
     {"PolygonedBuilding.mesh", makePolygonedBuilding},
     {"BoxHigh.mesh", makeBoxHigh},
+    {"RoundTower.mesh", makeRoundTower},
+    {"TurnedBlock.mesh", makeTurnedBlock},
+    {"ArcBuilding.mesh", makeArcBuilding},
+    {"PolygonRoundTower.mesh", makePolygonRoundTower},
 };
 
 const MeshRecipe& recipeFor(const std::string& meshFile)
@@ -46,6 +51,8 @@ void generateMeshes(const std::string& directory)
     Ogre::Root root("", "", "");
     auto* buffers = new Ogre::DefaultHardwareBufferManager();
     for (const MeshEntry& row : meshCatalogueRows())
+        writeMesh(directory, row.meshFile, recipeFor(row.meshFile).make());
+    for (const MeshEntry& row : extendedMeshCatalogueRows())
         writeMesh(directory, row.meshFile, recipeFor(row.meshFile).make());
     Ogre::MaterialManager::getSingleton().removeAll();
     delete buffers;

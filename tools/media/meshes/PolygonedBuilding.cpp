@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "meshes/RoundTower.h"
 #include "meshes/Shapes.h"
 
 // The tower x in [0, 1], y in [0, 3], z in [-1, 0] with its rooms built as real
@@ -169,7 +170,74 @@ MeshPart makeFloorsOrCeilings(bool floors)
     return part;
 }
 
+// The round tower's side i: its facade with the windows, and behind it one column of rooms,
+// a box as deep as a room (walls at both ends and at the back, a floor and a ceiling per
+// storey). Along the side s runs as the facade coordinate u, so cells fall where the
+// rooms that follow the facade count them.
+void addRoundTowerSide(MeshPart& facade, MeshPart& walls, MeshPart& floors, MeshPart& ceilings, int i)
+{
+    using namespace roundTower;
+    const double h = height, f = roomsPerUnit, g = storeysPerUnit;
+    const double depth = 1 / f;
+    const Ogre::Vector3 t = sideTangent(i), n = sideNormal(i);
+    const double u = i * sideWidth;
+    // The point where s = 0 on the line of the side: every face of the side is measured from it.
+    const Ogre::Vector3 start = corner(i) - float(u) * t;
+    addGridFace(facade, {start, t, unitY, u, u + sideWidth, 0, h, f, g, true});
+    const Ogre::Vector3 back = start - float(depth) * n;
+    addGridFace(walls, {back, t, unitY, u, u + sideWidth, 0, h, f, g, false});
+    addGridFace(walls, {corner(i), -n, unitY, 0, depth, 0, h, f, g, false});
+    addGridFace(walls, {corner(i + 1) - float(depth) * n, n, unitY, 0, depth, 0, h, f, g, false});
+    for (double y : gridPlanes(h, g)) {
+        const Ogre::Vector3 level = start + float(y) * unitY;
+        if (y < h)
+            addGridFace(floors, {level, t, -n, u, u + sideWidth, 0, depth, f, f, false});
+        if (y > 0)
+            addGridFace(ceilings, {level, t, n, u, u + sideWidth, -depth, 0, f, f, false});
+    }
+}
+
 } // namespace
+
+// The boxes behind neighbouring sides overlap towards the corners (each is as wide as its
+// side and a room deep, as the rooms that follow the facade count them), so a window may
+// only show its own room: each side's room is its own three parts (walls, floors,
+// ceilings, after the facade), for a picture to show one room at a time.
+std::vector<MeshPart> makePolygonRoundTower()
+{
+    MeshPart facade{"PolygonedBuilding/Facade", {}, {}};
+    std::vector<MeshPart> rooms;
+    for (int i = 0; i < roundTower::sides; ++i) {
+        MeshPart walls{"PolygonedBuilding/Walls", {}, {}};
+        MeshPart floors{"PolygonedBuilding/Floors", {}, {}};
+        MeshPart ceilings{"PolygonedBuilding/Ceilings", {}, {}};
+        addRoundTowerSide(facade, walls, floors, ceilings, i);
+        rooms.insert(rooms.end(), {walls, floors, ceilings});
+    }
+    // A flat roof in the plain wall colour, as the polygon building's.
+    const auto centre = static_cast<uint32_t>(facade.vertices.size());
+    const Ogre::Vector3 top(0, float(roundTower::height), 0);
+    facade.vertices.push_back({roundTower::centre + top, unitY, Ogre::Vector2(0.02f, 0.02f)});
+    for (int i = 0; i < roundTower::sides; ++i)
+        facade.vertices.push_back({roundTower::corner(i) + top, unitY, Ogre::Vector2(0.02f, 0.02f)});
+    for (uint32_t i = 0; i < uint32_t(roundTower::sides); ++i)
+        facade.indices.insert(facade.indices.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % roundTower::sides});
+    rooms.insert(rooms.begin(), facade);
+    // Pieces measured from different sides put a shared corner a rounding apart, and the
+    // rasteriser would leave a crack there: every vertex on a corner's edge takes its place.
+    for (MeshPart& part : rooms) {
+        for (MeshVertex& vertex : part.vertices) {
+            for (int i = 0; i < roundTower::sides; ++i) {
+                const Ogre::Vector3 corner = roundTower::corner(i);
+                if (std::abs(vertex.position.x - corner.x) < 1e-4f && std::abs(vertex.position.z - corner.z) < 1e-4f) {
+                    vertex.position.x = corner.x;
+                    vertex.position.z = corner.z;
+                }
+            }
+        }
+    }
+    return rooms;
+}
 
 std::vector<MeshPart> makePolygonedBuilding()
 {

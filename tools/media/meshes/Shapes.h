@@ -11,3 +11,10 @@ std::vector<MeshPart> makeSphere();
 std::vector<MeshPart> makeManyBuildings();
 std::vector<MeshPart> makePolygonedBuilding();
 std::vector<MeshPart> makeBoxHigh();
+
+// The extended catalogue's buildings, with facade coordinates and tangents, and the
+// polygon round tower they are checked against.
+std::vector<MeshPart> makeRoundTower();
+std::vector<MeshPart> makeTurnedBlock();
+std::vector<MeshPart> makeArcBuilding();
+std::vector<MeshPart> makePolygonRoundTower();
