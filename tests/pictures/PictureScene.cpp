@@ -44,18 +44,6 @@ std::vector<PictureView> referenceViews()
     // The extended rows by name alone, so a material added to the catalogue renames none of them.
     for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
         views.push_back({"Extended_" + entry.materialName, "Box.mesh", entry.materialName, boxEye, boxTarget});
-    // The rooms that follow the facade on the round tower and the turned block, each of
-    // them from one camera; and the curved building.
-    const Ogre::Vector3 roundEye(2.3f, 1.3f, 1.2f), roundTarget(1.0f, 1.0f, -1.0f);
-    const Ogre::Vector3 blockEye(2.2f, 0.7f, 1.7f), blockTarget(0.5f, 1.0f, -0.5f);
-    for (const MaterialEntry& entry : followingFacadeMaterialRows()) {
-        views.push_back({"RoundTower_" + entry.materialName, "RoundTower.mesh", entry.materialName, roundEye, roundTarget});
-        views.push_back(
-            {"TurnedBlock_" + entry.materialName, "TurnedBlock.mesh", entry.materialName, blockEye, blockTarget});
-    }
-    views.push_back({"ArcBuilding_VT_DiffuseCube_CubeMapRooms_FollowingFacade", "ArcBuilding.mesh",
-                     "VT_DiffuseCube_CubeMapRooms_FollowingFacade", Ogre::Vector3(1.2f, 1.1f, 2.6f),
-                     Ogre::Vector3(0.0f, 0.7f, -0.3f)});
     const Ogre::Vector3 towerEye(2.6f, 1.2f, 2.1f), towerTarget(0.5f, 1.45f, -0.5f);
     views.push_back({"VantorelledBuilding", "BoxHigh.mesh", "", towerEye, towerTarget});
     views.push_back({"PolygonedBuilding", "PolygonedBuilding.mesh", "", towerEye, towerTarget});
@@ -68,6 +56,18 @@ std::vector<PictureView> referenceViews()
         const std::string name = entry.meshFile.substr(0, entry.meshFile.find('.'));
         views.push_back({name, entry.meshFile, startMaterial, orbitEye(entry, height), entry.target});
     }
+    // The rooms that follow the facade on the round tower and the turned block, each of
+    // them from one camera; and the curved building.
+    const Ogre::Vector3 roundEye(2.3f, 1.3f, 1.2f), roundTarget(1.0f, 1.0f, -1.0f);
+    const Ogre::Vector3 blockEye(2.2f, 0.7f, 1.7f), blockTarget(0.5f, 1.0f, -0.5f);
+    for (const MaterialEntry& entry : followingFacadeMaterialRows()) {
+        views.push_back({"RoundTower_" + entry.materialName, "RoundTower.mesh", entry.materialName, roundEye, roundTarget});
+        views.push_back(
+            {"TurnedBlock_" + entry.materialName, "TurnedBlock.mesh", entry.materialName, blockEye, blockTarget});
+    }
+    views.push_back({"ArcBuilding_VT_DiffuseCube_CubeMapRooms_FollowingFacade", "ArcBuilding.mesh",
+                     "VT_DiffuseCube_CubeMapRooms_FollowingFacade", Ogre::Vector3(1.2f, 1.1f, 2.6f),
+                     Ogre::Vector3(0.0f, 0.7f, -0.3f)});
     return views;
 }
 
