@@ -59,7 +59,7 @@ std::vector<PictureView> referenceViews()
     // The rooms that follow the facade on the round tower and the turned block, each of
     // them from one camera; and the curved building.
     const Ogre::Vector3 roundEye(2.3f, 1.3f, 1.2f), roundTarget(1.0f, 1.0f, -1.0f);
-    const Ogre::Vector3 blockEye(2.2f, 0.7f, 1.7f), blockTarget(0.5f, 1.0f, -0.5f);
+    const Ogre::Vector3 blockEye(3.3f, 0.9f, 0.3f), blockTarget(0.5f, 1.0f, -0.5f);
     for (const MaterialEntry& entry : followingFacadeMaterialRows()) {
         views.push_back({"RoundTower_" + entry.materialName, "RoundTower.mesh", entry.materialName, roundEye, roundTarget});
         views.push_back(
