@@ -13,12 +13,15 @@
 //   render_pictures extended <directory>     BoxHigh.mesh with the fully textured rooms (row 13),
 //                                            then with each extended material, NN_<material>.png
 //                                            at 400 x 300 from one camera
+//   render_pictures round-tower <directory>  the round tower from one camera at 400 x 300:
+//                                            object-space.png, following.png, polygons.png
 int main(int argc, char** argv)
 {
     const bool known = argc == 3 && (std::strcmp(argv[1], "references") == 0 ||
-                                     std::strcmp(argv[1], "comparison") == 0 || std::strcmp(argv[1], "extended") == 0);
+                                     std::strcmp(argv[1], "comparison") == 0 || std::strcmp(argv[1], "extended") == 0 ||
+                                     std::strcmp(argv[1], "round-tower") == 0);
     if (!known) {
-        std::fprintf(stderr, "usage: %s references|comparison|extended <directory>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s references|comparison|extended|round-tower <directory>\n", argv[0]);
         return 2;
     }
     const std::filesystem::path out = argv[2];
@@ -32,6 +35,14 @@ int main(int argc, char** argv)
         return 0;
     }
     PictureScene scene(400, 300, (out / "render_pictures.log").string());
+    if (std::strcmp(argv[1], "round-tower") == 0) {
+        const ComparisonCamera camera = roundTowerCameras()[1];
+        scene.render(roundTowerObjectSpace(camera)).save((out / "object-space.png").string());
+        scene.render(roundTowerFollowingFacade(camera)).save((out / "following.png").string());
+        scene.renderPolygonRoundTower(polygonRoundTower(camera), false).save((out / "polygons.png").string());
+        std::printf("%s\n", camera.name.c_str());
+        return 0;
+    }
     if (std::strcmp(argv[1], "extended") == 0) {
         const ComparisonCamera corner = comparisonCameras()[1];
         std::vector<std::string> materials = {mappedBuildingWithCatalogueRooms(corner).material};
