@@ -4,6 +4,10 @@
 
 #include "CatalogueRows.h"
 #include "CoreTestDemo.h"
+#include "demo/ExtendedCatalogue.h"
+#include "demo/FacadeFrame.h"
+#include "demo/OverlayTexts.h"
+#include "demo/ShaderParameterSet.h"
 
 // The object grid on the real scene manager: names, places, order, selection and rotation.
 
@@ -285,4 +289,43 @@ TEST_F(ObjectGrid, RebuildAndDestroyLeaveNoStrayObjects)
     EXPECT_TRUE(demo.renderFrame(0.016f));
     demo.grid.buildGrid();
     EXPECT_EQ(objectEntitiesIn(demo.getSceneManager()).size(), 4u);
+}
+
+// A material whose rooms follow the facade, on a mesh without facade coordinates and
+// tangents, keeps the object's grid: the grid says so once per mesh on stderr and, while
+// it lasts, on the detail page. Judged by the mesh's vertex data: the round tower has them.
+TEST_F(ObjectGrid, RoomsFollowingTheFacadeFallBackWithoutTheMeshesFrameAndSaySoOncePerMesh)
+{
+    demo.grid.materialCatalogue[6].followsFacade = true;
+    demo.grid.meshCatalogue.push_back(extendedMeshCatalogueRows()[0]);
+    const int tower = int(demo.grid.meshCatalogue.size()) - 1;
+    ASSERT_EQ(demo.grid.meshCatalogue[tower].meshFile, "RoundTower.mesh");
+    const ShaderParameterSet parameters;
+    const std::vector<bool> declared(liveParameterRows().size(), true);
+    auto detailPage = [&] { return informationTexts({1, demo.grid, 0, parameters.values(), declared}).first; };
+
+    testing::internal::CaptureStderr();
+    demo.selectMaterial(6);
+    EXPECT_TRUE(demo.grid.facadeFrameFallback);
+    EXPECT_NE(detailPage().find(facadeFrameFallbackNotice("Box.mesh")), std::string::npos);
+    demo.grid.selectMesh(1);
+    demo.grid.selectMesh(0);
+    demo.selectMaterial(6);
+    demo.grid.selectMesh(tower);
+    EXPECT_FALSE(demo.grid.facadeFrameFallback);
+    EXPECT_EQ(detailPage().find("facade coordinates"), std::string::npos);
+    demo.grid.selectMesh(0);
+    demo.selectMaterial(7);
+    EXPECT_FALSE(demo.grid.facadeFrameFallback);
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    auto times = [&](const std::string& line) {
+        size_t count = 0;
+        for (size_t at = told.find(line); at != std::string::npos; at = told.find(line, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(times(facadeFrameFallbackNotice("Box.mesh")), 1u) << told;
+    EXPECT_EQ(times(facadeFrameFallbackNotice("Cylinder.mesh")), 1u) << told;
+    EXPECT_EQ(times("RoundTower.mesh"), 0u) << told;
 }
