@@ -73,13 +73,35 @@ TEST(Catalogues, OnlyTheTwoBuildingsKeepTheirOwnMaterials)
 TEST(Catalogues, TheExtendedMaterialsFollowTheCataloguesOwn)
 {
     const DemoApplication demo(true);
-    const std::vector<ExtendedMaterialEntry>& extended = extendedMaterialCatalogueRows();
-    ASSERT_EQ(demo.grid.materialCatalogue.size(), std::size(materialRows) + extended.size());
-    for (size_t i = 0; i < demo.grid.materialCatalogue.size(); ++i) {
+    // The catalogue's rows, the extended forms, then those forms following the facade.
+    std::vector<MaterialEntry> expected;
+    for (const MaterialRow& row : materialRows)
+        expected.push_back({row.materialName, row.description});
+    for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
+        expected.push_back({row.materialName, row.description});
+    for (const MaterialEntry& row : followingFacadeMaterialRows())
+        expected.push_back(row);
+    ASSERT_EQ(demo.grid.materialCatalogue.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
         const MaterialEntry& row = demo.grid.materialCatalogue[i];
-        const bool own = i < std::size(materialRows);
-        EXPECT_EQ(row.materialName, own ? materialRows[i].materialName : extended[i - std::size(materialRows)].materialName);
-        EXPECT_EQ(row.description, own ? materialRows[i].description : extended[i - std::size(materialRows)].description);
+        EXPECT_EQ(row.materialName, expected[i].materialName);
+        EXPECT_EQ(row.description, expected[i].description);
+        EXPECT_EQ(row.followsFacade, expected[i].followsFacade);
     }
     EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, "VT_DiffuseCube_VariationTexturedRooms");
+    // Every facade-following row is an extended form's, named after it.
+    for (const MaterialEntry& row : followingFacadeMaterialRows()) {
+        const std::string suffix = followingFacadeSuffix;
+        ASSERT_GT(row.materialName.size(), suffix.size());
+        const std::string form = row.materialName.substr(0, row.materialName.size() - suffix.size());
+        EXPECT_EQ(row.materialName.substr(form.size()), suffix);
+        EXPECT_NE(demo.grid.materialRowNamed(form), -1) << row.materialName;
+    }
+
+    // The extended meshes after the six, only with --extended.
+    const DemoApplication plain;
+    EXPECT_EQ(plain.grid.meshCatalogue.size(), 6u);
+    ASSERT_EQ(demo.grid.meshCatalogue.size(), 6u + extendedMeshCatalogueRows().size());
+    for (size_t i = 0; i < extendedMeshCatalogueRows().size(); ++i)
+        EXPECT_EQ(demo.grid.meshCatalogue[6 + i].meshFile, extendedMeshCatalogueRows()[i].meshFile);
 }
