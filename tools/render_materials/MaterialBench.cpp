@@ -7,6 +7,7 @@
 #include "MaterialRenderer.h"
 #include "benchmark/PhaseTable.h"
 #include "demo/Catalogues.h"
+#include "demo/ExtendedCatalogue.h"
 #include "demo/LiveParameters.h"
 
 // Frame rates of catalogue materials at 1280 x 720, the camera orbiting as the program's
@@ -17,8 +18,9 @@
 // both alike. Besides frames per second of wall time, the bench reports process CPU time
 // per frame (the GL driver's threads included).
 //
-// Usage (from the run directory): material_bench [circles [material [material] [many]]]
-// With materials named, compares those instead, on the box (or on the many buildings).
+// Usage (from the run directory): material_bench [circles [material [material] [many|tower]]]
+// With materials named, compares those instead, on the box (or on the many buildings, or
+// on the extended catalogue's round tower).
 
 namespace {
 
@@ -67,6 +69,9 @@ Orbit boxOrbit(const Orbit& manyBuildings)
 
 const Orbit kManyBuildings = manyBuildingsOrbit();
 const Orbit kBox = boxOrbit(kManyBuildings);
+// The round tower's orbit of the extended mesh rows, at the same eye height.
+const Orbit kTower = {extendedMeshCatalogueRows()[0].meshFile, extendedMeshCatalogueRows()[0].target,
+                      extendedMeshCatalogueRows()[0].orbitRadius, kManyBuildings.height};
 const Ogre::Vector3 kDefaultWallFrequencies = findLiveParameter(wallFrequenciesUniform)->defaultValue;
 
 double cpuNow()
@@ -146,8 +151,9 @@ int main(int argc, char** argv)
     std::vector<Comparison> comparisons;
     if (argc > 2) {
         const bool many = std::string(argv[argc - 1]) == "many";
-        const int materials = argc - 2 - (many ? 1 : 0);
-        const Orbit orbit = many ? kManyBuildings : kBox;
+        const bool tower = std::string(argv[argc - 1]) == "tower";
+        const int materials = argc - 2 - (many || tower ? 1 : 0);
+        const Orbit orbit = many ? kManyBuildings : tower ? kTower : kBox;
         const std::string other = materials > 1 ? argv[3] : argv[2];
         comparisons.push_back({"named materials", {argv[2], orbit, {}}, {other, orbit, {}}, 0.0});
     }
