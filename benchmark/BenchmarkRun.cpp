@@ -91,7 +91,9 @@ void BenchmarkRun::update(float dt)
     phaseTime += dt;
     if (phaseTime >= phaseDuration)
         startNextPhase();
-    if (phaseTime >= warmUpTime) {
+    // A paired block counts only frames begun after its settle: at a frame or two a
+    // second, the frame that crosses it is mostly the switch.
+    if ((isPaired() ? phaseTime - dt : phaseTime) >= warmUpTime) {
         ++frameCount;
         frameTimes.record(dt);
     }

@@ -25,7 +25,7 @@ PairedBlocksOptions twoRatios()
     return options;
 }
 
-// One block: the settle, then `counted` frames of 0.5 s; the next frame ends it.
+// One block: two frames within the settle, then `counted` frames of 0.5 s; the next frame ends it.
 void runBlock(BenchmarkRun& run, int counted)
 {
     run.update(0.25f);
@@ -78,13 +78,15 @@ TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
             << demo.getCamera()->getPosition();
         EXPECT_EQ(run.getFrameCount(), 0u);
         run.update(0.25f);
+        EXPECT_EQ(run.getFrameCount(), 0u); // begun within the settle
+        run.update(0.5f);
         EXPECT_EQ(run.getFrameCount(), 1u);
         run.update(2.0f); // ends the block
         EXPECT_EQ(run.tablePhase(), 89);
         EXPECT_EQ(fileLines("Blocks.csv"),
                   (std::vector<std::string>{"block,ratio,pair,phase,test,variant,instances,frames,counted_seconds",
                                             "1,1,1,70,Frequency of the interior walls (without textures),10,1,1,"
-                                            "0.250000"}));
+                                            "0.500000"}));
         runBlock(run, 2);
         EXPECT_EQ(run.tablePhase(), 90);
         EXPECT_TRUE(run.isOnOrbitPath());
@@ -109,14 +111,14 @@ TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
     const std::vector<std::string> frames = fileLines("Frames.csv");
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames[0], "phase,block,frame,milliseconds");
-    EXPECT_EQ(frames.back(), "70,6,2,500.000");
+    EXPECT_EQ(frames.back(), "70,6,1,500.000");
 
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].find("\nPhases: 70 89 90 91\nPaired ratios: 1 4\nBlocks: 2 s counted after 0.5 s\n"
                                    "Results:\n  Frequency of the interior walls (without textures)\t10\t1\t1\n"),
               std::string::npos)
         << log.messages[0];
-    EXPECT_NE(log.messages[0].find("\t1\t2\n  Finished benchmarking!"), std::string::npos) << log.messages[0];
+    EXPECT_NE(log.messages[0].find("\t1\t1\n  Finished benchmarking!"), std::string::npos) << log.messages[0];
 }
 
 TEST(PairedBlocks, ARunEndsWhenItsControllerGoesOrAtItsLimit)

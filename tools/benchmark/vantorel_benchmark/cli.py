@@ -18,7 +18,7 @@ RUN is a directory holding the program's Results.csv, Frames.csv, phase_table.cs
 ratio_table.csv (what scripts/benchmark.sh writes); a directory or log of an older build
 (Application.log, Frames.csv beside it) is read from the log's last "Results:" block."""
 
-COMMANDS = ("report", "compare", "join", "precision", "measure")
+COMMANDS = ("report", "compare", "join", "precision", "measure", "trial-summary")
 
 
 class UsageFormatter(argparse.RawDescriptionHelpFormatter):
@@ -76,6 +76,10 @@ def parser():
     measure.add_argument("--block-seconds", type=float, default=2.0, metavar="S")
     measure.add_argument("--settle-seconds", type=float, default=0.5, metavar="S")
     measure.add_argument("--started", type=float, help="epoch seconds of the command, for its time limit")
+
+    trial = commands.add_parser("trial-summary", help="the figures of scripts/precision_trial.sh from its directory",
+                                formatter_class=UsageFormatter)
+    trial.add_argument("trial_dir", metavar="TRIAL_DIR")
 
     precision = command("precision", "print 'met' or 'short', the rounds done, the rounds every ratio "
                                      "needs for +-P%% and the minutes of phases they take")
@@ -152,6 +156,19 @@ def join(options):
     return 0
 
 
+def trial_summary(options):
+    from . import trial
+    loads = {}
+    path = os.path.join(options.trial_dir, "loads.txt")
+    if os.path.exists(path):
+        with open(path) as source:
+            loads = dict(line.rstrip("\n").split(": ", 1) for line in source if ": " in line)
+    text = trial.summary(options.trial_dir, loads)
+    write_text(os.path.join(options.trial_dir, "precision_trial.txt"), text)
+    print(text, end="")
+    return 0
+
+
 def measure(options):
     import time
     from . import precision_run
@@ -201,4 +218,4 @@ def main(arguments=None):
     arguments = sys.argv[1:] if arguments is None else arguments
     options = parser().parse_args(older_form(arguments))
     return {"report": report, "compare": compare, "join": join, "precision": precision,
-            "measure": measure}[options.command](options)
+            "measure": measure, "trial-summary": trial_summary}[options.command](options)
