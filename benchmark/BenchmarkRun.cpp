@@ -89,7 +89,9 @@ BenchmarkRun::~BenchmarkRun()
 void BenchmarkRun::update(float dt)
 {
     phaseTime += dt;
-    if (phaseTime >= phaseDuration)
+    // A paired block lasts until it has counted frames enough for a rate, however slow
+    // they are: a block of none would leave its pair without a draw.
+    if (phaseTime >= phaseDuration && (!isPaired() || frameCount >= minimumBlockFrames))
         startNextPhase();
     // A paired block counts only frames begun after its settle: at a frame or two a
     // second, the frame that crosses it is mostly the switch.

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+// A block goes on past its seconds until it has counted this many frames.
+const unsigned minimumBlockFrames = 2;
+
 // A ratio measured in paired blocks: its row of the ratio table and its two phases.
 struct PairedRatio {
     int row;
@@ -15,7 +18,7 @@ struct PairedRatio {
 // pair alike. Each block counts its frames after a settle that follows the switch.
 struct PairedBlocksOptions {
     std::vector<PairedRatio> ratios;
-    float blockSeconds = 2.0f;  // counted
+    float blockSeconds = 1.0f;  // counted
     float settleSeconds = 0.5f; // dropped after every switch
     float maxSeconds = 0;       // the run's own limit; 0: none
 };

@@ -6,6 +6,8 @@
 #   loaded-1..3      --phases headline --precision 5 beside a busy loop on one core,
 #                    on and off every 20 s, which this script starts and ends itself
 #   rounds           --phases headline --rounds R, for the spread of a round against a pair
+#   block-1s, block-2s, block-4s   only when asked for (--only): headline ratios in blocks
+#                    of 1, 2 and 4 s for 3 minutes each, the spreads that chose the length
 # "Quiet" means only that this script adds no load: run it when nothing else runs.
 #
 #   bash scripts/precision_trial.sh [--max-minutes M] [--rounds R] [--only NAME...] [TRIAL_DIR]
@@ -69,5 +71,10 @@ for index in 1 2 3; do
     fi
 done
 run rounds --phases headline --rounds "$rounds"
+for seconds in 1 2 4; do
+    # Asked for by name only: they serve the choice of the block length.
+    [ ${#only[@]} -gt 0 ] && wanted "block-${seconds}s" || continue
+    run "block-${seconds}s" --phases headline --precision 0.001 --max-minutes 3 --block-seconds "$seconds"
+done
 "$PYTHON" "$REPORT" trial-summary "$TRIAL_DIR"
 say "precision_trial: $TRIAL_DIR/precision_trial.txt"

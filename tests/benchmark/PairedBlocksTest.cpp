@@ -25,7 +25,8 @@ PairedBlocksOptions twoRatios()
     return options;
 }
 
-// One block: two frames within the settle, then `counted` frames of 0.5 s; the next frame ends it.
+// One block: two frames within the settle, then `counted` frames of 0.5 s (two at least);
+// the next frame ends it.
 void runBlock(BenchmarkRun& run, int counted)
 {
     run.update(0.25f);
@@ -81,26 +82,30 @@ TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
         EXPECT_EQ(run.getFrameCount(), 0u); // begun within the settle
         run.update(0.5f);
         EXPECT_EQ(run.getFrameCount(), 1u);
-        run.update(2.0f); // ends the block
+        // Its seconds are over, but one frame is no rate: it goes on for a second.
+        run.update(2.0f);
+        EXPECT_EQ(run.tablePhase(), 70);
+        EXPECT_EQ(run.getFrameCount(), 2u);
+        run.update(0.1f); // ends the block
         EXPECT_EQ(run.tablePhase(), 89);
         EXPECT_EQ(fileLines("Blocks.csv"),
                   (std::vector<std::string>{"block,ratio,pair,phase,test,variant,instances,frames,counted_seconds",
-                                            "1,1,1,70,Frequency of the interior walls (without textures),10,1,1,"
-                                            "0.500000"}));
+                                            "1,1,1,70,Frequency of the interior walls (without textures),10,1,2,"
+                                            "2.500000"}));
         runBlock(run, 2);
         EXPECT_EQ(run.tablePhase(), 90);
         EXPECT_TRUE(run.isOnOrbitPath());
 
         // Read at the next switch; a pair under way is finished first.
         controller.say("measure 1\n");
-        runBlock(run, 1);
+        runBlock(run, 2);
         EXPECT_EQ(run.tablePhase(), 91);
-        runBlock(run, 1);
+        runBlock(run, 2);
         EXPECT_EQ(run.tablePhase(), 89); // ratio 1's second pair: B then A
         runBlock(run, 3);
         EXPECT_EQ(run.tablePhase(), 70);
         controller.say("stop\n");
-        runBlock(run, 1);
+        runBlock(run, 2);
         EXPECT_TRUE(run.isFinished());
     }
     const std::vector<std::string> blocks = fileLines("Blocks.csv");
@@ -111,14 +116,14 @@ TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
     const std::vector<std::string> frames = fileLines("Frames.csv");
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames[0], "phase,block,frame,milliseconds");
-    EXPECT_EQ(frames.back(), "70,6,1,500.000");
+    EXPECT_EQ(frames.back(), "70,6,2,500.000");
 
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].find("\nPhases: 70 89 90 91\nPaired ratios: 1 4\nBlocks: 2 s counted after 0.5 s\n"
-                                   "Results:\n  Frequency of the interior walls (without textures)\t10\t1\t1\n"),
+                                   "Results:\n  Frequency of the interior walls (without textures)\t10\t1\t2\n"),
               std::string::npos)
         << log.messages[0];
-    EXPECT_NE(log.messages[0].find("\t1\t1\n  Finished benchmarking!"), std::string::npos) << log.messages[0];
+    EXPECT_NE(log.messages[0].find("\t1\t2\n  Finished benchmarking!"), std::string::npos) << log.messages[0];
 }
 
 TEST(PairedBlocks, ARunEndsWhenItsControllerGoesOrAtItsLimit)
@@ -128,9 +133,9 @@ TEST(PairedBlocks, ARunEndsWhenItsControllerGoesOrAtItsLimit)
     {
         ControllerPipe controller;
         BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, twoRatios()});
-        runBlock(run, 1);
+        runBlock(run, 2);
         controller.closeWriteEnd();
-        runBlock(run, 1);
+        runBlock(run, 2);
         EXPECT_TRUE(run.isFinished());
         EXPECT_EQ(fileLines("Blocks.csv").size(), 3u);
     }
@@ -143,10 +148,10 @@ TEST(PairedBlocks, ARunEndsWhenItsControllerGoesOrAtItsLimit)
         PairedBlocksOptions options = twoRatios();
         options.maxSeconds = 3.0f; // beyond the first block's shader compiles
         BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, options});
-        runBlock(run, 1);
+        runBlock(run, 2);
         EXPECT_FALSE(run.isFinished());
         usleep(3100000);
-        runBlock(run, 1);
+        runBlock(run, 2);
         EXPECT_TRUE(run.isFinished());
         dup2(savedStdin, STDIN_FILENO);
         close(savedStdin);

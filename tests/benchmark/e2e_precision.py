@@ -57,7 +57,7 @@ class PrecisionReached(ScriptRun):
         log = (self.output / "Application.log").read_text()
         self.assertNotIn("ABORTED", log)
         self.assertTrue(log.rstrip().endswith("Finished benchmarking!"), log[-200:])
-        self.assertRegex(log, r"\nPaired ratios: 1\nBlocks: 2 s counted after 0.5 s\nResults:\n")
+        self.assertRegex(log, r"\nPaired ratios: 1\nBlocks: 1 s counted after 0.5 s\nResults:\n")
 
 
 if __name__ == "__main__":

@@ -49,6 +49,27 @@ def round_spreads(directory):
     return spreads
 
 
+def minutes_to_precision(directory, percent=5.0):
+    """Minutes of blocks every ratio of a paired run would take to reach +-percent, at the
+    spread its pairs showed and the seconds its blocks took."""
+    run = runs.load_run(directory)
+    measured = pairs.paired_ratios(run.blocks, run.ratios)
+    per_block = block_seconds(directory)
+    needed = [paired.pairs_for_precision(percent) for paired in measured.values()]
+    if None in needed or per_block is None:
+        return None, per_block
+    return sum(2 * n for n in needed) * per_block / 60, per_block
+
+
+def block_seconds(directory):
+    """Wall seconds per block of a paired run: its minutes over its blocks, so the start-up
+    of the program run is spread over them."""
+    _, count, seconds = stop_of(directory)
+    if not count or seconds is None:
+        return None
+    return seconds / count
+
+
 def summary(trial_dir, loads):
     """The trial's figures as text. loads: {run name: uptime line when it ended}."""
     lines = []
@@ -91,6 +112,17 @@ def summary(trial_dir, loads):
             if ratio in per_pair:
                 lines.append(f"{ratio}: per pair {100 * per_pair[ratio]:.1f} %, per round {100 * per_round[ratio]:.1f} %")
         lines.append(f"  load during the rounds: {loads.get('rounds', '?')}")
+    block_runs = [name for name in sorted(os.listdir(trial_dir)) if name.startswith("block-") and exists(name)]
+    if block_runs:
+        section("Block length: the spread of a pair and the minutes to +-5 % it implies")
+        for name in block_runs:
+            directory = os.path.join(trial_dir, name)
+            minutes, per_block = minutes_to_precision(directory)
+            spreads = pair_spreads(directory)
+            lines.append(f"{name}: {per_block:.2f} s a block (start-up included); every ratio within +-5 % in about "
+                         f"{minutes:.1f} min of blocks" if minutes is not None else f"{name}: not enough pairs")
+            lines.append("  per pair: " + ", ".join(f"{r}: {100 * s:.1f} %" for r, s in spreads.items()))
+            lines.append(f"  load: {loads.get(name, '?')}")
     for name in sorted(os.listdir(trial_dir)):
         if name.startswith("loaded-") and exists(name):
             spreads = pair_spreads(os.path.join(trial_dir, name))
