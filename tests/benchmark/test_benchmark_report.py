@@ -463,6 +463,38 @@ class RunOfTheProgramsFiles(unittest.TestCase):
             self.assertIn("early z-out on / off: 2.00 [2.00, 2.00] (+-0.0%) (goal >= 1.3, met)\n", result.stdout)
 
 
+class ReportOfAPairedRun(unittest.TestCase):
+    """A precision run's Blocks.csv: each ratio from its pairs, each phase from its blocks."""
+
+    def test_ratios_from_pairs_and_phases_from_blocks(self):
+        # Early z-out on / off (row 4): pairs of 2.0, 2.2, 1.8, 2.0 (A B, B A, ...).
+        lines = []
+        for pair, (on, off) in enumerate([(40, 20), (44, 20), (36, 20), (40, 20)], 1):
+            sides = [(91, "Early z-out on", on), (90, "Early z-out off", off)]
+            for side in sides if pair % 2 else sides[::-1]:
+                lines.append(f"{len(lines) + 1},4,{pair},{side[0]},Early z out,{side[1]},1,{side[2]},2.0")
+        with tempfile.TemporaryDirectory() as work:
+            run = os.path.join(work, "run")
+            os.makedirs(run)
+            with open(os.path.join(run, "Blocks.csv"), "w") as out:
+                out.write("block,ratio,pair,phase,test,variant,instances,frames,counted_seconds\n" +
+                          "\n".join(lines) + "\n")
+            result = run_tool("report", "--tables", TABLES, run, os.path.join(work, "out"))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            ratios = {row["ratio"]: row for row in read_rows(os.path.join(work, "out", "ratios.csv"))}
+            results = read_rows(os.path.join(work, "out", "results.csv"))
+        row = ratios["early z-out on / off"]
+        # The geometric mean of the pairs, exp(0.6906); a t interval with 3 degrees of freedom
+        # reaching 3.182 x 0.0820 / 2 = 0.1305 either side; 13 pairs bring 2.179 x 0.0820 / sqrt(13) under
+        # asinh(0.05).
+        self.assertEqual((row["value"], row["interval"], row["pairs for +-5%"]), ("1.995", "over pairs", "13"))
+        self.assertEqual((row["95% low"], row["95% high"], row["half width %"]), ("1.751", "2.273", "13.1"))
+        self.assertEqual(ratios["frequency 200 / 10, untextured"]["value"], "")
+        self.assertEqual([(r["variant"], r["rounds"], r["frames per second"]) for r in results],
+                         [("Early z-out on", "4", "20"), ("Early z-out off", "4", "10")])
+        self.assertIn("early z-out on / off: 1.99 [1.75, 2.27] (+-13.1%) (goal >= 1.3, met) [4 pairs]", result.stdout)
+
+
 class PrecisionOfARun(unittest.TestCase):
     """The line scripts/benchmark.sh reads: met or short, rounds done, rounds needed, minutes."""
 
