@@ -50,6 +50,33 @@ std::vector<int> phasesOfItem(const std::string& item, const std::vector<Benchma
     return named;
 }
 
+// Seconds as a plain decimal number, such as 2 or 0.5.
+float secondsOf(const std::string& option, const std::string& text, bool zeroAllowed)
+{
+    const bool digits = !text.empty() && text.size() <= 8 &&
+                        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; }) &&
+                        std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
+    const float seconds = digits ? std::stof(text) : -1.0f;
+    if (seconds < 0 || (seconds == 0 && !zeroAllowed))
+        throw std::invalid_argument(option + " takes seconds " + (zeroAllowed ? "from 0" : "above 0") + ", not '" +
+                                    text + "'");
+    return seconds;
+}
+
+// The ratios whose two phases were both listed.
+std::vector<PairedRatio> ratiosOfPhases(const std::vector<int>& phases, const std::vector<BenchmarkRatio>& ratios)
+{
+    auto listed = [&](int p) { return std::find(phases.begin(), phases.end(), p) != phases.end(); };
+    std::vector<PairedRatio> chosen;
+    for (size_t row = 0; row < ratios.size(); ++row) {
+        if (listed(ratios[row].numerator) && listed(ratios[row].denominator))
+            chosen.push_back({int(row), ratios[row].numerator, ratios[row].denominator});
+    }
+    if (chosen.empty())
+        throw std::invalid_argument("--paired measures ratios, and no ratio has both its phases in the list");
+    return chosen;
+}
+
 const std::string& valueOf(const std::vector<std::string>& arguments, size_t& i)
 {
     if (i + 1 == arguments.size())
@@ -88,6 +115,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
     std::optional<std::string> list;
     std::optional<std::string> rounds;
     std::optional<std::string> listed;
+    bool paired = false;
+    std::vector<std::pair<std::string, std::string>> blockOptions;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "--phases")
@@ -101,6 +130,10 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
             options.listRatios = true;
         else if (option == "--extended")
             options.extendedCatalogue = true;
+        else if (option == "--paired")
+            paired = true;
+        else if (option == "--block-seconds" || option == "--settle-seconds" || option == "--max-seconds")
+            blockOptions.emplace_back(option, valueOf(arguments, i));
         else
             options.ignored.push_back(option);
     }
@@ -112,8 +145,27 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
         throw std::invalid_argument("--rounds needs --phases");
     if (rounds && (!isNumber(*rounds) || rounds->size() > 4 || std::stoi(*rounds) < 1))
         throw std::invalid_argument("--rounds takes a whole number from 1, not '" + *rounds + "'");
+    if (paired && !list)
+        throw std::invalid_argument("--paired needs --phases");
+    if (paired && rounds)
+        throw std::invalid_argument("--paired measures until it is told to stop; give it no --rounds");
+    if (!blockOptions.empty() && !paired)
+        throw std::invalid_argument(blockOptions.front().first + " needs --paired");
     if (list)
-        options.schedule = BenchmarkSchedule{parsePhaseList(*list, table, ratios), rounds ? std::stoi(*rounds) : 1};
+        options.schedule = BenchmarkSchedule{parsePhaseList(*list, table, ratios), rounds ? std::stoi(*rounds) : 1, {}};
+    if (paired) {
+        PairedBlocksOptions blocks;
+        blocks.ratios = ratiosOfPhases(options.schedule->phases, ratios);
+        for (const auto& [option, value] : blockOptions) {
+            if (option == "--block-seconds")
+                blocks.blockSeconds = secondsOf(option, value, false);
+            else if (option == "--settle-seconds")
+                blocks.settleSeconds = secondsOf(option, value, true);
+            else
+                blocks.maxSeconds = secondsOf(option, value, false);
+        }
+        options.schedule->paired = blocks;
+    }
     return options;
 }
 
@@ -122,11 +174,19 @@ std::string programOptionsUsage()
     std::string sets;
     for (const std::string& name : phaseSetNames())
         sets += (sets.empty() ? "" : ", ") + name;
-    return "usage: VantorelDemo [--extended] [--phases LIST [--rounds K] | --list-phases [LIST] | --list-ratios]\n"
+    return "usage: VantorelDemo [--extended] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] | --list-phases [LIST] |\n"
+           "                    --list-ratios]\n"
            "  --phases LIST        run these benchmark phases by themselves, then quit; LIST holds phase\n"
            "                       numbers, ranges and named sets separated by commas, e.g. 48,49,90-91\n"
            "                       (sets: " + sets + ")\n"
            "  --rounds K           run the listed phases K times, round by round (default 1)\n"
+           "  --paired             measure the ratios of the listed phases in blocks that alternate their two\n"
+           "                       phases (A B, B A, ...) until a line 'stop' on stdin, the pipe on stdin closing\n"
+           "                       or the limit; 'measure ROW...' narrows them to these rows of --list-ratios.\n"
+           "                       Writes Blocks.csv (a line per block) and Frames.csv\n"
+           "  --block-seconds S    with --paired: frames counted per block (default 1)\n"
+           "  --settle-seconds S   with --paired: seconds dropped after each switch (default 0.5)\n"
+           "  --max-seconds S      with --paired: stop after S seconds of blocks (default: no limit)\n"
            "  --list-phases [LIST] print the phases (default all) as CSV and quit\n"
            "  --list-ratios        print the ratios the benchmark is judged by as CSV and quit\n"
            "  --extended           add the extended materials after the others, measured after them\n";

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "benchmark/PairedBlocks.h"
 #include "benchmark/PhaseTable.h"
 #include "benchmark/RatioTable.h"
 
 // Which phases a run measures and how often: round by round, each round every listed
-// phase once in the listed order, so a passing load weighs on all of them alike.
+// phase once in the listed order, so a passing load weighs on all of them alike. Or, when
+// paired, the ratios of the listed phases in paired blocks until told to stop.
 struct BenchmarkSchedule {
     std::vector<int> phases;
     int rounds;
+    std::optional<PairedBlocksOptions> paired = std::nullopt;
 };
 
 // What the command line asks for.
@@ -19,7 +22,7 @@ struct ProgramOptions {
     bool extendedCatalogue = false;            // --extended
     std::optional<std::vector<int>> listedPhases; // --list-phases [LIST]
     bool listRatios = false;                   // --list-ratios
-    std::optional<BenchmarkSchedule> schedule; // --phases LIST [--rounds K]
+    std::optional<BenchmarkSchedule> schedule; // --phases LIST [--rounds K | --paired ...]
     std::vector<std::string> ignored;          // arguments the program does not know
 };
 

@@ -1,6 +1,8 @@
 #include "benchmark/BenchmarkRun.h"
 
 #include <cmath>
+#include <iostream>
+#include <unistd.h>
 
 #include "benchmark/ApplicationLog.h"
 #include "benchmark/BenchmarkStage.h"
@@ -23,16 +25,26 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera)
 }
 
 BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const BenchmarkSchedule& schedule)
-    : stage(stage), camera(camera), phaseTime(0), phase(-1), phaseCount(0), orbitPath(false), frameCount(0),
-      warmUpTime(benchmarkWarmUpSeconds), phaseDuration(benchmarkPhaseSeconds), pathStart(-0.2f, 0.5f, 0.1f), pathEnd(-0.1f, 0.5f, 0.2f),
+    : stage(stage), camera(camera), phaseTime(0),
+      pairedBlocks(schedule.paired ? std::make_unique<PairedBlocks>(schedule.paired->ratios) : nullptr), phase(-1),
+      phaseCount(0), orbitPath(false), frameCount(0),
+      warmUpTime(schedule.paired ? schedule.paired->settleSeconds : benchmarkWarmUpSeconds),
+      phaseDuration(schedule.paired ? schedule.paired->settleSeconds + schedule.paired->blockSeconds
+                                    : benchmarkPhaseSeconds),
+      pathStart(-0.2f, 0.5f, 0.1f), pathEnd(-0.1f, 0.5f, 0.2f),
       finished(false), table(makePhaseTable(stage->benchmarkMeshes(), stage->materialNames())),
-      orbit(benchmarkOrbit(stage->benchmarkMeshes())),
-      phasesPerRound(schedule.phases.size()), frameTimes("Frames.csv"),
-      phaseResults("Results.csv")
+      orbit(benchmarkOrbit(stage->benchmarkMeshes())), phasesPerRound(schedule.phases.size()),
+      maxSeconds(schedule.paired ? schedule.paired->maxSeconds : 0), started(std::chrono::steady_clock::now()),
+      control(STDIN_FILENO), frameTimes("Frames.csv", schedule.paired ? "block" : "round"),
+      phaseResults(schedule.paired ? "Blocks.csv" : "Results.csv")
 {
-    for (int round = 0; round < schedule.rounds; ++round)
-        order.insert(order.end(), schedule.phases.begin(), schedule.phases.end());
-    phaseResults.write("phase,round,test,variant,instances,frames,counted_seconds\n");
+    if (isPaired()) {
+        phaseResults.write("block,ratio,pair,phase,test,variant,instances,frames,counted_seconds\n");
+    } else {
+        for (int round = 0; round < schedule.rounds; ++round)
+            order.insert(order.end(), schedule.phases.begin(), schedule.phases.end());
+        phaseResults.write("phase,round,test,variant,instances,frames,counted_seconds\n");
+    }
     phaseResults.flush();
 
     results << "\nBENCHMARK\nSystem information:";
@@ -42,10 +54,18 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const Be
         results << "\n  " << option.first << ": " << option.second.currentValue;
     // Anything but the whole table once says which phases its rows are, so the rows
     // can be told apart round by round.
-    bool wholeTableOnce = order.size() == table.size();
+    bool wholeTableOnce = !isPaired() && order.size() == table.size();
     for (size_t i = 0; wholeTableOnce && i < order.size(); ++i)
         wholeTableOnce = order[i] == int(i);
-    if (!wholeTableOnce) {
+    if (isPaired()) {
+        results << "\nPhases:";
+        for (int p : schedule.phases)
+            results << " " << p;
+        results << "\nPaired ratios:";
+        for (const PairedRatio& ratio : schedule.paired->ratios)
+            results << " " << ratio.row;
+        results << "\nBlocks: " << schedule.paired->blockSeconds << " s counted after " << warmUpTime << " s";
+    } else if (!wholeTableOnce) {
         results << "\nPhases:";
         for (int p : schedule.phases)
             results << " " << p;
@@ -69,9 +89,13 @@ BenchmarkRun::~BenchmarkRun()
 void BenchmarkRun::update(float dt)
 {
     phaseTime += dt;
-    if (phaseTime >= phaseDuration)
+    // A paired block lasts until it has counted frames enough for a rate, however slow
+    // they are: a block of none would leave its pair without a draw.
+    if (phaseTime >= phaseDuration && (!isPaired() || frameCount >= minimumBlockFrames))
         startNextPhase();
-    if (phaseTime >= warmUpTime) {
+    // A paired block counts only frames begun after its settle: at a frame or two a
+    // second, the frame that crosses it is mostly the switch.
+    if ((isPaired() ? phaseTime - dt : phaseTime) >= warmUpTime) {
         ++frameCount;
         frameTimes.record(dt);
     }
@@ -93,8 +117,15 @@ void BenchmarkRun::closePhase(bool completed)
     if (!completed)
         return;
     const BenchmarkPhase& row = table[order[phase]];
-    phaseResults.print("%d,%d,%s,%s,%d,%u,%.6f\n", order[phase], round(), csvField(row.test).c_str(),
-                       csvField(row.variant).c_str(), row.instances(), frameCount, countedSeconds);
+    if (isPaired()) {
+        const PairedBlocks::Block& block = blocks[phase];
+        phaseResults.print("%d,%d,%d,%d,%s,%s,%d,%u,%.6f\n", phase + 1, block.ratio, block.pair, block.phase,
+                           csvField(row.test).c_str(), csvField(row.variant).c_str(), row.instances(), frameCount,
+                           countedSeconds);
+    } else {
+        phaseResults.print("%d,%d,%s,%s,%d,%u,%.6f\n", order[phase], round(), csvField(row.test).c_str(),
+                           csvField(row.variant).c_str(), row.instances(), frameCount, countedSeconds);
+    }
     phaseResults.flush();
 }
 
@@ -109,16 +140,24 @@ void BenchmarkRun::startNextPhase()
     ++phase;
     frameCount = 0;
     const int p = phase;
+    if (isPaired())
+        phaseCount = scheduleNextBlock() ? p + 1 : p;
 
     std::ostringstream progress;
     progress << "Vantorel version 10"
-             << "\nRunning benchmark"
-             << "\nProgress: phase " << p + 1 << " of " << phaseCount << " (" << float(p) * phaseDuration << "s of "
-             << float(phaseCount) * phaseDuration << "s elapsed)"
-             << "\nCurrently testing: ";
+             << "\nRunning benchmark";
+    if (isPaired() && p < phaseCount) {
+        const std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - started;
+        progress << "\nProgress: block " << p + 1 << ", pair " << blocks[p].pair << " of ratio " << blocks[p].ratio
+                 << " (" << int(elapsed.count()) << "s elapsed)";
+    } else {
+        progress << "\nProgress: phase " << p + 1 << " of " << phaseCount << " (" << float(p) * phaseDuration
+                 << "s of " << float(phaseCount) * phaseDuration << "s elapsed)";
+    }
+    progress << "\nCurrently testing: ";
 
     if (p < phaseCount) {
-        frameTimes.startPhase(order[p], round());
+        frameTimes.startPhase(order[p], visitNumber());
         const BenchmarkPhase& row = table[order[p]];
         progress << row.description;
         showPhase(row);
@@ -130,6 +169,32 @@ void BenchmarkRun::startNextPhase()
     }
 
     stage->setOverlayTexts(progress.str(), "");
+}
+
+// The controller's lines and the limit decide whether another block follows; true when it does.
+bool BenchmarkRun::scheduleNextBlock()
+{
+    bool stop = false;
+    for (const std::string& line : control.readLines()) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        std::vector<int> rows;
+        for (int row; words >> row;)
+            rows.push_back(row);
+        if (command == "stop")
+            stop = true;
+        else if (command == "measure" && !pairedBlocks->measureOnly(rows))
+            std::cerr << "VantorelDemo: none of '" << line << "' is a ratio measured here" << std::endl;
+        else if (command != "measure" && !command.empty())
+            std::cerr << "VantorelDemo: ignoring the command '" << line << "'" << std::endl;
+    }
+    const std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - started;
+    if (stop || control.controllerGone() || (maxSeconds > 0 && elapsed.count() >= maxSeconds))
+        return false;
+    blocks.push_back(pairedBlocks->next());
+    order.push_back(blocks.back().phase);
+    return true;
 }
 
 void BenchmarkRun::showPhase(const BenchmarkPhase& row)
@@ -150,9 +215,21 @@ void BenchmarkRun::showPhase(const BenchmarkPhase& row)
         stage->setWallFrequencies(Ogre::Vector3(row.wallFrequency));
 }
 
+// A paired block's counted frames follow the stretch of path a phase's counted frames
+// follow, only faster, so a block measures what a phase measures.
+float BenchmarkRun::pathFraction() const
+{
+    if (!isPaired())
+        return phaseTime / phaseDuration;
+    const float countedFrom = benchmarkWarmUpSeconds / benchmarkPhaseSeconds;
+    if (phaseTime < warmUpTime)
+        return countedFrom * phaseTime / warmUpTime;
+    return countedFrom + (1 - countedFrom) * (phaseTime - warmUpTime) / (phaseDuration - warmUpTime);
+}
+
 void BenchmarkRun::placeCamera()
 {
-    const float a = phaseTime / phaseDuration;
+    const float a = pathFraction();
     if (orbitPath) {
         const float theta = 6.2832f * a;
         const Ogre::Vector3& c = orbit.centre;

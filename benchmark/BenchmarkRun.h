@@ -1,11 +1,14 @@
 #pragma once
 
 #include <Ogre.h>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <vector>
 
 #include "benchmark/BenchmarkOptions.h"
+#include "benchmark/ControlInput.h"
 #include "benchmark/FrameTimeFile.h"
 #include "benchmark/PhaseTable.h"
 #include "benchmark/ResultFile.h"
@@ -16,7 +19,8 @@ class BenchmarkStage;
 // warm-up, their times written to "Frames.csv" and each phase's frames and counted
 // seconds to "Results.csv" as the run goes, the results logged to "Application.log" at
 // the end. F5 runs every phase of the table once; a schedule runs chosen phases round
-// by round.
+// by round. A paired schedule measures ratios in short blocks instead, each block's
+// line in "Blocks.csv", until the controller on stdin or the limit stops it.
 class BenchmarkRun {
 public:
     BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera);
@@ -34,6 +38,7 @@ public:
     int round() const { return int(size_t(phase) / phasesPerRound) + 1; }
     bool isOnOrbitPath() const { return orbitPath; }
     uint32_t getFrameCount() const { return frameCount; }
+    bool isPaired() const { return pairedBlocks != nullptr; }
     std::string resultsText() const { return results.str(); }
 
 private:
@@ -41,16 +46,20 @@ private:
     void showPhase(const BenchmarkPhase& row);
     void placeCamera();
     void closePhase(bool completed);
+    bool scheduleNextBlock();
+    int visitNumber() const { return isPaired() ? phase + 1 : round(); }
+    float pathFraction() const;
 
     BenchmarkStage* stage;
     Ogre::Camera* camera;
     float phaseTime;
+    std::unique_ptr<PairedBlocks> pairedBlocks; // null unless paired
     int32_t phase;
     int32_t phaseCount;
     bool orbitPath;
     uint32_t frameCount;
-    const float warmUpTime;
-    const float phaseDuration;
+    const float warmUpTime;    // a paired block's settle
+    const float phaseDuration; // a paired block's settle and counted seconds
     const Ogre::Vector3 pathStart;
     const Ogre::Vector3 pathEnd;
     bool finished;
@@ -59,6 +68,10 @@ private:
     BenchmarkOrbit orbit;
     size_t phasesPerRound;
     std::vector<int> order; // the phase of the table at each position of the run
+    std::vector<PairedBlocks::Block> blocks; // paired: the block at each position
+    float maxSeconds;
+    std::chrono::steady_clock::time_point started;
+    ControlInput control;
     FrameTimeFile frameTimes;
-    ResultFile phaseResults; // "Results.csv"
+    ResultFile phaseResults; // "Results.csv", or "Blocks.csv" when paired
 };

@@ -1,16 +1,16 @@
 #include "benchmark/FrameTimeFile.h"
 
-FrameTimeFile::FrameTimeFile(const std::string& path)
+FrameTimeFile::FrameTimeFile(const std::string& path, const char* visitColumn)
     : file(path), times(new float[capacity]), stored(0), written(0), writtenSeconds(0), phase(0), round(0)
 {
-    file.write("phase,round,frame,milliseconds\n");
+    file.write(std::string("phase,") + visitColumn + ",frame,milliseconds\n");
     file.flush();
 }
 
-void FrameTimeFile::startPhase(int phase, int round)
+void FrameTimeFile::startPhase(int phase, int visit)
 {
     this->phase = phase;
-    this->round = round;
+    this->round = visit;
     stored = 0;
     written = 0;
     writtenSeconds = 0;

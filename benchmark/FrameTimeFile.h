@@ -6,16 +6,16 @@
 #include "benchmark/ResultFile.h"
 
 // "Frames.csv": the time of every counted frame, one line each (phase, round, frame,
-// milliseconds). A counted frame only stores its time in storage made before the run;
+// milliseconds; a paired run numbers its blocks instead of rounds). A counted frame only stores its time in storage made before the run;
 // a phase's lines are written and flushed when it ends (in a frame that is not counted)
 // or when the run is torn down, so a run cut short keeps what it measured. Should a
 // phase fill the storage (far beyond any frame rate seen), the stored lines are
 // written out then, so no frame allocates at any rate.
 class FrameTimeFile {
 public:
-    explicit FrameTimeFile(const std::string& path);
+    explicit FrameTimeFile(const std::string& path, const char* visitColumn = "round");
 
-    void startPhase(int phase, int round);
+    void startPhase(int phase, int visit);
     void record(float seconds)
     {
         if (stored == capacity)

@@ -60,8 +60,12 @@ int main(int argc, char** argv)
     if (options.schedule) {
         application->scheduleBenchmark(*options.schedule);
         const size_t runs = options.schedule->phases.size() * size_t(options.schedule->rounds);
-        std::cout << "Benchmark: " << options.schedule->phases.size() << " phases x " << options.schedule->rounds
-                  << " rounds, " << float(runs) * benchmarkPhaseSeconds << " s of phases" << std::endl;
+        if (const auto& paired = options.schedule->paired)
+            std::cout << "Benchmark: " << paired->ratios.size() << " ratios in paired blocks of " << paired->blockSeconds
+                      << " s after " << paired->settleSeconds << " s, until told to stop" << std::endl;
+        else
+            std::cout << "Benchmark: " << options.schedule->phases.size() << " phases x " << options.schedule->rounds
+                      << " rounds, " << float(runs) * benchmarkPhaseSeconds << " s of phases" << std::endl;
     }
 
     bool failed = false;

@@ -3,13 +3,17 @@
 # ratios.csv, benchmark.png and summary.txt.
 #
 #   bash scripts/benchmark.sh [--phases LIST] [--rounds K] [--extended]
-#                             [--precision P [--max-minutes M]] [OUTPUT_DIR]
+#                             [--precision P | --until settled] [--max-minutes M] [OUTPUT_DIR]
 #
 # Without --phases: every phase once, as F5 runs them. With it: only the listed phases
 # (numbers, ranges, named sets such as "headline"; see the README), round by round K
-# times. --extended adds the extended materials. --precision P keeps adding rounds (at
-# least 3, measured in turns) until every ratio of the chosen phases has a 95 % interval
-# within +-P %, or M minutes (default 60) are up; the summary says which stopped it.
+# times. --extended adds the extended materials. --precision P measures the ratios of the
+# chosen phases in paired blocks, in one program run, until every ratio has a 95 %
+# interval within +-P %, or M minutes (default 60) are up; --until settled until every
+# ratio's interval lies on one side of its goal. The summary says which stopped it.
+# The loop, its stopping rule and its progress bar are the Python package's
+# (tools/benchmark/vantorel_benchmark, "measure"); --block-seconds S and
+# --settle-seconds S are passed to it.
 # OUTPUT_DIR (default build/benchmark-results) also gets the program's phase_table.csv
 # and ratio_table.csv. With no usable $DISPLAY it starts its own Xvfb. BUILD_DIR picks
 # another build (default: build, made by scripts/build.sh when the program is missing).
@@ -25,7 +29,9 @@ REPORT="$ROOT/tools/benchmark/benchmark_report.py"
 phases="all"
 rounds=""
 precision=""
+until=""
 max_minutes=60
+block_options=()
 extended=()
 output=""
 while [ $# -gt 0 ]; do
@@ -33,13 +39,17 @@ while [ $# -gt 0 ]; do
         --phases) need_value "$1" $#; phases="$2"; shift 2 ;;
         --rounds) need_value "$1" $#; whole_number "$1" "$2"; rounds="$2"; shift 2 ;;
         --precision) need_value "$1" $#; positive_number "$1" "$2"; precision="$2"; shift 2 ;;
+        --until) need_value "$1" $#; [ "$2" = settled ] || fail "--until takes 'settled', not '$2'"; until="$2"; shift 2 ;;
         --max-minutes) need_value "$1" $#; positive_number "$1" "$2"; max_minutes="$2"; shift 2 ;;
+        --block-seconds|--settle-seconds) need_value "$1" $#; block_options+=("$1" "$2"); shift 2 ;;
         --extended) extended=(--extended); shift ;;
         -h|--help) show_usage; exit 0 ;;
         -*) fail "unknown option $1" ;;
         *) [ -z "$output" ] || fail "more than one OUTPUT_DIR"; output="$1"; shift ;;
     esac
 done
+[ -z "$precision" ] || [ -z "$until" ] || fail "give one of --precision and --until"
+[ -z "$precision$until" ] || [ -z "$rounds" ] || fail "--rounds counts rounds; a precision run measures until done"
 output="${output:-$BUILD_DIR/benchmark-results}"
 OUTPUT_DIR="$(mkdir -p "$output" && cd "$output" && pwd)"
 started=$(date +%s)
@@ -138,45 +148,19 @@ measure() {
 }
 
 say "$SCRIPT_NAME: program on display $DISPLAY, results into $OUTPUT_DIR"
-if [ -z "$precision" ]; then
+if [ -z "$precision$until" ]; then
     measure "${rounds:-1}" "$OUTPUT_DIR"
     "$PYTHON" "$REPORT" report "$OUTPUT_DIR" "$OUTPUT_DIR"
     say "$SCRIPT_NAME: $OUTPUT_DIR/results.csv, ratios.csv, benchmark.png, summary.txt"
     exit 0
 fi
 
-# Precision on demand: batches of rounds, each one program run, joined into one run, until
-# every ratio is within +-P % or the next batch would not fit in the time left.
-deadline=$((started + $(awk -v minutes="$max_minutes" 'BEGIN { printf "%d", minutes * 60 }')))
-rm -rf "$OUTPUT_DIR/batches"
-batches=()
-next=$(( ${rounds:-3} > 3 ? ${rounds:-3} : 3 ))
-stopped_by=""
-while :; do
-    batch="$OUTPUT_DIR/batches/$(( ${#batches[@]} + 1 ))"
-    batch_started=$(date +%s)
-    measure "$next" "$batch"
-    batches+=("$batch")
-    seconds_per_round=$(( ($(date +%s) - batch_started) / next ))
-    "$PYTHON" "$REPORT" merge "$OUTPUT_DIR" "${batches[@]}"
-    read -r state done needed _ < <("$PYTHON" "$REPORT" precision --percent "$precision" "$OUTPUT_DIR")
-    if [ "$state" = met ]; then
-        stopped_by="every ratio within +-$precision %"
-        break
-    fi
-    # The estimate of the rounds still needed, at least one, as many as the time allows.
-    want=1
-    [ "$needed" = "?" ] || [ "$needed" -le "$done" ] || want=$((needed - done))
-    fits=$(( (deadline - $(date +%s)) / (seconds_per_round > 0 ? seconds_per_round : 1) ))
-    if [ "$fits" -lt 1 ]; then
-        stopped_by="the time limit of $max_minutes minutes"
-        break
-    fi
-    next=$(( want < fits ? want : fits ))
-    say "$SCRIPT_NAME: $done rounds so far, not yet within +-$precision %; $next more"
-done
-"$PYTHON" "$REPORT" report --precision "$precision" "$OUTPUT_DIR" "$OUTPUT_DIR"
-minutes=$(( ($(date +%s) - started + 30) / 60 ))
-line="precision: stopped by $stopped_by, after $done rounds in ${#batches[@]} program runs, about $minutes minutes"
-echo "$line" | tee -a "$OUTPUT_DIR/summary.txt"
-say "$SCRIPT_NAME: $OUTPUT_DIR/results.csv, ratios.csv, benchmark.png, summary.txt (each run's batch in batches/)"
+# A precision run: one program run of paired blocks, its loop in the Python package.
+rm -f "$OUTPUT_DIR"/Blocks.csv
+goal=(--precision "$precision")
+[ -z "$until" ] || goal=(--until "$until")
+[ "${#extended[@]}" -eq 0 ] || goal+=(--extended)
+"$PYTHON" "$REPORT" measure --program "$PROGRAM" --run-dir "$RUN_DIR" --ogre-cfg "$ROOT/media/ogre.cfg.default" \
+    --phases "$phases" --max-minutes "$max_minutes" --started "$started" "${goal[@]}" "${block_options[@]}" \
+    "$OUTPUT_DIR"
+say "$SCRIPT_NAME: $OUTPUT_DIR/results.csv, ratios.csv, benchmark.png, summary.txt (the program's own files beside them)"

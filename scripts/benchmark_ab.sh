@@ -60,7 +60,7 @@ for side in A B; do
     for round in $(seq "$rounds"); do
         runs+=("$OUTPUT_DIR/rounds/$side-$round")
     done
-    "$PYTHON" "$REPORT" merge "$OUTPUT_DIR/$side" "${runs[@]}"
+    "$PYTHON" "$REPORT" join "$OUTPUT_DIR/$side" "${runs[@]}"
     "$PYTHON" "$REPORT" report "$OUTPUT_DIR/$side" "$OUTPUT_DIR/$side" >/dev/null
 done
 "$PYTHON" "$REPORT" compare --paired "$OUTPUT_DIR/A" "$OUTPUT_DIR/B" "$OUTPUT_DIR"

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
-  python3 python3-matplotlib python3-numpy python3-scipy
+  python3 python3-matplotlib python3-numpy python3-scipy python3-tqdm
 )
 
 missing=()

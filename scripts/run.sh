@@ -3,11 +3,12 @@
 # With a display: the configuration dialog, then the window, as usual.
 # Without one: runs on a virtual display of its own, accepts the dialog, lets the
 # demo run a few seconds, saves a screenshot (Print Screen), quits (Escape) and
-# prints where the screenshot is; then runs the benchmark's headline phases, 3 rounds
-# (scripts/benchmark.sh), prints the ratios with their intervals and where its CSVs,
-# chart and summary are, and the command (and about how long) that would bring every
-# ratio within +-5 %. --full (or VANTOREL_FULL_BENCHMARK=1) runs every phase once instead;
-# --extended adds the extended materials (and their ratios).
+# prints where the screenshot is; then measures the benchmark's headline ratios in paired
+# blocks for at most 3 minutes (scripts/benchmark.sh --precision 5), prints the ratios
+# with their intervals and where its CSVs, chart and summary are, and ends with the
+# command (and about how many minutes) that would settle every ratio. --full (or
+# VANTOREL_FULL_BENCHMARK=1) runs every phase once instead; --extended adds the
+# extended materials (and their ratios).
 #
 #   bash scripts/run.sh [--full] [--extended]
 set -euo pipefail
@@ -44,21 +45,12 @@ benchmark() {
   (cd ../.. && bash scripts/benchmark.sh --phases "$1" --rounds "$2" "${extended[@]}")
 }
 
-precision_command() { echo "bash scripts/benchmark.sh --phases $1${extended[*]/#/ } --precision 5"; }
-
-# What a run of +-5 % would take, from the spread this run's rounds showed.
-suggest_precision() {
-  local state done needed minutes
-  read -r state done needed minutes < <("$PYTHON" "$ROOT/tools/benchmark/benchmark_report.py" precision \
-    --percent 5 "$ROOT/build/benchmark-results")
-  if [ "$state" = met ]; then
-    echo "Every ratio is within +-5 % already ($done rounds)."
-  elif [ "$needed" = "?" ]; then
-    echo "For every ratio within +-5 %: $(precision_command "$1") (how long cannot be told from this run's spread)"
-  else
-    echo "For every ratio within +-5 %: $(precision_command "$1") (about $needed rounds, about $minutes minutes" \
-      "of phases)"
-  fi
+# A precision run of at most a few minutes; its summary ends with what settling every
+# ratio would take.
+precision_benchmark() {
+  echo "Running the benchmark: the ratios of the $1 phases in paired blocks, at most $2 minutes" \
+    "(VANTOREL_SKIP_BENCHMARK=1 skips it)"
+  (cd ../.. && bash scripts/benchmark.sh --phases "$1" "${extended[@]}" --precision 5 --max-minutes "$2")
 }
 
 run_headless() {
@@ -89,8 +81,8 @@ run_headless() {
   wait "$PROGRAM_PID"
   echo "Screenshot: $PWD/screenshot_1.png"
 
-  # Without a display the benchmark is the main job: the phases behind the README's
-  # ratios, three rounds, or with --full every phase once as F5 runs them.
+  # Without a display the benchmark is the main job: the README's ratios in paired
+  # blocks, or with --full every phase once as F5 runs them.
   if [ -n "${VANTOREL_SKIP_BENCHMARK:-}" ]; then
     return 0
   fi
@@ -99,9 +91,8 @@ run_headless() {
   if [ -n "$FULL_BENCHMARK" ]; then
     benchmark all 1
   else
-    benchmark "$ratios" 3
+    precision_benchmark "$ratios" 3
   fi
-  suggest_precision "$ratios"
 }
 
 if display_works; then

@@ -79,3 +79,29 @@ TEST(BenchmarkAllocation, NoFrameWithinAPhaseAllocatesAtAnyFrameRate)
         EXPECT_EQ(frameTimes.back().rfind("92,1," + std::to_string(counted) + ",", 0), 0u) << frameTimes.back();
     }
 }
+
+TEST(BenchmarkAllocation, NoFrameWithinAPairedBlockAllocates)
+{
+    TestDemo demo;
+    ASSERT_TRUE(demo.start());
+    ControllerPipe controller;
+    PairedBlocksOptions options;
+    options.ratios = {{1, 70, 89}};
+    BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89}, 1, options});
+    size_t allocatingFrames = 0;
+    size_t frames = 0;
+    while (run.getPhase() < 3) {
+        // Far beyond the frames stored at once, so the storage fills within a block.
+        const int32_t phase = run.getPhase();
+        const size_t before = allocations;
+        run.update(2e-5f);
+        if (run.getPhase() == phase && allocations != before)
+            ++allocatingFrames;
+        ++frames;
+    }
+    EXPECT_EQ(allocatingFrames, 0u) << "of " << frames << " frames";
+    controller.say("stop\n");
+    while (!run.isFinished())
+        run.update(0.5f);
+    EXPECT_EQ(fileLines("Blocks.csv").size(), 5u);
+}

@@ -1,5 +1,8 @@
 #include "BenchmarkDriving.h"
 
+#include <stdexcept>
+#include <unistd.h>
+
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
 #include <gtest/gtest.h>
@@ -130,4 +133,34 @@ void expectResultsFileMatches(const std::string& results, const std::vector<std:
         EXPECT_EQ(fields[6].size() - fields[6].find('.'), 7u) << "six decimals";
         EXPECT_NEAR(std::stod(fields[6]), times.first / 1000.0, 1e-6 * double(times.second + 1));
     }
+}
+
+ControllerPipe::ControllerPipe() : savedStdin(dup(STDIN_FILENO)), writeEnd(-1)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        throw std::runtime_error("no pipe for the controller");
+    dup2(ends[0], STDIN_FILENO);
+    close(ends[0]);
+    writeEnd = ends[1];
+}
+
+ControllerPipe::~ControllerPipe()
+{
+    closeWriteEnd();
+    dup2(savedStdin, STDIN_FILENO);
+    close(savedStdin);
+}
+
+void ControllerPipe::say(const std::string& line)
+{
+    if (write(writeEnd, line.data(), line.size()) != ssize_t(line.size()))
+        throw std::runtime_error("the controller's line was not written");
+}
+
+void ControllerPipe::closeWriteEnd()
+{
+    if (writeEnd >= 0)
+        close(writeEnd);
+    writeEnd = -1;
 }

@@ -42,3 +42,19 @@ std::vector<std::string> fileLines(const std::string& path);
 // variant, instances, frames), the visits (phase, round) the run made, and the frame
 // times Frames.csv holds for each visit (counted seconds).
 void expectResultsFileMatches(const std::string& results, const std::vector<std::pair<int, int>>& visits);
+
+// The process's stdin replaced by a pipe the test writes to, as a paired run's
+// controller does, for the object's lifetime.
+class ControllerPipe {
+public:
+    ControllerPipe();
+    ~ControllerPipe();
+    ControllerPipe(const ControllerPipe&) = delete;
+    ControllerPipe& operator=(const ControllerPipe&) = delete;
+    void say(const std::string& line);
+    void closeWriteEnd();
+
+private:
+    int savedStdin;
+    int writeEnd;
+};

@@ -373,3 +373,61 @@ TEST(PhaseSelection, RatioListingHoldsTheRatioTable)
     EXPECT_NE(out.str().find("\nheadline,\"frequency 200 / 10, untextured\",89,70,0.95\n"), std::string::npos)
         << out.str();
 }
+
+TEST(PhaseSelection, PairedCommandLines)
+{
+    const Tables plain(false);
+    const Tables extended(true);
+    struct Case {
+        const Tables* tables;
+        std::vector<std::string> arguments;
+        std::vector<int> ratioRows;
+        float blockSeconds, settleSeconds, maxSeconds;
+    };
+    const Case cases[] = {
+        {&plain, {"--phases", "headline", "--paired"}, {0, 1, 2, 3, 4}, 1.0f, 0.5f, 0.0f},
+        // Only the ratios whose two phases are both listed.
+        {&plain, {"--paired", "--phases", "90,91,105,48"}, {4}, 1.0f, 0.5f, 0.0f},
+        {&plain, {"--phases", "earlyz", "--paired", "--block-seconds", "4", "--settle-seconds", "0",
+                  "--max-seconds", "90.5"}, {4}, 4.0f, 0.0f, 90.5f},
+        {&extended, {"--extended", "--phases", "extended", "--paired"}, {5, 6, 7, 8, 9}, 1.0f, 0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProgramOptions options = parseProgramOptions(c.arguments, c.tables->phases, c.tables->ratios);
+        ASSERT_TRUE(options.schedule && options.schedule->paired);
+        const PairedBlocksOptions& paired = *options.schedule->paired;
+        std::vector<int> rows;
+        for (const PairedRatio& ratio : paired.ratios) {
+            rows.push_back(ratio.row);
+            EXPECT_EQ(ratio.numerator, c.tables->ratios[ratio.row].numerator);
+            EXPECT_EQ(ratio.denominator, c.tables->ratios[ratio.row].denominator);
+        }
+        EXPECT_EQ(rows, c.ratioRows);
+        EXPECT_EQ(paired.blockSeconds, c.blockSeconds);
+        EXPECT_EQ(paired.settleSeconds, c.settleSeconds);
+        EXPECT_EQ(paired.maxSeconds, c.maxSeconds);
+    }
+    // Without --paired a schedule has no blocks.
+    EXPECT_FALSE(parseProgramOptions({"--phases", "headline"}, plain.phases, plain.ratios).schedule->paired);
+
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--paired"}, "--paired needs --phases"},
+        {{"--phases", "headline", "--paired", "--rounds", "3"}, "give it no --rounds"},
+        {{"--phases", "48,50", "--paired"}, "no ratio has both its phases in the list"},
+        {{"--phases", "headline", "--block-seconds", "2"}, "--block-seconds needs --paired"},
+        {{"--phases", "headline", "--paired", "--block-seconds", "0"}, "--block-seconds takes seconds above 0, not '0'"},
+        {{"--phases", "headline", "--paired", "--settle-seconds", "-1"}, "takes seconds from 0, not '-1'"},
+        {{"--phases", "headline", "--paired", "--max-seconds", "1e3"}, "takes seconds above 0, not '1e3'"},
+        {{"--phases", "headline", "--paired", "--block-seconds"}, "--block-seconds needs a value"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        try {
+            parseProgramOptions(arguments, plain.phases, plain.ratios);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
+}

@@ -1,6 +1,7 @@
-"""scripts/benchmark.sh --precision on the real program under Xvfb, with the extended
-materials: a precision no run reaches, so the time limit stops it after the first batch
-of 3 rounds; the summary says so, and the extended ratio has its own rows."""
+"""scripts/benchmark.sh --precision on the real program under Xvfb: one program run of
+paired blocks. A precision no run reaches ends at the time limit and the summary says so,
+with the extended ratio in its own rows; a precision reached after the fewest pairs ends
+there, the program stopped by its controller's "stop" with its log complete."""
 
 import re
 import unittest
@@ -17,23 +18,46 @@ class PrecisionUntilTheTimeIsUp(ScriptRun):
 
     def test_the_time_limit_stops_it_and_the_summary_says_so(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        self.assertIn("4 phases x 3 rounds, 1:12 of phases", self.result.stderr)
-        line = "precision: stopped by the time limit of 1 minutes, after 3 rounds in 1 program runs"
-        self.assertIn(line, self.result.stdout)
-        self.assertIn(line, (self.output / "summary.txt").read_text())
-        self.assertEqual({row["rounds"] for row in read_rows(self.output / "results.csv")}, {"3"})
+        line = re.compile(r"^precision: stopped by the time limit of 1 minutes, after (\d+) blocks \((\d+) pairs\) "
+                          r"in 1 program run", re.M)
+        self.assertRegex(self.result.stdout, line)
+        self.assertRegex((self.output / "summary.txt").read_text(), line)
+        blocks = read_rows(self.output / "Blocks.csv")
+        self.assertGreaterEqual(len(blocks), 8)
+        self.assertEqual({row["ratio"] for row in blocks}, {"4", "5"})  # early z-out, the cube-map rooms
+        self.assertIn("not yet answered at the time limit", self.result.stdout)
 
-    def test_ratios_of_both_sets_with_intervals_over_rounds(self):
+    def test_ratios_of_both_sets_with_intervals_over_pairs(self):
         ratios = {row["ratio"]: row for row in read_rows(self.output / "ratios.csv")}
         for name, set_ in (("early z-out on / off", "headline"),
                            ("VT_DiffuseCube_CubeMapRooms / fully textured rooms", "extended")):
             with self.subTest(name):
                 row = ratios[name]
-                self.assertEqual((row["set"], row["interval"]), (set_, "over rounds"))
+                self.assertEqual((row["set"], row["interval"]), (set_, "over pairs"))
                 self.assertLessEqual(float(row["95% low"]), float(row["value"]))
                 self.assertLessEqual(float(row["value"]), float(row["95% high"]))
-                self.assertRegex(row["rounds for +-0.001%"], r"^\d*$")
+                self.assertRegex(row["pairs for +-0.001%"], r"^\d*$")
         self.assertRegex(self.result.stdout, re.compile(r"^extended ratios:$", re.M))
+
+
+class PrecisionReached(ScriptRun):
+    script = "benchmark.sh"
+
+    @classmethod
+    def arguments(cls, output):
+        return ["--phases", "70,89", "--precision", "1000", "--max-minutes", "3", output]
+
+    def test_it_stops_once_every_ratio_is_answered(self):
+        self.assertEqual(self.result.returncode, 0, self.result.stderr)
+        match = re.search(r"^precision: stopped by every ratio within \+-1000 %, after (\d+) blocks \(4 pairs\)",
+                          self.result.stdout, re.M)
+        self.assertIsNotNone(match, self.result.stdout)
+        # The block under way when "stop" arrives is finished too.
+        self.assertIn(int(match[1]), (8, 9))
+        log = (self.output / "Application.log").read_text()
+        self.assertNotIn("ABORTED", log)
+        self.assertTrue(log.rstrip().endswith("Finished benchmarking!"), log[-200:])
+        self.assertRegex(log, r"\nPaired ratios: 1\nBlocks: 1 s counted after 0.5 s\nResults:\n")
 
 
 if __name__ == "__main__":

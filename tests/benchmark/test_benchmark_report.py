@@ -234,42 +234,34 @@ class CompareRunsMeasuredInTurns(unittest.TestCase):
                     self.assertEqual((row["B / A"], row["verdict"]), ("1.03", verdict))
 
 
-class MergeRunsOfOneRound(unittest.TestCase):
-    """Runs of one round each, as scripts/benchmark_ab.sh measures them, joined into one."""
+class JoinRunsOfOneRound(unittest.TestCase):
+    """Runs of one round each, as scripts/benchmark_ab.sh measures them, joined into one
+    without writing any of the program's files: the program stays their one writer."""
 
     def test_two_runs_become_two_rounds(self):
         run = os.path.join(FIXTURES, "one_round")
         with tempfile.TemporaryDirectory() as work:
-            merged = os.path.join(work, "merged")
-            result = run_tool("merge", merged, run, run)
+            joined = os.path.join(work, "joined")
+            result = run_tool("join", joined, run, run)
             self.assertEqual(result.returncode, 0, result.stderr)
-            with open(os.path.join(merged, "Application.log")) as log:
-                text = log.read()
-            self.assertTrue(text.startswith("10:00:00: \nBENCHMARK\nSystem information:\n  FSAA: 0\n"), text)
-            self.assertTrue(text.endswith("\nPhases: 0 1\nRounds: 2\nResults:\n"
-                                          "  polygonized versus Vantorelled\tpolygonized\t1\t20\n"
-                                          "  polygonized versus Vantorelled\tVT\t1\t40\n"
-                                          "  polygonized versus Vantorelled\tpolygonized\t1\t20\n"
-                                          "  polygonized versus Vantorelled\tVT\t1\t40\n"
-                                          "  Finished benchmarking!\n"), text)
-            frames = read_rows(os.path.join(merged, "Frames.csv"))
-            self.assertEqual(sorted({(r["phase"], r["round"]) for r in frames}),
-                             [("0", "1"), ("0", "2"), ("1", "1"), ("1", "2")])
-            self.assertEqual(len(frames), 2 * len(read_rows(os.path.join(run, "Frames.csv"))))
+            self.assertEqual(sorted(os.listdir(joined)), ["runs.txt"])
 
-            report = run_tool("report", merged, os.path.join(work, "report"))
+            report = run_tool("report", "--tables", TABLES, joined, os.path.join(work, "report"))
             self.assertEqual(report.returncode, 0, report.stderr)
             self.assertEqual([(r["rounds"], r["frames per second"])
                               for r in read_rows(os.path.join(work, "report", "results.csv"))],
                              [("2", "20"), ("2", "40")])
+            # Each round keeps its own frame times.
+            phases = runs.load_run(joined, TABLES).phases
+            self.assertEqual([len(times) for times in phases[0].times], [len(phases[0].times[0])] * 2)
 
     def test_runs_of_other_phases_are_refused(self):
         with tempfile.TemporaryDirectory() as work:
-            result = run_tool("merge", os.path.join(work, "merged"), os.path.join(FIXTURES, "one_round"),
+            result = run_tool("join", os.path.join(work, "joined"), os.path.join(FIXTURES, "one_round"),
                               os.path.join(FIXTURES, "three_rounds"))
             self.assertEqual(result.returncode, 1)
-            self.assertIn("cannot merge:", result.stderr)
-            self.assertFalse(os.path.exists(os.path.join(work, "merged", "Application.log")))
+            self.assertIn("cannot join:", result.stderr)
+            self.assertFalse(os.path.exists(os.path.join(work, "joined")))
 
 
 class ToolOnOtherInput(unittest.TestCase):
@@ -305,7 +297,7 @@ class ToolOnOtherInput(unittest.TestCase):
             self.assertIn("frequency 200 / 10, textured: n/a\n", result.stdout)
 
     def test_wrong_arguments_show_the_usage(self):
-        for arguments in ([], ["--compare", "a", "b"], ["a"], ["report", "a"], ["compare", "a", "b"], ["merge", "a"],
+        for arguments in ([], ["--compare", "a", "b"], ["a"], ["report", "a"], ["compare", "a", "b"], ["join", "a"],
                           ["precision"]):
             result = run_tool(*arguments)
             self.assertEqual(result.returncode, 2)
@@ -318,7 +310,8 @@ def write_results_run(directory, visits, ratios=None):
     denominator, goal) rows."""
     os.makedirs(directory)
     table = {row.number: row for row in runs.read_tables(TABLES)[0].values()}
-    runs.write_csv(os.path.join(directory, "Results.csv"), runs.RESULTS_COLUMNS,
+    runs.write_csv(os.path.join(directory, "Results.csv"),
+                   ["phase", "round", "test", "variant", "instances", "frames", "counted_seconds"],
                    [(phase, round_, *table[phase].key, frames, seconds) for phase, round_, frames, seconds in visits])
     shutil.copy(os.path.join(TABLES, "phase_table.csv"), directory)
     if ratios is None:
@@ -455,20 +448,51 @@ class RunOfTheProgramsFiles(unittest.TestCase):
                       "[within-run interval: not a repeatability interval]\n", result.stdout)
         self.assertIn("\nfewer than 3 rounds: a repeatable figure needs 3 rounds or more", result.stdout)
 
-    def test_merging_runs_of_several_rounds_numbers_the_rounds_on(self):
+    def test_joining_runs_of_several_rounds_numbers_the_rounds_on(self):
         with tempfile.TemporaryDirectory() as work:
             first = write_results_run(os.path.join(work, "first"), interleaved({90: [10, 12], 91: [20, 24]}))
             second = write_results_run(os.path.join(work, "second"), interleaved({90: [8], 91: [16]}))
-            merged = os.path.join(work, "merged")
-            result = run_tool("merge", merged, first, second)
+            joined = os.path.join(work, "joined")
+            result = run_tool("join", joined, first, second)
             self.assertEqual(result.returncode, 0, result.stderr)
-            rows = read_rows(os.path.join(merged, "Results.csv"))
-            self.assertEqual([(r["phase"], r["round"], r["frames"]) for r in rows],
-                             [("90", "1", "50"), ("91", "1", "100"), ("90", "2", "60"), ("91", "2", "120"),
-                              ("90", "3", "40"), ("91", "3", "80")])
-            self.assertTrue(os.path.exists(os.path.join(merged, "ratio_table.csv")))
-            result = run_tool("report", merged, os.path.join(work, "out"))
+            self.assertFalse(os.path.exists(os.path.join(joined, "Results.csv")))
+            self.assertTrue(os.path.exists(os.path.join(joined, "ratio_table.csv")))
+            phase = runs.load_run(joined).phase(90)
+            self.assertEqual(phase.frames, [50, 60, 40])
+            result = run_tool("report", joined, os.path.join(work, "out"))
             self.assertIn("early z-out on / off: 2.00 [2.00, 2.00] (+-0.0%) (goal >= 1.3, met)\n", result.stdout)
+
+
+class ReportOfAPairedRun(unittest.TestCase):
+    """A precision run's Blocks.csv: each ratio from its pairs, each phase from its blocks."""
+
+    def test_ratios_from_pairs_and_phases_from_blocks(self):
+        # Early z-out on / off (row 4): pairs of 2.0, 2.2, 1.8, 2.0 (A B, B A, ...).
+        lines = []
+        for pair, (on, off) in enumerate([(40, 20), (44, 20), (36, 20), (40, 20)], 1):
+            sides = [(91, "Early z-out on", on), (90, "Early z-out off", off)]
+            for side in sides if pair % 2 else sides[::-1]:
+                lines.append(f"{len(lines) + 1},4,{pair},{side[0]},Early z out,{side[1]},1,{side[2]},2.0")
+        with tempfile.TemporaryDirectory() as work:
+            run = os.path.join(work, "run")
+            os.makedirs(run)
+            with open(os.path.join(run, "Blocks.csv"), "w") as out:
+                out.write("block,ratio,pair,phase,test,variant,instances,frames,counted_seconds\n" +
+                          "\n".join(lines) + "\n")
+            result = run_tool("report", "--tables", TABLES, run, os.path.join(work, "out"))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            ratios = {row["ratio"]: row for row in read_rows(os.path.join(work, "out", "ratios.csv"))}
+            results = read_rows(os.path.join(work, "out", "results.csv"))
+        row = ratios["early z-out on / off"]
+        # The geometric mean of the pairs, exp(0.6906); a t interval with 3 degrees of freedom
+        # reaching 3.182 x 0.0820 / 2 = 0.1305 either side; 13 pairs bring 2.179 x 0.0820 / sqrt(13) under
+        # asinh(0.05).
+        self.assertEqual((row["value"], row["interval"], row["pairs for +-5%"]), ("1.995", "over pairs", "13"))
+        self.assertEqual((row["95% low"], row["95% high"], row["half width %"]), ("1.751", "2.273", "13.1"))
+        self.assertEqual(ratios["frequency 200 / 10, untextured"]["value"], "")
+        self.assertEqual([(r["variant"], r["rounds"], r["frames per second"]) for r in results],
+                         [("Early z-out on", "4", "20"), ("Early z-out off", "4", "10")])
+        self.assertIn("early z-out on / off: 1.99 [1.75, 2.27] (+-13.1%) (goal >= 1.3, met) [4 pairs]", result.stdout)
 
 
 class PrecisionOfARun(unittest.TestCase):

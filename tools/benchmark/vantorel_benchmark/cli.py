@@ -1,11 +1,14 @@
-"""The command line: report, compare, merge, precision."""
+"""The command line: report, compare, join, precision, measure."""
 import argparse
+import csv
+import io
 import os
+import subprocess
 import sys
 
 import numpy as np
 
-from . import charts, comparison, figures as figures_of, runs, statistics, tables
+from . import charts, comparison, figures as figures_of, runs, statistics, stopping, tables
 
 DESCRIPTION = """Turns a benchmark run into results.csv, ratios.csv, benchmark.png and summary.txt,
 compares two runs, joins runs measured apart, or says whether a run's ratios are as
@@ -15,7 +18,7 @@ RUN is a directory holding the program's Results.csv, Frames.csv, phase_table.cs
 ratio_table.csv (what scripts/benchmark.sh writes); a directory or log of an older build
 (Application.log, Frames.csv beside it) is read from the log's last "Results:" block."""
 
-COMMANDS = ("report", "compare", "merge", "precision")
+COMMANDS = ("report", "compare", "join", "precision", "measure", "trial-summary")
 
 
 class UsageFormatter(argparse.RawDescriptionHelpFormatter):
@@ -48,10 +51,35 @@ def parser():
     compare.add_argument("run_b", metavar="RUN_B")
     compare.add_argument("output", metavar="OUTPUT_DIR")
 
-    merge = commands.add_parser("merge", help="join runs over the same phases into one run of all their rounds",
+    join = commands.add_parser("join", help="make OUTPUT_DIR one run of all the rounds of runs over the same "
+                                            "phases (it names them in runs.txt; their files stay as they are)",
+                               formatter_class=UsageFormatter)
+    join.add_argument("output", metavar="OUTPUT_DIR")
+    join.add_argument("runs", metavar="RUN", nargs="+")
+
+    measure = commands.add_parser("measure", help="one program run of paired blocks until every ratio is answered "
+                                                  "or the time is up, then its report (scripts/benchmark.sh "
+                                                  "--precision P or --until settled launches it)",
+                                  formatter_class=UsageFormatter)
+    measure.add_argument("output", metavar="OUTPUT_DIR", help="holds phase_table.csv and ratio_table.csv; gets the "
+                                                              "program's files, the report and run/ (its working "
+                                                              "directory)")
+    measure.add_argument("--program", required=True)
+    measure.add_argument("--run-dir", required=True, help="the build's run directory (media, plugins.cfg)")
+    measure.add_argument("--ogre-cfg", required=True)
+    measure.add_argument("--phases", required=True, metavar="LIST")
+    measure.add_argument("--extended", action="store_true")
+    goal = measure.add_mutually_exclusive_group(required=True)
+    goal.add_argument("--precision", type=float, metavar="P", help="until every ratio is within +-P %%")
+    goal.add_argument("--until", choices=["settled"], help="until every ratio's interval is on one side of its goal")
+    measure.add_argument("--max-minutes", type=float, default=60, metavar="M")
+    measure.add_argument("--block-seconds", type=float, default=1.0, metavar="S")
+    measure.add_argument("--settle-seconds", type=float, default=0.5, metavar="S")
+    measure.add_argument("--started", type=float, help="epoch seconds of the command, for its time limit")
+
+    trial = commands.add_parser("trial-summary", help="the figures of scripts/precision_trial.sh from its directory",
                                 formatter_class=UsageFormatter)
-    merge.add_argument("output", metavar="OUTPUT_DIR")
-    merge.add_argument("runs", metavar="RUN", nargs="+")
+    trial.add_argument("trial_dir", metavar="TRIAL_DIR")
 
     precision = command("precision", "print 'met' or 'short', the rounds done, the rounds every ratio "
                                      "needs for +-P%% and the minutes of phases they take")
@@ -64,8 +92,8 @@ def older_form(arguments):
     """The command lines before subcommands: RUN OUT, --compare [--paired] A B OUT, --merge OUT RUN..."""
     if arguments[:1] == ["--compare"]:
         return ["compare", *arguments[1:]]
-    if arguments[:1] == ["--merge"]:
-        return ["merge", *arguments[1:]]
+    if arguments[:1] in (["--merge"], ["merge"]):
+        return ["join", *arguments[1:]]
     if arguments and not arguments[0].startswith("-") and arguments[0] not in COMMANDS:
         return ["report", *arguments]
     return arguments
@@ -77,7 +105,11 @@ def write_text(path, text):
 
 
 def report(options):
-    run = runs.load_run(options.run, options.tables)
+    try:
+        run = runs.load_run(options.run, options.tables)
+    except (OSError, ValueError, KeyError) as problem:
+        print(f"cannot read {options.run}: {problem}", file=sys.stderr)
+        return 1
     if not run.phases:
         print(f"no results found in {options.run}", file=sys.stderr)
         return 1
@@ -87,7 +119,7 @@ def report(options):
     os.makedirs(options.output, exist_ok=True)
     runs.write_csv(os.path.join(options.output, "results.csv"), tables.RESULTS_COLUMNS,
                    tables.results_rows(run.phases, intervals))
-    runs.write_csv(os.path.join(options.output, "ratios.csv"), tables.ratios_columns(options.precision),
+    runs.write_csv(os.path.join(options.output, "ratios.csv"), tables.ratios_columns(options.precision, run.paired),
                    tables.ratios_rows(figures))
     charts.draw_report_chart(run, figures, intervals, os.path.join(options.output, "benchmark.png"))
     summary = tables.summary_text(run, figures, options.precision)
@@ -116,12 +148,54 @@ def compare(options):
     return 0
 
 
-def merge(options):
-    problem = runs.merge_runs(options.output, options.runs)
+def join(options):
+    problem = runs.join_runs(options.output, options.runs)
     if problem:
-        print(f"cannot merge: {problem}", file=sys.stderr)
+        print(f"cannot join: {problem}", file=sys.stderr)
         return 1
     return 0
+
+
+def trial_summary(options):
+    from . import trial
+    loads = {}
+    path = os.path.join(options.trial_dir, "loads.txt")
+    if os.path.exists(path):
+        with open(path) as source:
+            loads = dict(line.rstrip("\n").split(": ", 1) for line in source if ": " in line)
+    text = trial.summary(options.trial_dir, loads)
+    write_text(os.path.join(options.trial_dir, "precision_trial.txt"), text)
+    print(text, end="")
+    return 0
+
+
+def measure(options):
+    import time
+    from . import precision_run
+    phase_table, table_ratios = runs.read_tables(options.output)
+    if not phase_table or not table_ratios:
+        print(f"no phase_table.csv and ratio_table.csv in {options.output}", file=sys.stderr)
+        return 1
+    options.phases_text = options.phases
+    # The program says which phases the list names.
+    extended = ["--extended"] if options.extended else []
+    listing = subprocess.run([options.program, "--list-phases", options.phases, *extended], capture_output=True,
+                             text=True)
+    if listing.returncode != 0:
+        sys.stderr.write(listing.stderr)
+        return listing.returncode
+    options.phases = [int(row["phase"]) for row in csv.DictReader(io.StringIO(listing.stdout))]
+    options.extended = extended
+    options.rule = stopping.Rule(stopping.PRECISION, options.precision) if options.precision else \
+        stopping.Rule(stopping.SETTLED)
+    options.started = options.started or time.time()
+    precision = options.precision or figures_of.DEFAULT_HALF_WIDTH_PERCENT
+
+    def write_report(output):
+        report(argparse.Namespace(run=output, output=output, tables=None, precision=precision))
+        return os.path.join(output, "summary.txt")
+
+    return precision_run.run(options, write_report)
 
 
 def precision(options):
@@ -143,4 +217,5 @@ def precision(options):
 def main(arguments=None):
     arguments = sys.argv[1:] if arguments is None else arguments
     options = parser().parse_args(older_form(arguments))
-    return {"report": report, "compare": compare, "merge": merge, "precision": precision}[options.command](options)
+    return {"report": report, "compare": compare, "join": join, "precision": precision,
+            "measure": measure, "trial-summary": trial_summary}[options.command](options)

@@ -1,5 +1,5 @@
 """The program's ratios as one run measured them."""
-from . import statistics
+from . import pairs, statistics
 
 # The width a ratio's interval should keep to by default: +- 5 % of the ratio.
 DEFAULT_HALF_WIDTH_PERCENT = 5.0
@@ -8,11 +8,12 @@ DEFAULT_HALF_WIDTH_PERCENT = 5.0
 class Figure:
     """One ratio of the program's ratio table as a run measured it; value None when a phase is missing."""
 
-    def __init__(self, ratio, value=None, spread=None, rounds_needed=None, within_run=False):
+    def __init__(self, ratio, value=None, spread=None, rounds_needed=None, within_run=False, pairs=None):
         self.ratio = ratio
         self.value, self.spread = value, spread
-        self.rounds_needed = rounds_needed
+        self.rounds_needed = rounds_needed  # of a paired run: pairs
         self.within_run = within_run  # the interval holds only the noise inside one run
+        self.pairs = pairs  # the pairs a paired run drew the interval from
 
     @property
     def label(self):
@@ -29,7 +30,22 @@ class Figure:
         return statistics.verdict_on_goal(self.value, self.spread, self.goal)
 
 
+def paired_figures(run, half_width_percent):
+    measured = pairs.paired_ratios(run.blocks, run.ratios)
+    figures = []
+    for row, ratio in enumerate(run.ratios):
+        paired = measured.get(row)
+        if paired is None or not paired.pairs:
+            figures.append(Figure(ratio))
+            continue
+        figures.append(Figure(ratio, paired.value, paired.interval(), paired.pairs_for_precision(half_width_percent),
+                              pairs=paired.pairs))
+    return figures
+
+
 def run_figures(run, rng, half_width_percent=DEFAULT_HALF_WIDTH_PERCENT):
+    if run.paired:
+        return paired_figures(run, half_width_percent)
     figures = []
     for ratio in run.ratios:
         top, bottom = run.phase(ratio.numerator), run.phase(ratio.denominator)

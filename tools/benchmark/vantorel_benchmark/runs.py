@@ -7,14 +7,14 @@ import shutil
 
 import numpy as np
 
+from . import pairs
+
 LOG = "Application.log"
 FRAMES = "Frames.csv"
 RESULTS = "Results.csv"
 PHASE_TABLE = "phase_table.csv"
+JOINED = "runs.txt"
 RATIO_TABLE = "ratio_table.csv"
-
-RESULTS_COLUMNS = ["phase", "round", "test", "variant", "instances", "frames", "counted_seconds"]
-FRAMES_COLUMNS = ["phase", "round", "frame", "milliseconds"]
 
 # Builds that wrote neither a phase table nor frame times counted every phase for 5 s.
 OLDER_BUILDS_COUNTED_SECONDS = 5.0
@@ -103,11 +103,16 @@ class Phase:
 class Run:
     """The phases of one run in the order they first ran, with the tables that describe them."""
 
-    def __init__(self, location, phases, phase_table, ratios):
+    def __init__(self, location, phases, phase_table, ratios, blocks=None):
         self.location = location
         self.phases = phases
         self.phase_table = phase_table  # phase number -> PhaseRow
         self.ratios = ratios  # RatioRows
+        self.blocks = blocks  # a paired run's Blocks, None for a run of rounds
+
+    @property
+    def paired(self):
+        return self.blocks is not None
 
     def phase(self, number):
         """The measured phase of that number, or None."""
@@ -164,12 +169,15 @@ def parse_log(text):
 
 
 def read_frames(path):
-    """Frame times in ms by (phase, round)."""
+    """Frame times in ms by (phase, round), or by (phase, block) for a paired run: the
+    header the program wrote names the second column."""
     if not os.path.exists(path):
         return {}
+    rows = read_csv_rows(path)
+    visit = "block" if rows and "block" in rows[0] else "round"
     times = {}
-    for row in read_csv_rows(path):
-        times.setdefault((int(row["phase"]), int(row["round"])), []).append(float(row["milliseconds"]))
+    for row in rows:
+        times.setdefault((int(row["phase"]), int(row[visit])), []).append(float(row["milliseconds"]))
     return {visit: np.array(values) for visit, values in times.items()}
 
 
@@ -213,11 +221,28 @@ def read_visits(location):
     return visits_from_log(read_log(location))
 
 
+def load_paired_run(directory, tables=None):
+    """A paired run: each block is a visit of its phase."""
+    phase_table, ratios = read_tables(tables or directory)
+    frame_times = read_frames(os.path.join(directory, FRAMES))
+    blocks = pairs.read_blocks(directory)
+    phases = {}
+    for block in blocks:
+        phase = phases.setdefault(block.key, Phase(block.key, block.phase, phase_table.get(block.phase)))
+        times = frame_times.get((block.phase, block.number), np.array([])) if frame_times else None
+        phase.add_round(block.frames, block.seconds, times)
+    return Run(directory, list(phases.values()), phase_table, ratios, blocks)
+
+
 def load_run(location, tables=None):
     """A run from a directory holding Results.csv (or an older build's Application.log),
     or from one of those files; tables: where phase_table.csv and ratio_table.csv are
-    (default: the run's directory)."""
+    (default: the run's directory); a directory of a paired run (Blocks.csv) by its blocks."""
     directory = run_directory(location)
+    if os.path.isdir(location) and os.path.exists(os.path.join(location, pairs.BLOCKS)):
+        return load_paired_run(location, tables)
+    if os.path.isdir(location) and os.path.exists(os.path.join(location, JOINED)):
+        return load_joined_run(location, tables)
     phase_table, ratios = read_tables(tables or directory)
     frame_times = read_frames(os.path.join(directory, FRAMES))
     phases = {}
@@ -237,11 +262,11 @@ def load_run(location, tables=None):
 
 # Joining runs
 
-def merge_runs(output_dir, runs):
-    """Writes one run of all the runs' rounds, in the given order, from runs over the same
-    phases; None, or what is wrong."""
-    chosen, offset = None, 0
-    results, frames, log_parts = [], [], []
+def join_runs(output_dir, runs):
+    """Makes output_dir a run of all the runs' rounds, in the given order, from runs over the
+    same phases: it names them in runs.txt (the program's files stay where they are, with
+    their one writer) and holds a copy of the first run's tables. None, or what is wrong."""
+    chosen = None
     for run in runs:
         visits = read_visits(run)
         if not visits:
@@ -255,21 +280,9 @@ def merge_runs(output_dir, runs):
         if len(visits) != len(chosen) * len(rounds):
             return f"{run} holds {len(visits)} visits of its {len(chosen)} phases x {len(rounds)} rounds " \
                    "(a run cut short)"
-        renumber = {round_: offset + i for i, round_ in enumerate(rounds, 1)}
-        results += [(number, renumber[round_], *key, count, "" if counted is None else f"{counted:.6f}")
-                    for number, round_, key, count, counted in visits]
-        times = read_frames(os.path.join(run_directory(run), FRAMES))
-        for number, round_, *_ in visits:
-            frames += [(number, renumber[round_], frame, f"{ms:.3f}")
-                       for frame, ms in enumerate(times.get((number, round_), []), 1)]
-        log_parts.append(read_log(run) if os.path.exists(os.path.join(run_directory(run), LOG)) else None)
-        offset += len(rounds)
     os.makedirs(output_dir, exist_ok=True)
-    if all(has_results_file(run) for run in runs):
-        write_csv(os.path.join(output_dir, RESULTS), RESULTS_COLUMNS, results)
-    if all(part is not None and parse_log(part)[1] for part in log_parts):
-        write_merged_log(os.path.join(output_dir, LOG), log_parts[0], chosen, offset, results)
-    write_csv(os.path.join(output_dir, FRAMES), FRAMES_COLUMNS, frames)
+    with open(os.path.join(output_dir, JOINED), "w") as out:
+        out.write("".join(os.path.abspath(run) + "\n" for run in runs))
     for table in (PHASE_TABLE, RATIO_TABLE):
         source = os.path.join(run_directory(runs[0]), table)
         if os.path.exists(source):
@@ -277,12 +290,15 @@ def merge_runs(output_dir, runs):
     return None
 
 
-def write_merged_log(path, first_log, chosen, rounds, results):
-    """The first run's log up to its results, with the joined results block."""
-    lines = first_log.splitlines()
-    start = [i for i, line in enumerate(lines) if line.rstrip().endswith("Results:")][-1]
-    header = [line for line in lines[:start] if not line.startswith(("Phases:", "Rounds:"))]
-    rows = [f"  {test}\t{variant}\t{instances}\t{count}" for _, _, test, variant, instances, count, _ in results]
-    with open(path, "w") as out:
-        out.write("\n".join(header + [f"Phases: {' '.join(map(str, chosen))}", f"Rounds: {rounds}", lines[start]]
-                            + rows + ["  Finished benchmarking!"]) + "\n")
+def load_joined_run(directory, tables=None):
+    """The runs runs.txt names as one run, their rounds numbered on in order."""
+    with open(os.path.join(directory, JOINED)) as source:
+        members = [line.strip() for line in source if line.strip()]
+    phase_table, ratios = read_tables(tables or directory)
+    joined = {}
+    for member in members:
+        for phase in load_run(member, tables or directory).phases:
+            whole = joined.setdefault(phase.key, Phase(phase.key, phase.number, phase.row))
+            for frames, counted, times in zip(phase.frames, phase.counted, phase.times):
+                whole.add_round(frames, counted, times)
+    return Run(directory, list(joined.values()), phase_table, ratios)

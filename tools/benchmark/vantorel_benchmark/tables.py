@@ -3,6 +3,7 @@ from . import statistics
 from .figures import measured, rounds_needed, seconds_per_round
 
 OVER_ROUNDS = "over rounds"
+OVER_PAIRS = "over pairs"
 WITHIN_RUN = "within run only"
 
 RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second", "rounds",
@@ -10,18 +11,20 @@ RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second"
                    "frames per second 95% low", "frames per second 95% high", "interval"]
 
 
-def ratios_columns(half_width_percent):
+def ratios_columns(half_width_percent, paired=False):
     return ["ratio", "value", "95% low", "95% high", "half width %", "goal", "verdict",
-            f"rounds for +-{half_width_percent:g}%", "set", "interval"]
+            f"{'pairs' if paired else 'rounds'} for +-{half_width_percent:g}%", "set", "interval"]
 
 
 def number(value, digits=2):
     return "" if value is None else f"{round(value, digits):g}"
 
 
-def interval_kind(spread, within_run):
+def interval_kind(spread, within_run, paired=False):
     if spread is None:
         return ""
+    if paired:
+        return OVER_PAIRS
     return WITHIN_RUN if within_run else OVER_ROUNDS
 
 
@@ -39,7 +42,8 @@ def results_rows(phases, intervals):
 def ratios_rows(figures):
     return [[f.label, number(f.value, 3), number(f.spread and f.spread[0], 3), number(f.spread and f.spread[1], 3),
              number(f.half_width_percent(), 1), f"{f.goal:g}", f.verdict(),
-             "" if f.rounds_needed is None else f.rounds_needed, f.ratio.set, interval_kind(f.spread, f.within_run)]
+             "" if f.rounds_needed is None else f.rounds_needed, f.ratio.set,
+             interval_kind(f.spread, f.within_run, f.pairs is not None)]
             for f in figures]
 
 
@@ -58,6 +62,8 @@ def figure_line(f):
     if f.spread is not None:
         shown += f" [{f.spread[0]:.2f}, {f.spread[1]:.2f}] (+-{f.half_width_percent():.1f}%)"
     line = f"{f.label}: {shown} (goal >= {f.goal:g}, {f.verdict()})"
+    if f.pairs is not None:
+        line += f" [{f.pairs} pairs]"
     if f.spread is not None and f.within_run:
         line += " [within-run interval: not a repeatability interval]"
     return line
@@ -79,16 +85,22 @@ def rounds_line(run, figures, half_width_percent):
     return line
 
 
+def paired_lines(run, figures, half_width_percent):
+    lines = [f"{len(run.phases)} phases measured in {len(run.blocks)} blocks, paired side by side (A B, B A)",
+             "95% intervals: t intervals over the pairs' log ratios (each pair one draw)"]
+    return lines
+
+
 def summary_text(run, figures, half_width_percent):
     rounds = sorted({phase.rounds for phase in run.phases})
-    lines = [f"{len(run.phases)} phases measured, {'/'.join(map(str, rounds))} round(s) each",
-             method_text(run.phases)]
+    lines = paired_lines(run, figures, half_width_percent) if run.paired else \
+        [f"{len(run.phases)} phases measured, {'/'.join(map(str, rounds))} round(s) each", method_text(run.phases)]
     sets = list(dict.fromkeys(f.ratio.set for f in figures))
     for set_ in sets:
         if len(sets) > 1:
             lines.append(f"{set_} ratios:")
         lines += [figure_line(f) for f in figures if f.ratio.set == set_]
-    if measured(figures):
+    if measured(figures) and not run.paired:
         line = rounds_line(run, figures, half_width_percent)
         if line:
             lines.append(line)

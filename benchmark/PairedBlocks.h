@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A block goes on past its seconds until it has counted this many frames.
+const unsigned minimumBlockFrames = 2;
+
+// A ratio measured in paired blocks: its row of the ratio table and its two phases.
+struct PairedRatio {
+    int row;
+    int numerator;
+    int denominator;
+};
+
+// How a precision run measures its ratios: the two phases of each ratio alternate in
+// short blocks, side by side, so a load that comes and goes weighs on both sides of a
+// pair alike. Each block counts its frames after a settle that follows the switch.
+struct PairedBlocksOptions {
+    std::vector<PairedRatio> ratios;
+    float blockSeconds = 1.0f;  // counted
+    float settleSeconds = 0.5f; // dropped after every switch
+    float maxSeconds = 0;       // the run's own limit; 0: none
+};
+
+// The order of the blocks. A ratio's pairs alternate their order (A B, then B A), so a
+// steady drift weighs on both sides alike over two pairs; the ratios take turns, one
+// pair each. The set of ratios measured can narrow as they settle.
+class PairedBlocks {
+public:
+    struct Block {
+        int ratio; // row of the ratio table
+        int pair;  // of that ratio, from 1
+        int phase;
+    };
+
+    explicit PairedBlocks(const std::vector<PairedRatio>& ratios);
+
+    Block next();
+    // From the next pair on, only the ratios of these rows; rows not measured here are
+    // left aside. False (and nothing changes) when no row is one of them.
+    bool measureOnly(const std::vector<int>& rows);
+
+private:
+    std::vector<PairedRatio> ratios;
+    std::vector<bool> measured;
+    std::vector<int> pairsStarted;
+    size_t current;
+    bool secondHalf;
+};

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Measures what a precision run promises, one run after another on this machine, and
+# writes the figures to TRIAL_DIR/precision_trial.txt:
+#   quiet-headline   --phases headline --precision 5 (minutes to the answer, quiet)
+#   quiet-extended   --extended --phases headline,extended --precision 5
+#   loaded-1..3      --phases headline --precision 5 beside a busy loop on one core,
+#                    on and off every 20 s, which this script starts and ends itself
+#   rounds           --phases headline --rounds R, for the spread of a round against a pair
+#   block-1s, block-2s, block-4s   only when asked for (--only): headline ratios in blocks
+#                    of 1, 2 and 4 s for 3 minutes each, the spreads that chose the length
+# "Quiet" means only that this script adds no load: run it when nothing else runs.
+#
+#   bash scripts/precision_trial.sh [--max-minutes M] [--rounds R] [--only NAME...] [TRIAL_DIR]
+#
+# Defaults: M 15 (above the goals of 5 and 10 minutes, so a run that misses them says by
+# how much), R 5, every run, TRIAL_DIR build/precision-trial. The machine's load
+# (uptime) is noted at the end of every run.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
+REPORT="$ROOT/tools/benchmark/benchmark_report.py"
+
+max_minutes=15
+rounds=5
+only=()
+trial=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --max-minutes) need_value "$1" $#; positive_number "$1" "$2"; max_minutes="$2"; shift 2 ;;
+        --rounds) need_value "$1" $#; whole_number "$1" "$2"; rounds="$2"; shift 2 ;;
+        --only) need_value "$1" $#; only+=("$2"); shift 2 ;;
+        -h|--help) show_usage; exit 0 ;;
+        -*) fail "unknown option $1" ;;
+        *) trial="$1"; shift ;;
+    esac
+done
+TRIAL_DIR="$(mkdir -p "${trial:-$ROOT/build/precision-trial}" && cd "${trial:-$ROOT/build/precision-trial}" && pwd)"
+LOADS="$TRIAL_DIR/loads.txt"
+
+wanted() { [ ${#only[@]} -eq 0 ] || [[ " ${only[*]} " == *" $1 "* ]]; }
+
+busy_pid=""
+# A busy loop on the second core, 20 s on and 20 s off, until it is ended.
+start_busy_loop() {
+    taskset -c 1 bash -c 'while :; do end=$((SECONDS + 20)); while [ $SECONDS -lt $end ]; do :; done; sleep 20; done' &
+    busy_pid=$!
+}
+stop_busy_loop() { [ -z "$busy_pid" ] || kill "$busy_pid" 2>/dev/null || true; busy_pid=""; }
+on_exit stop_busy_loop
+
+# run NAME BENCHMARK_ARGUMENTS...
+run() {
+    local name="$1"
+    shift
+    wanted "$name" || return 0
+    say "precision_trial: $name ($(uptime))"
+    rm -rf "${TRIAL_DIR:?}/$name"
+    bash "$ROOT/scripts/benchmark.sh" "$@" "$TRIAL_DIR/$name" >"$TRIAL_DIR/$name.log" 2>&1 ||
+        say "precision_trial: $name failed, see $TRIAL_DIR/$name.log"
+    sed -i "/^$name: /d" "$LOADS" 2>/dev/null || true
+    echo "$name: $(uptime)" >>"$LOADS"
+}
+
+touch "$LOADS"
+run quiet-headline --phases headline --precision 5 --max-minutes "$max_minutes"
+run quiet-extended --extended --phases headline,extended --precision 5 --max-minutes "$max_minutes"
+for index in 1 2 3; do
+    if wanted "loaded-$index"; then
+        start_busy_loop
+        run "loaded-$index" --phases headline --precision 5 --max-minutes "$max_minutes"
+        stop_busy_loop
+    fi
+done
+run rounds --phases headline --rounds "$rounds"
+for seconds in 1 2 4; do
+    # Asked for by name only: they serve the choice of the block length.
+    [ ${#only[@]} -gt 0 ] && wanted "block-${seconds}s" || continue
+    run "block-${seconds}s" --phases headline --precision 0.001 --max-minutes 3 --block-seconds "$seconds"
+done
+"$PYTHON" "$REPORT" trial-summary "$TRIAL_DIR"
+say "precision_trial: $TRIAL_DIR/precision_trial.txt"

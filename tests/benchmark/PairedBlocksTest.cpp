@@ -1,0 +1,160 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "BenchmarkDriving.h"
+#include "benchmark/BenchmarkRun.h"
+#include "benchmark/PairedBlocks.h"
+
+// Paired blocks: the order that cancels a steady drift, the controller's lines on stdin,
+// and what a paired run writes.
+
+namespace {
+std::string blockText(const PairedBlocks::Block& block)
+{
+    return std::to_string(block.ratio) + ":" + std::to_string(block.pair) + ":" + std::to_string(block.phase);
+}
+
+PairedBlocksOptions twoRatios()
+{
+    PairedBlocksOptions options;
+    options.ratios = {{1, 70, 89}, {4, 90, 91}};
+    options.blockSeconds = 2.0f;
+    options.settleSeconds = 0.5f;
+    return options;
+}
+
+// One block: two frames within the settle, then `counted` frames of 0.5 s (two at least);
+// the next frame ends it.
+void runBlock(BenchmarkRun& run, int counted)
+{
+    run.update(0.25f);
+    run.update(0.25f);
+    for (int i = 0; i < counted; ++i)
+        run.update(0.5f);
+    run.update(2.0f);
+}
+}
+
+TEST(PairedBlocks, EachRatiosPairsAlternateTheirOrderAndTheRatiosTakeTurns)
+{
+    PairedBlocks blocks({{0, 48, 49}, {3, 105, 95}});
+    std::vector<std::string> order;
+    for (int i = 0; i < 8; ++i)
+        order.push_back(blockText(blocks.next()));
+    // Ratio 0: A B, then B A; ratio 3 likewise, each pair numbered per ratio.
+    const std::vector<std::string> expected = {"0:1:48", "0:1:49", "3:1:105", "3:1:95",
+                                               "0:2:49", "0:2:48", "3:2:95",  "3:2:105"};
+    EXPECT_EQ(order, expected);
+
+    // Narrowed in the middle of a pair: the pair is finished first.
+    EXPECT_EQ(blockText(blocks.next()), "0:3:48");
+    EXPECT_TRUE(blocks.measureOnly({3, 7}));
+    EXPECT_EQ(blockText(blocks.next()), "0:3:49");
+    std::vector<std::string> narrowed;
+    for (int i = 0; i < 4; ++i)
+        narrowed.push_back(blockText(blocks.next()));
+    EXPECT_EQ(narrowed, (std::vector<std::string>{"3:3:105", "3:3:95", "3:4:95", "3:4:105"}));
+    // Rows not measured here change nothing.
+    EXPECT_FALSE(blocks.measureOnly({7}));
+    EXPECT_EQ(blockText(blocks.next()), "3:5:105");
+}
+
+TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
+{
+    TestDemo demo;
+    ASSERT_TRUE(demo.start());
+    ApplicationLogCapture log;
+    ControllerPipe controller;
+    {
+        BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, twoRatios()});
+        ASSERT_TRUE(run.isPaired());
+        EXPECT_EQ(run.tablePhase(), 70);
+        // The settle follows the start of the path; the counted frames its counted stretch.
+        run.update(0.25f);
+        const Ogre::Vector3 twelfthOfThePath =
+            Ogre::Vector3(-0.2f, 0.5f, 0.1f) * (11 / 12.0f) + Ogre::Vector3(-0.1f, 0.5f, 0.2f) / 12.0f;
+        EXPECT_TRUE(demo.getCamera()->getPosition().positionEquals(twelfthOfThePath, 1e-6f))
+            << demo.getCamera()->getPosition();
+        EXPECT_EQ(run.getFrameCount(), 0u);
+        run.update(0.25f);
+        EXPECT_EQ(run.getFrameCount(), 0u); // begun within the settle
+        run.update(0.5f);
+        EXPECT_EQ(run.getFrameCount(), 1u);
+        // Its seconds are over, but one frame is no rate: it goes on for a second.
+        run.update(2.0f);
+        EXPECT_EQ(run.tablePhase(), 70);
+        EXPECT_EQ(run.getFrameCount(), 2u);
+        run.update(0.1f); // ends the block
+        EXPECT_EQ(run.tablePhase(), 89);
+        EXPECT_EQ(fileLines("Blocks.csv"),
+                  (std::vector<std::string>{"block,ratio,pair,phase,test,variant,instances,frames,counted_seconds",
+                                            "1,1,1,70,Frequency of the interior walls (without textures),10,1,2,"
+                                            "2.500000"}));
+        runBlock(run, 2);
+        EXPECT_EQ(run.tablePhase(), 90);
+        EXPECT_TRUE(run.isOnOrbitPath());
+
+        // Read at the next switch; a pair under way is finished first.
+        controller.say("measure 1\n");
+        runBlock(run, 2);
+        EXPECT_EQ(run.tablePhase(), 91);
+        runBlock(run, 2);
+        EXPECT_EQ(run.tablePhase(), 89); // ratio 1's second pair: B then A
+        runBlock(run, 3);
+        EXPECT_EQ(run.tablePhase(), 70);
+        controller.say("stop\n");
+        runBlock(run, 2);
+        EXPECT_TRUE(run.isFinished());
+    }
+    const std::vector<std::string> blocks = fileLines("Blocks.csv");
+    ASSERT_EQ(blocks.size(), 7u);
+    const char* const expectedStarts[] = {"1,1,1,70,", "2,1,1,89,", "3,4,1,90,", "4,4,1,91,", "5,1,2,89,", "6,1,2,70,"};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(blocks[i + 1].rfind(expectedStarts[i], 0), 0u) << blocks[i + 1];
+    const std::vector<std::string> frames = fileLines("Frames.csv");
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0], "phase,block,frame,milliseconds");
+    EXPECT_EQ(frames.back(), "70,6,2,500.000");
+
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("\nPhases: 70 89 90 91\nPaired ratios: 1 4\nBlocks: 2 s counted after 0.5 s\n"
+                                   "Results:\n  Frequency of the interior walls (without textures)\t10\t1\t2\n"),
+              std::string::npos)
+        << log.messages[0];
+    EXPECT_NE(log.messages[0].find("\t1\t2\n  Finished benchmarking!"), std::string::npos) << log.messages[0];
+}
+
+TEST(PairedBlocks, ARunEndsWhenItsControllerGoesOrAtItsLimit)
+{
+    TestDemo demo;
+    ASSERT_TRUE(demo.start());
+    {
+        ControllerPipe controller;
+        BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, twoRatios()});
+        runBlock(run, 2);
+        controller.closeWriteEnd();
+        runBlock(run, 2);
+        EXPECT_TRUE(run.isFinished());
+        EXPECT_EQ(fileLines("Blocks.csv").size(), 3u);
+    }
+    {
+        // A stdin that is no pipe (here /dev/null) stops nothing; the limit does.
+        const int savedStdin = dup(STDIN_FILENO);
+        const int null = open("/dev/null", O_RDONLY);
+        dup2(null, STDIN_FILENO);
+        close(null);
+        PairedBlocksOptions options = twoRatios();
+        options.maxSeconds = 3.0f; // beyond the first block's shader compiles
+        BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, options});
+        runBlock(run, 2);
+        EXPECT_FALSE(run.isFinished());
+        usleep(3100000);
+        runBlock(run, 2);
+        EXPECT_TRUE(run.isFinished());
+        dup2(savedStdin, STDIN_FILENO);
+        close(savedStdin);
+        EXPECT_EQ(fileLines("Blocks.csv").size(), 3u);
+    }
+}

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""The paired blocks' statistics against a known truth, on synthetic frame rates: a load
+that drifts steadily, comes and goes in bursts (a busy loop on one core, on and off) and
+wanders in spells of a few seconds, shared by every phase as a factor on its frame time.
+
+200 simulated precision runs under a fixed seed, each of five ratios with known true
+values, measured in paired blocks and stopped by the package's own stopping rule: the
+95 % intervals must hold the truth in at least 90 % of them. On the same loads, today's
+schedule (every phase once a round, 6 s each) gives per-round intervals; the paired
+intervals must be the narrower, for the same minutes."""
+import math
+import os
+import sys
+import unittest
+
+import numpy as np
+from scipy import signal
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "benchmark"))
+from vantorel_benchmark import pairs, runs, statistics, stopping  # noqa: E402
+
+SEED = 22
+RUNS = 200
+STEP = 0.05  # seconds of the load's grid
+MINUTES = 10
+# Frame times (s) of the phases, by pairs: the true ratio of frame rates is the second's
+# frame time over the first's.
+RATIOS = [(1 / 40, 1 / 5), (1 / 60, 1 / 60), (1 / 50, 1 / 42), (1 / 30, 1 / 39), (1 / 12, 1 / 16)]
+TRUTH = [slow / fast for fast, slow in RATIOS]
+SETTLE, BLOCK, SWITCH = 0.5, 1.0, 0.4  # a block's settle, counted seconds and the switch's cost
+WARM_UP, PHASE = 1.0, 6.0
+
+
+def synthetic_load(rng, seconds):
+    """Factor on every frame time at each step of the grid."""
+    steps = int(seconds / STEP) + 1
+    t = np.arange(steps) * STEP
+    drift = 1 + 0.3 * t / seconds
+    busy = np.ones(steps)
+    now, on = rng.uniform(0, 20), False
+    while now < seconds:
+        length = rng.exponential(20)
+        if on:
+            busy[int(now / STEP):int((now + length) / STEP)] = rng.uniform(1.3, 1.8)
+        now, on = now + length, not on
+    # Spells of a few seconds: a log-normal AR(1) wander with a 2 s memory.
+    keep = math.exp(-STEP / 2)
+    shocks = rng.normal(0, 0.08 * math.sqrt(1 - keep ** 2), steps)
+    shocks[0] = rng.normal(0, 0.08)
+    wander = signal.lfilter([1], [1, -keep], shocks)
+    return drift * busy * np.exp(wander)
+
+
+class Machine:
+    """Frames counted by a phase of a given frame time between two moments of one load."""
+
+    def __init__(self, load):
+        self.speed = np.concatenate([[0], np.cumsum(STEP / load)])  # frames of unit cost so far
+
+    def frames(self, frame_time, start, end):
+        a, b = int(start / STEP), int(end / STEP)
+        return (self.speed[b] - self.speed[a]) / frame_time
+
+
+def paired_run(machine, rule, seconds, stop_early=True):
+    """The precision loop on the machine: paired blocks of the ratios still open, the stopping
+    rule after every pair. Returns {row: PairedRatio}."""
+    order = {row: 0 for row in range(len(RATIOS))}
+    logs = {row: [] for row in order}
+    now, open_rows = 0.0, list(order)
+    while True:
+        for row in open_rows:
+            fast, slow = RATIOS[row]
+            rates = {}
+            sides = ("num", "den") if order[row] % 2 == 0 else ("den", "num")
+            for side in sides:
+                now += SWITCH + SETTLE
+                rates[side] = machine.frames(fast if side == "num" else slow, now, now + BLOCK) / BLOCK
+                now += BLOCK
+            order[row] += 1
+            logs[row].append(math.log(rates["num"] / rates["den"]))
+        measured = {row: (pairs.PairedRatio(logs[row]), 1.0) for row in order}
+        decision = stopping.decide(measured, rule, seconds - now, SWITCH + SETTLE + BLOCK)
+        if decision.stop:
+            return {row: paired for row, (paired, _) in measured.items()}
+        if stop_early:
+            open_rows = decision.open_rows
+
+
+def round_run(machine, seconds):
+    """Today's schedule: every phase once a round, 6 s each, counted after 1 s. Returns the
+    runs.Phase objects of each ratio's two phases."""
+    phases = [runs.Phase((row, side), None) for row in range(len(RATIOS)) for side in (0, 1)]
+    now = 0.0
+    while now + len(phases) * PHASE <= seconds:
+        for phase in phases:
+            row, side = phase.key
+            frames = machine.frames(RATIOS[row][side], now + WARM_UP, now + PHASE)
+            phase.add_round(frames, PHASE - WARM_UP)
+            now += PHASE
+    return [(phases[2 * row], phases[2 * row + 1]) for row in range(len(RATIOS))]
+
+
+class PairedIntervalsAgainstTheTruth(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        rng = np.random.default_rng(SEED)
+        cls.covered, cls.total, cls.paired_widths, cls.round_widths = 0, 0, [], []
+        bootstrap = np.random.default_rng(SEED)
+        for run in range(RUNS):
+            machine = Machine(synthetic_load(rng, MINUTES * 60 + 60))
+            for row, paired in paired_run(machine, stopping.Rule(stopping.PRECISION, 5.0), MINUTES * 60).items():
+                low, high = paired.interval()
+                cls.covered += low <= TRUTH[row] <= high
+                cls.total += 1
+            if run % 10 == 0:
+                # The same minutes in both schedules, no early stop, on the same load.
+                fixed = paired_run(machine, stopping.Rule(stopping.PRECISION, 0.0), MINUTES * 60, stop_early=False)
+                for row, (numerator, denominator) in enumerate(round_run(machine, MINUTES * 60)):
+                    value, spread = statistics.ratio_of(numerator, denominator, bootstrap, paired=True)
+                    cls.round_widths.append(statistics.half_width_percent(value, spread))
+                    cls.paired_widths.append(fixed[row].half_width_percent())
+
+    def test_95_percent_intervals_hold_the_truth_in_at_least_90_percent_of_runs(self):
+        share = self.covered / self.total
+        print(f"\npaired intervals holding the truth: {self.covered} of {self.total} ({100 * share:.1f} %)")
+        self.assertGreaterEqual(share, 0.90)
+
+    def test_paired_intervals_are_narrower_than_per_round_intervals(self):
+        paired, rounds = np.median(self.paired_widths), np.median(self.round_widths)
+        print(f"\nmedian half width over the same {MINUTES} minutes: paired +-{paired:.1f} %, "
+              f"per round +-{rounds:.1f} %")
+        self.assertLess(paired, rounds)
+        # Not only on the whole: ratio by ratio, run by run.
+        self.assertGreater(np.mean(np.array(self.paired_widths) < np.array(self.round_widths)), 0.8)
+
+
+if __name__ == "__main__":
+    unittest.main()

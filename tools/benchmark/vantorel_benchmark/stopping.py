@@ -1,0 +1,84 @@
+"""When a precision run stops: every ratio within +-P % (or, until settled, every ratio's
+interval wholly on one side of its goal), or the time is up. Which ratios still need
+blocks, how many more the estimate asks for at the spread seen, and whether they fit
+in the time left."""
+import math
+from dataclasses import dataclass, field
+
+from .pairs import MIN_PAIRS
+
+PRECISION = "precision"
+SETTLED = "settled"
+
+MET = "met"
+TIME = "time"
+
+
+@dataclass
+class Rule:
+    mode: str  # PRECISION or SETTLED
+    percent: float = 5.0  # the half width a PRECISION run aims at
+
+    def describe(self):
+        return f"every ratio within +-{self.percent:g} %" if self.mode == PRECISION else \
+            "every ratio's interval on one side of its goal"
+
+
+def ratio_done(paired, goal, rule):
+    """True once the ratio's pairs answer the rule. Only whole turns of the order (an even
+    count: A B, B A) count, so a steady drift has cancelled."""
+    if paired.pairs < MIN_PAIRS or paired.pairs % 2:
+        return False
+    if rule.mode == PRECISION:
+        return paired.half_width_percent() <= rule.percent
+    low, high = paired.interval()
+    return low > goal or high < goal
+
+
+def pairs_asked(paired, goal, rule):
+    """More pairs the estimate asks for this ratio (0 when done); None when it cannot tell:
+    fewer than 2 pairs, or, until settled, a mean sitting on the goal."""
+    if ratio_done(paired, goal, rule):
+        return 0
+    if paired.pairs < MIN_PAIRS:
+        # Not enough pairs for the estimate to be trusted: at least up to the minimum.
+        total = paired.pairs_for_precision(rule.percent) if rule.mode == PRECISION else \
+            paired.pairs_to_leave_goal(goal)
+        return max(MIN_PAIRS, total or 0) - paired.pairs
+    total = paired.pairs_for_precision(rule.percent) if rule.mode == PRECISION else paired.pairs_to_leave_goal(goal)
+    if total is None:
+        return None
+    more = max(total - paired.pairs, 1)
+    return more + (paired.pairs + more) % 2
+
+
+@dataclass
+class Decision:
+    stop: bool
+    reason: str = ""  # MET or TIME when it stops
+    open_rows: list = field(default_factory=list)  # ratios that still need blocks
+    blocks_asked: int = None  # for every open ratio at the spread seen; None when unknown
+    blocks_fit: int = 0  # in the time left
+    unknown_rows: list = field(default_factory=list)  # ratios whose estimate cannot be told
+
+
+def decide(measured, rule, seconds_left, seconds_per_block):
+    """measured: {ratio row: (PairedRatio, goal)}. A pair takes two blocks; the time is up
+    when the next pair would not fit."""
+    blocks_fit = max(0, math.floor(seconds_left / seconds_per_block)) if seconds_per_block > 0 else 0
+    open_rows, asked, unknown = [], 0, []
+    for row, (paired, goal) in sorted(measured.items()):
+        more = pairs_asked(paired, goal, rule)
+        if more == 0:
+            continue
+        open_rows.append(row)
+        if more is None:
+            unknown.append(row)
+        else:
+            asked += 2 * more
+    blocks_asked = None if unknown else asked
+    if not open_rows:
+        return Decision(True, MET, [], 0, blocks_fit, [])
+    if blocks_fit < 2:
+        return Decision(True, TIME, open_rows, blocks_asked, blocks_fit, unknown)
+    return Decision(False, "", open_rows, blocks_asked, blocks_fit, unknown)
