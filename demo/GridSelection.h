@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
-
-#include <OIS/OISKeyboard.h>
 
 #include "demo/Catalogues.h"
 
@@ -13,6 +10,9 @@ class Entity;
 class SceneManager;
 class SceneNode;
 }
+
+// How fast the grid's rotation keys turn it.
+const float gridTurnDegreesPerSecond = 90.0f;
 
 // What the grid shows: N x N copies of the selected mesh of the catalogue, wearing the
 // selected material unless the mesh keeps its own. Entities and nodes are parallel, in
@@ -45,8 +45,6 @@ public:
     void changeGridSize(int delta);
     // Each object turns about its own z axis.
     void rotateGrid(float degrees);
-    // [ and ] turn the grid at 90 degrees per second.
-    void turnWithHeldKeys(const std::function<bool(OIS::KeyCode)>& isKeyDown, float dt);
 
     std::vector<MeshEntry> meshCatalogue;
     std::vector<MaterialEntry> materialCatalogue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "demo/DemoKeys.h"
 #include "demo/LiveParameters.h"
 
 namespace {
@@ -34,6 +35,52 @@ std::vector<bool> shownParameters(const OverlayState& state)
         shown.push_back(uses && declared);
     return shown;
 }
+
+// Whether a row of the key table applies in the state the page shows: the current camera
+// mode's, and a live parameter's when the page shows its value.
+bool appliesNow(const KeyBinding& row, const OverlayState& state, const std::vector<bool>& shownParameters)
+{
+    switch (row.context) {
+    case KeyContext::freeCamera:
+        return state.freeCamera == 1;
+    case KeyContext::orbitCamera:
+        return state.freeCamera != 1;
+    case KeyContext::liveParameter: {
+        const std::vector<LiveParameter>& parameters = liveParameterRows();
+        for (size_t i = 0; i < parameters.size(); ++i) {
+            if (parameters[i].uniform == row.command)
+                return shownParameters[i];
+        }
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
+// The key reference from the key table, one line per place: a line that does not apply
+// now stays empty, so "Meshes:" never moves.
+void writeKeyReference(std::ostream& second, const OverlayState& state, const std::vector<bool>& shownParameters)
+{
+    const KeyBindings& table = programKeyBindings();
+    second << "Keys:";
+    for (int place = 1;; ++place) {
+        bool listed = false;
+        const KeyBinding* shownRow = nullptr;
+        for (const KeyBinding& row : table) {
+            if (row.pagePlace != place)
+                continue;
+            listed = true;
+            if (!shownRow && appliesNow(row, state, shownParameters))
+                shownRow = &row;
+        }
+        if (!listed)
+            return;
+        second << "\n";
+        if (shownRow)
+            second << "  " << shownRow->pageLine;
+    }
+}
 }
 
 std::string toUpperAscii(std::string s)
@@ -50,7 +97,7 @@ OverlayTexts informationTexts(const OverlayState& state)
     std::ostringstream first;
     std::ostringstream second;
     if (state.infoPage != 2)
-        first << "Vantorel version 12";
+        first << "Vantorel version " << vantorelVersion;
     if (state.infoPage == 1)
         writeDetailPage(first, second, state);
     else if (state.infoPage == 0)
@@ -72,24 +119,7 @@ void writeDetailPage(std::ostream& first, std::ostream& second, const OverlaySta
     const std::vector<LiveParameter>& rows = liveParameterRows();
     const std::vector<bool> shown = shownParameters(state);
 
-    second << "Keys:"
-           << "\n  F1: hide information"
-           << "\n  F: show/hide framerate"
-           << "\n  N and M: switch the mesh"
-           << "\n  V and B: change the number of meshes"
-           << "\n  [ and ]: rotate the object"
-           << "\n  , (comma) and . (period): switch material"
-           << "\n  R: wireframe"
-           << "\n  Print Screen: save screenshot"
-           << "\n  F5: Start benchmark";
-    second << "\n  C: " << (state.freeCamera == 1 ? "switch to automatic camera" : "switch to free camera") << "\n";
-    // The parameter lines keep fixed places so "Meshes:" never moves.
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            second << "\n";
-        if (shown[i])
-            second << "  " << rows[i].keyHelp;
-    }
+    writeKeyReference(second, state, shown);
     second << "\n\nMeshes:";
     writeList(second, grid.meshCatalogue, grid.currentMesh, int(grid.meshCatalogue.size()),
               [](const MeshEntry& row) { return row.displayName; });

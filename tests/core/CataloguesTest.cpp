@@ -72,7 +72,7 @@ TEST(Catalogues, OnlyTheTwoBuildingsKeepTheirOwnMaterials)
 
 TEST(Catalogues, TheExtendedMaterialsFollowTheCataloguesOwn)
 {
-    const DemoApplication demo(true);
+    const TestDemo demo(640, 480, true);
     const std::vector<ExtendedMaterialEntry>& extended = extendedMaterialCatalogueRows();
     ASSERT_EQ(demo.grid.materialCatalogue.size(), std::size(materialRows) + extended.size());
     for (size_t i = 0; i < demo.grid.materialCatalogue.size(); ++i) {
