@@ -31,10 +31,8 @@ const KeyBindings& demoKeyBindings()
     const KeyTrigger held = KeyTrigger::held;
     const KeyContext demo = KeyContext::demo;
     static const KeyBindings rows = {
-        {OIS::KC_F1, pressed, demo, informationPage,
-         "information page: details, none, start again (the list shows at most 29 materials, a window round the "
-         "current one)",
-         1, "F1: hide information"},
+        {OIS::KC_F1, pressed, demo, informationPage, "next information page: details, none, the start page again", 1,
+         "F1: hide information"},
         {OIS::KC_N, pressed, demo, previousMesh, "previous mesh", 3, "N and M: switch the mesh"},
         {OIS::KC_M, pressed, demo, nextMesh, "next mesh", 3, "N and M: switch the mesh"},
         {OIS::KC_V, pressed, demo, smallerGrid, "smaller grid", 4, "V and B: change the number of meshes"},
