@@ -123,8 +123,9 @@ class PlainOutput(unittest.TestCase):
         # The engine's own lines and the results both reached stdout, as plain text.
         self.assertIn("Loading library", stdout)
         self.assertIn("Results:", stdout)
-        self.assertNotIn("\x1b", stdout)
-        self.assertNotIn("\x1b", stderr)
+        for name, text in (("stdout", stdout), ("stderr", stderr)):
+            coloured = [line for line in text.splitlines() if "\x1b" in line]
+            self.assertEqual(coloured[:3], [], f"{len(coloured)} lines of {name} carry escape codes")
 
 
 if __name__ == "__main__":

@@ -48,6 +48,8 @@ TEST(ParameterEffects, LightThresholdSetsTheShareOfLitRooms)
         const Ogre::Image allLit = scene.render(material);
         const Mask rooms = differenceMask(allLit, allDark, 0.1f);
         ASSERT_GT(rooms.count, 320u * 240u / 5);
+        // Threshold 1 lights the rooms: where the two pictures differ, that one is brighter.
+        EXPECT_GT(shareBrighter(allLit, allDark, rooms, 0.1f), 0.95f);
 
         float previousShare = 0.0f;
         for (float threshold : {0.25f, 0.5f, 0.75f}) {
