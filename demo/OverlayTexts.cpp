@@ -58,27 +58,37 @@ bool appliesNow(const KeyBinding& row, const OverlayState& state, const std::vec
     }
 }
 
-// The key reference from the key table, one line per place: a line that does not apply
-// now stays empty, so "Meshes:" never moves.
+// The rows of each line of the key reference, in place order; made once, as the page is
+// written in every frame.
+const std::vector<std::vector<const KeyBinding*>>& keyReferenceLines()
+{
+    static const std::vector<std::vector<const KeyBinding*>> lines = [] {
+        std::vector<std::vector<const KeyBinding*>> byPlace;
+        for (const KeyBinding& row : programKeyBindings()) {
+            if (row.pagePlace < 1)
+                continue;
+            if (byPlace.size() < size_t(row.pagePlace))
+                byPlace.resize(size_t(row.pagePlace));
+            byPlace[size_t(row.pagePlace - 1)].push_back(&row);
+        }
+        return byPlace;
+    }();
+    return lines;
+}
+
+// The key reference, one line per place: a line that does not apply now stays empty, so
+// "Meshes:" never moves.
 void writeKeyReference(std::ostream& second, const OverlayState& state, const std::vector<bool>& shownParameters)
 {
-    const KeyBindings& table = programKeyBindings();
     second << "Keys:";
-    for (int place = 1;; ++place) {
-        bool listed = false;
-        const KeyBinding* shownRow = nullptr;
-        for (const KeyBinding& row : table) {
-            if (row.pagePlace != place)
-                continue;
-            listed = true;
-            if (!shownRow && appliesNow(row, state, shownParameters))
-                shownRow = &row;
-        }
-        if (!listed)
-            return;
+    for (const std::vector<const KeyBinding*>& line : keyReferenceLines()) {
         second << "\n";
-        if (shownRow)
-            second << "  " << shownRow->pageLine;
+        for (const KeyBinding* row : line) {
+            if (appliesNow(*row, state, shownParameters)) {
+                second << "  " << row->pageLine;
+                break;
+            }
+        }
     }
 }
 }
