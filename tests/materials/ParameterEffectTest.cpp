@@ -90,6 +90,27 @@ TEST(ParameterEffects, AlphaPlaneDistanceMovesTheLayer)
     }
 }
 
+// The layers' order, front to back: the curtain or blind, then the cut-out. Where the
+// cloth hangs, the cut-out behind it is not drawn, however near the glass it stands.
+TEST(ParameterEffects, TheClothHidesTheCutOutBehindIt)
+{
+    MaterialTestScene scene;
+    lookAt(scene.renderer, Ogre::Vector3(0.5f, 0.5f, 1.3f), Ogre::Vector3(0.5f, 0.5f, 0.0f));
+    const Ogre::Image rooms = scene.render("VT_DiffuseCube_CubeMapRooms");
+    const std::string material = "VT_DiffuseCube_DepthLayers";
+    setParameter(material, "alphaPlaneDistance", 10.0f);
+    const Ogre::Image clothOnly = scene.render(material);
+    setParameter(material, "alphaPlaneDistance", 0.04f);
+    const Ogre::Image both = scene.render(material);
+    setParameter(material, "alphaPlaneDistance", 0.1f);
+
+    const Mask cloth = differenceMask(clothOnly, rooms, 0.05f);
+    const Mask cutOuts = differenceMask(both, clothOnly, 0.05f);
+    ASSERT_GT(cloth.count, 320u * 240u / 50);
+    ASSERT_GT(cutOuts.count, 320u * 240u / 100);
+    EXPECT_GT(shareAlike(both, clothOnly, cloth, 0.02f), 0.97f) << cloth.count << " cloth pixels, " << cutOuts.count << " cut-out pixels";
+}
+
 // Strength 0 is the regular grid, exactly the plain fully textured rooms; strength 1
 // moves walls so rooms differ in size.
 TEST(ParameterEffects, DisplacementStrengthMovesWallsAwayFromTheRegularGrid)
