@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "app/ConsoleLog.h"
 #include "app/EngineConfiguration.h"
 #include "app/ErrorBox.h"
 #include "app/RenderLoop.h"
@@ -21,7 +22,7 @@ const char* const configFile = "ogre.cfg";
 
 ApplicationShell::ApplicationShell()
     : root(nullptr), camera(nullptr), sceneManager(nullptr), viewerListener(nullptr), window(nullptr),
-      overlaySystem(nullptr)
+      overlaySystem(nullptr), logManager(nullptr)
 {
 }
 
@@ -38,6 +39,8 @@ ApplicationShell::~ApplicationShell()
     overlaySystem = nullptr;
     delete root;
     root = nullptr;
+    delete logManager;
+    logManager = nullptr;
 }
 
 void ApplicationShell::run()
@@ -53,6 +56,12 @@ void ApplicationShell::run()
 
 bool ApplicationShell::startUp()
 {
+    // The root makes its own log manager only when there is none: this one echoes the
+    // engine's lines without colour codes into a pipe or a file.
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        logManager = new Ogre::LogManager();
+        createConsoleLog(*logManager, "Ogre.log", true, false);
+    }
     try {
         root = new Ogre::Root(pluginsFile, configFile, "Ogre.log");
     } catch (const Ogre::Exception& error) {

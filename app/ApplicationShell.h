@@ -8,6 +8,7 @@ class Camera;
 class SceneManager;
 class RenderWindow;
 class OverlaySystem;
+class LogManager;
 }
 class ViewerFrameListener;
 
@@ -44,5 +45,8 @@ protected:
     // OGRE 1.12 keeps overlays in their own component; the shell owns the one
     // overlay system and hooks it into the scene manager.
     Ogre::OverlaySystem* overlaySystem;
+    // Made before the root when there is none yet, so the engine's first lines go
+    // through it; destroyed after the root.
+    Ogre::LogManager* logManager;
     FrameListenerChain frameListeners;
 };

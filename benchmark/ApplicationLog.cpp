@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/ConsoleLog.h"
 #include "benchmark/ResultFile.h"
 
 namespace {
@@ -31,7 +32,7 @@ Ogre::Log* applicationLog()
     } catch (const Ogre::Exception&) {
         logFile().reset();
         logFile() = std::make_unique<ResultFile>(applicationLogName);
-        return logs.createLog(applicationLogName, false, true, true);
+        return createConsoleLog(logs, applicationLogName, false, true);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "benchmark/CsvField.h"
+#include "benchmark/PhaseSets.h"
 
 void writePhaseListing(std::ostream& out, const std::vector<BenchmarkPhase>& table,
                        const std::vector<BenchmarkRatio>& ratios, const std::vector<int>& phases)

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "benchmark/PhaseSets.h"
+
 namespace {
 bool isNumber(const std::string& text)
 {
@@ -112,6 +114,17 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
                                    const std::vector<BenchmarkRatio>& ratios)
 {
     ProgramOptions options;
+    const auto given = [&](const char* option) {
+        return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+    };
+    if (given("--help") || given("-h")) {
+        options.help = true;
+        return options;
+    }
+    if (given("--version")) {
+        options.version = true;
+        return options;
+    }
     std::optional<std::string> list;
     std::optional<std::string> rounds;
     std::optional<std::string> listed;
@@ -128,6 +141,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
             listed = i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0 ? arguments[++i] : "all";
         else if (option == "--list-ratios")
             options.listRatios = true;
+        else if (option == "--list-keys")
+            options.listKeys = true;
         else if (option == "--extended")
             options.extendedCatalogue = true;
         else if (option == "--paired")
@@ -137,8 +152,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
         else
             options.ignored.push_back(option);
     }
-    if (listed && options.listRatios)
-        throw std::invalid_argument("--list-phases and --list-ratios print one table each; give one of them");
+    if (int(listed.has_value()) + int(options.listRatios) + int(options.listKeys) > 1)
+        throw std::invalid_argument("--list-phases, --list-ratios and --list-keys print one table each; give one of them");
     if (listed)
         options.listedPhases = parsePhaseList(*listed, table, ratios);
     if (rounds && !list)
@@ -176,6 +191,8 @@ std::string programOptionsUsage()
         sets += (sets.empty() ? "" : ", ") + name;
     return "usage: VantorelDemo [--extended] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] | --list-phases [LIST] |\n"
            "                    --list-ratios]\n"
+           "       VantorelDemo --list-keys | --help | --version\n"
+           "Without options it opens the configuration dialog, then the window; F5 starts the benchmark.\n"
            "  --phases LIST        run these benchmark phases by themselves, then quit; LIST holds phase\n"
            "                       numbers, ranges and named sets separated by commas, e.g. 48,49,90-91\n"
            "                       (sets: " + sets + ")\n"
@@ -189,5 +206,9 @@ std::string programOptionsUsage()
            "  --max-seconds S      with --paired: stop after S seconds of blocks (default: no limit)\n"
            "  --list-phases [LIST] print the phases (default all) as CSV and quit\n"
            "  --list-ratios        print the ratios the benchmark is judged by as CSV and quit\n"
-           "  --extended           add the extended materials after the others, measured after them\n";
+           "  --extended           add the extended materials after the others, measured after them\n"
+           "  --list-keys          print the key bindings as CSV and quit\n"
+           "  -h, --help           print this and quit\n"
+           "  --version            print the program's version and quit\n"
+           "Keys, options and where the results go: " VANTOREL_README "\n";
 }

@@ -19,6 +19,9 @@ struct BenchmarkSchedule {
 
 // What the command line asks for.
 struct ProgramOptions {
+    bool help = false;                         // --help or -h: the usage, nothing else
+    bool version = false;                      // --version: the version, nothing else
+    bool listKeys = false;                     // --list-keys
     bool extendedCatalogue = false;            // --extended
     std::optional<std::vector<int>> listedPhases; // --list-phases [LIST]
     bool listRatios = false;                   // --list-ratios
@@ -36,8 +39,10 @@ bool asksForExtendedCatalogue(const std::vector<std::string>& arguments);
 
 // Arguments it does not know (a desktop launcher adds some) are only collected; a
 // malformed value of its own options throws std::invalid_argument saying what is allowed.
+// --help (or -h) and --version win over everything else on the line, malformed or not.
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
                                    const std::vector<BenchmarkPhase>& table,
                                    const std::vector<BenchmarkRatio>& ratios);
 
+// The options, the phase sets and where the README is: what --help prints.
 std::string programOptionsUsage();

@@ -1,10 +1,7 @@
 #include "benchmark/PhaseTable.h"
 
-#include <algorithm>
 #include <sstream>
 #include <stdexcept>
-
-#include "benchmark/RatioTable.h"
 
 namespace {
 const char* const gridTest = phaseTest::grid;
@@ -94,40 +91,6 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& mes
         for (const std::string& shown : {objectSpace, material})
             phases.push_back({"rooms following the facade against object-space rooms, round tower",
                               phaseTest::followingFacade, shown, tower->meshFile, shown, 1, 0, false});
-    }
-    return phases;
-}
-
-std::vector<std::string> phaseSetNames()
-{
-    return {"all", "grid", "textured", "untextured", "earlyz", "materials", "headline", "extended"};
-}
-
-std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const std::vector<BenchmarkRatio>& ratios,
-                               const std::string& name)
-{
-    std::vector<int> phases;
-    const int count = int(table.size());
-    if (name == "headline" || name == "extended") {
-        for (const BenchmarkRatio& ratio : ratios) {
-            if (ratio.set == name)
-                phases.insert(phases.end(), {ratio.numerator, ratio.denominator});
-        }
-        std::sort(phases.begin(), phases.end());
-        phases.erase(std::unique(phases.begin(), phases.end()), phases.end());
-        return phases;
-    }
-    const char* test = name == "grid"         ? gridTest
-                       : name == "textured"   ? texturedTest
-                       : name == "untextured" ? untexturedTest
-                       : name == "earlyz"     ? earlyZTest
-                       : name == "materials"  ? materialsTest
-                                              : nullptr;
-    if (name != "all" && !test)
-        return phases;
-    for (int p = 0; p < count; ++p) {
-        if (!test || table[p].test == test)
-            phases.push_back(p);
     }
     return phases;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <OIS/OISKeyboard.h>
 #include <OgreVector.h>
 
 namespace Ogre {
@@ -13,8 +12,6 @@ struct CameraMode {
     int freeCamera = 0;
     float orbitTime = 0;
 
-    // C returns to the orbit; C or a movement key leaves it.
-    void followKey(OIS::KeyCode key);
     // In the automatic mode, runs the orbit dt seconds on and puts the camera on it,
     // looking at the target; the free camera is left alone.
     void updateOrbitCamera(Ogre::Camera* camera, float dt, const Ogre::Vector3& target, float radius);

@@ -4,10 +4,12 @@
 #include <OgreOverlayManager.h>
 
 #include "benchmark/BenchmarkRun.h"
+#include "demo/DemoKeys.h"
 #include "demo/ExtendedCatalogue.h"
 #include "demo/ParameterPass.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
+#include "viewer/ViewerKeys.h"
 
 namespace {
 std::vector<MaterialEntry> materialRows(bool extendedCatalogue)
@@ -39,7 +41,7 @@ bool heldDown(OIS::KeyCode key)
 }
 
 DemoApplication::DemoApplication(bool extendedCatalogue)
-    : grid(meshRows(extendedCatalogue), materialRows(extendedCatalogue)), benchmark(nullptr), infoPage(0),
+    : grid(meshRows(extendedCatalogue), materialRows(extendedCatalogue)), infoPage(0),
       scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
 }
@@ -47,8 +49,7 @@ DemoApplication::DemoApplication(bool extendedCatalogue)
 DemoApplication::~DemoApplication()
 {
     // The benchmark goes first so its abort note is logged while grid and engine exist.
-    delete benchmark;
-    benchmark = nullptr;
+    benchmark.reset();
     grid.destroyGrid();
     // The dispatcher needs the engine root to be made; when the root never came to
     // be, there is no dispatcher and nothing to remove.
@@ -103,7 +104,7 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     if (scheduledBenchmark && !benchmark) {
         scheduledBenchmarkDelay -= dt;
         if (scheduledBenchmarkDelay <= 0) {
-            benchmark = new BenchmarkRun(this, camera, *scheduledBenchmark);
+            benchmark = std::make_unique<BenchmarkRun>(this, camera, *scheduledBenchmark);
             scheduledBenchmark.reset();
             quitAfterBenchmark = true;
         }
@@ -115,7 +116,10 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     }
     if (grid.meshUsesMaterials(grid.currentMesh))
         parameters.processHeldKeys(heldDown, dt);
-    grid.turnWithHeldKeys(heldDown, dt);
+    for (const KeyCommand& command : heldDemoCommands()) {
+        if (anyKeyDown(command, heldDown))
+            runHeldKeyCommand(command.command, dt);
+    }
     const MeshEntry& mesh = grid.currentMeshEntry();
     cameraMode.updateOrbitCamera(camera, dt, mesh.target, mesh.orbitRadius);
     refreshOverlay();
@@ -128,43 +132,55 @@ void DemoApplication::stepBenchmark(float dt)
     benchmark->update(dt);
     if (!benchmark->isFinished())
         return;
-    delete benchmark;
-    benchmark = nullptr;
+    benchmark.reset();
     if (quitAfterBenchmark)
         ViewerFrameListener::requestStop();
 }
 
 void DemoApplication::keyPressed(const OIS::KeyEvent& event)
 {
-    switch (event.key) {
-    case OIS::KC_V:
-        grid.changeGridSize(-1);
-        break;
-    case OIS::KC_B:
-        grid.changeGridSize(1);
-        break;
-    case OIS::KC_N:
-        grid.cycleMesh(false);
-        break;
-    case OIS::KC_M:
-        grid.cycleMesh(true);
-        break;
-    case OIS::KC_COMMA:
-        cycleMaterial(false);
-        break;
-    case OIS::KC_PERIOD:
-        cycleMaterial(true);
-        break;
-    case OIS::KC_F1:
-        infoPage = (infoPage + 1) % 3;
-        break;
-    case OIS::KC_F5:
-        if (!benchmark)
-            benchmark = new BenchmarkRun(this, camera);
-        break;
-    default:
-        break;
+    // The mode is read once, so C in one mode does not also run the other mode's C.
+    const KeyContext cameraContext = cameraMode.freeCamera == 1 ? KeyContext::freeCamera : KeyContext::orbitCamera;
+    for (const KeyBinding& row : demoKeyBindings()) {
+        if (row.key == event.key && row.trigger == KeyTrigger::pressed &&
+            (row.context == KeyContext::demo || row.context == cameraContext))
+            runKeyCommand(row.command);
     }
+    // Flying or turning the camera takes it off the orbit.
+    if (cameraContext == KeyContext::orbitCamera && viewerMovesCameraWith(event.key))
+        cameraMode.freeCamera = 1;
+}
 
-    cameraMode.followKey(event.key);
+void DemoApplication::runKeyCommand(const std::string& command)
+{
+    using namespace demoCommand;
+    if (command == smallerGrid)
+        grid.changeGridSize(-1);
+    else if (command == largerGrid)
+        grid.changeGridSize(1);
+    else if (command == previousMesh)
+        grid.cycleMesh(false);
+    else if (command == nextMesh)
+        grid.cycleMesh(true);
+    else if (command == previousMaterial)
+        cycleMaterial(false);
+    else if (command == nextMaterial)
+        cycleMaterial(true);
+    else if (command == informationPage)
+        infoPage = (infoPage + 1) % 3;
+    else if (command == startBenchmark && !benchmark)
+        benchmark = std::make_unique<BenchmarkRun>(this, camera);
+    else if (command == freeCamera)
+        cameraMode.freeCamera = 1;
+    else if (command == automaticCamera)
+        cameraMode.freeCamera = 0;
+}
+
+void DemoApplication::runHeldKeyCommand(const std::string& command, float dt)
+{
+    using namespace demoCommand;
+    if (command == turnGridLeft)
+        grid.rotateGrid(gridTurnDegreesPerSecond * dt);
+    else if (command == turnGridRight)
+        grid.rotateGrid(-gridTurnDegreesPerSecond * dt);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Ogre.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,15 +58,20 @@ public:
     Ogre::SceneManager* getSceneManager() const { return sceneManager; }
     ViewerFrameListener* getViewerListener() const { return viewerListener; }
 
-    // The parts, and the state that is the application's own; tests read and set them.
+protected:
+    // The parts, and the state that is the application's own. The test application
+    // (tests/support/TestDemo.h) opens them to the tests; nothing else reaches them.
     GridSelection grid;
     ShaderParameterSet parameters;
     CameraMode cameraMode;
-    BenchmarkRun* benchmark;
+    std::unique_ptr<BenchmarkRun> benchmark; // while one runs
     int infoPage;
 
 private:
     void stepBenchmark(float dt);
+    // The actions of the demo's rows of the key table (demo/DemoKeys.cpp), by command.
+    void runKeyCommand(const std::string& command);
+    void runHeldKeyCommand(const std::string& command, float dt);
 
     std::optional<BenchmarkSchedule> scheduledBenchmark;
     float scheduledBenchmarkDelay;

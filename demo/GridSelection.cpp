@@ -138,11 +138,3 @@ void GridSelection::rotateGrid(float degrees)
     for (Ogre::SceneNode* node : gridNodes)
         node->roll(angle, Ogre::Node::TS_LOCAL);
 }
-
-void GridSelection::turnWithHeldKeys(const std::function<bool(OIS::KeyCode)>& isKeyDown, float dt)
-{
-    if (isKeyDown(OIS::KC_LBRACKET))
-        rotateGrid(90.0f * dt);
-    if (isKeyDown(OIS::KC_RBRACKET))
-        rotateGrid(-90.0f * dt);
-}

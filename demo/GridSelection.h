@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <OIS/OISKeyboard.h>
-
 #include "demo/Catalogues.h"
 
 namespace Ogre {
@@ -14,6 +12,9 @@ class Entity;
 class SceneManager;
 class SceneNode;
 }
+
+// How fast the grid's rotation keys turn it.
+const float gridTurnDegreesPerSecond = 90.0f;
 
 // What the grid shows: N x N copies of the selected mesh of the catalogue, wearing the
 // selected material unless the mesh keeps its own. Entities and nodes are parallel, in
@@ -46,8 +47,6 @@ public:
     void changeGridSize(int delta);
     // Each object turns about its own z axis.
     void rotateGrid(float degrees);
-    // [ and ] turn the grid at 90 degrees per second.
-    void turnWithHeldKeys(const std::function<bool(OIS::KeyCode)>& isKeyDown, float dt);
 
     std::vector<MeshEntry> meshCatalogue;
     std::vector<MaterialEntry> materialCatalogue;

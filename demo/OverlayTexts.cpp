@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "demo/FacadeFrame.h"
+#include "demo/DemoKeys.h"
 #include "demo/LiveParameters.h"
 
 namespace {
@@ -35,6 +36,62 @@ std::vector<bool> shownParameters(const OverlayState& state)
         shown.push_back(uses && declared);
     return shown;
 }
+
+// Whether a row of the key table applies in the state the page shows: the current camera
+// mode's, and a live parameter's when the page shows its value.
+bool appliesNow(const KeyBinding& row, const OverlayState& state, const std::vector<bool>& shownParameters)
+{
+    switch (row.context) {
+    case KeyContext::freeCamera:
+        return state.freeCamera == 1;
+    case KeyContext::orbitCamera:
+        return state.freeCamera != 1;
+    case KeyContext::liveParameter: {
+        const std::vector<LiveParameter>& parameters = liveParameterRows();
+        for (size_t i = 0; i < parameters.size(); ++i) {
+            if (parameters[i].uniform == row.command)
+                return shownParameters[i];
+        }
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
+// The rows of each line of the key reference, in place order; made once, as the page is
+// written in every frame.
+const std::vector<std::vector<const KeyBinding*>>& keyReferenceLines()
+{
+    static const std::vector<std::vector<const KeyBinding*>> lines = [] {
+        std::vector<std::vector<const KeyBinding*>> byPlace;
+        for (const KeyBinding& row : programKeyBindings()) {
+            if (row.pagePlace < 1)
+                continue;
+            if (byPlace.size() < size_t(row.pagePlace))
+                byPlace.resize(size_t(row.pagePlace));
+            byPlace[size_t(row.pagePlace - 1)].push_back(&row);
+        }
+        return byPlace;
+    }();
+    return lines;
+}
+
+// The key reference, one line per place: a line that does not apply now stays empty, so
+// "Meshes:" never moves.
+void writeKeyReference(std::ostream& second, const OverlayState& state, const std::vector<bool>& shownParameters)
+{
+    second << "Keys:";
+    for (const std::vector<const KeyBinding*>& line : keyReferenceLines()) {
+        second << "\n";
+        for (const KeyBinding* row : line) {
+            if (appliesNow(*row, state, shownParameters)) {
+                second << "  " << row->pageLine;
+                break;
+            }
+        }
+    }
+}
 }
 
 std::string toUpperAscii(std::string s)
@@ -51,7 +108,7 @@ OverlayTexts informationTexts(const OverlayState& state)
     std::ostringstream first;
     std::ostringstream second;
     if (state.infoPage != 2)
-        first << "Vantorel version 12";
+        first << "Vantorel version " << vantorelVersion;
     if (state.infoPage == 1)
         writeDetailPage(first, second, state);
     else if (state.infoPage == 0)
@@ -73,24 +130,7 @@ void writeDetailPage(std::ostream& first, std::ostream& second, const OverlaySta
     const std::vector<LiveParameter>& rows = liveParameterRows();
     const std::vector<bool> shown = shownParameters(state);
 
-    second << "Keys:"
-           << "\n  F1: hide information"
-           << "\n  F: show/hide framerate"
-           << "\n  N and M: switch the mesh"
-           << "\n  V and B: change the number of meshes"
-           << "\n  [ and ]: rotate the object"
-           << "\n  , (comma) and . (period): switch material"
-           << "\n  R: wireframe"
-           << "\n  Print Screen: save screenshot"
-           << "\n  F5: Start benchmark";
-    second << "\n  C: " << (state.freeCamera == 1 ? "switch to automatic camera" : "switch to free camera") << "\n";
-    // The parameter lines keep fixed places so "Meshes:" never moves.
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            second << "\n";
-        if (shown[i])
-            second << "  " << rows[i].keyHelp;
-    }
+    writeKeyReference(second, state, shown);
     second << "\n\nMeshes:";
     writeList(second, grid.meshCatalogue, grid.currentMesh, int(grid.meshCatalogue.size()),
               [](const MeshEntry& row) { return row.displayName; });

@@ -7,6 +7,9 @@
 
 #include "demo/GridSelection.h"
 
+// The program's version: the overlay's first line and --version say it.
+inline const char* const vantorelVersion = "12";
+
 // What the information overlay says, as a function of the demo's state: no engine needed.
 struct OverlayState {
     int infoPage; // 0 start page, 1 detail page, 2 hidden

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -11,7 +12,9 @@
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/ResultFile.h"
 #include "demo/DemoApplication.h"
+#include "demo/DemoKeys.h"
 #include "demo/ExtendedCatalogue.h"
+#include "demo/OverlayTexts.h"
 #include "input/InputDispatcher.h"
 
 namespace {
@@ -20,11 +23,22 @@ const int badCommandLine = 2;
 const int resultsNotWritten = 3;
 }
 
+namespace {
+// A listing or the usage on stdout, without a display; a failed write is told.
+int printed(const std::string& text)
+{
+    if (std::cout << text << std::flush)
+        return EXIT_SUCCESS;
+    std::cerr << "VantorelDemo: could not write the list on stdout" << std::endl;
+    return resultsNotWritten;
+}
+}
+
 // The demo's entry: the engine shell, the demo and its benchmark. The command line asks
-// for a benchmark of chosen phases, for the benchmark's tables, or for the extended
-// materials; it ignores what it does not know. The status is 0 after a normal quit or a
-// cancelled configuration dialog, 1 after a reported exception, 2 after a malformed
-// option and 3 when results could not be written.
+// for a benchmark of chosen phases, for the benchmark's tables or the key table, for the
+// extended materials, for the usage or the version; it ignores what it does not know.
+// The status is 0 after a normal quit or a cancelled configuration dialog, 1 after a
+// reported exception, 2 after a malformed option and 3 when results could not be written.
 int main(int argc, char** argv)
 {
     installShutdownSignalHandlers();
@@ -43,19 +57,23 @@ int main(int argc, char** argv)
         delete application;
         return badCommandLine;
     }
+    if (options.help || options.version) {
+        delete application;
+        return printed(options.help ? programOptionsUsage() : std::string("VantorelDemo ") + vantorelVersion + "\n");
+    }
     for (const std::string& argument : options.ignored)
         std::cerr << "VantorelDemo: ignoring the argument '" << argument << "'" << std::endl;
 
-    if (options.listedPhases || options.listRatios) {
+    if (options.listedPhases || options.listRatios || options.listKeys) {
+        std::ostringstream listing;
         if (options.listedPhases)
-            writePhaseListing(std::cout, table, ratios, *options.listedPhases);
+            writePhaseListing(listing, table, ratios, *options.listedPhases);
+        else if (options.listRatios)
+            writeRatioListing(listing, ratios);
         else
-            writeRatioListing(std::cout, ratios);
+            writeKeyListing(listing, programKeyBindings());
         delete application;
-        if (std::cout.flush())
-            return EXIT_SUCCESS;
-        std::cerr << "VantorelDemo: could not write the list on stdout" << std::endl;
-        return resultsNotWritten;
+        return printed(listing.str());
     }
     if (options.schedule) {
         application->scheduleBenchmark(*options.schedule);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "input/InputDispatcher.h"
+#include "viewer/ViewerKeys.h"
 
 namespace {
 std::atomic<bool> stopFlag(false);
@@ -35,7 +36,8 @@ bool ViewerFrameListener::stopRequested()
 ViewerFrameListener::ViewerFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
     : polygonModeIndex(0), travelSpeed(0.2f), turnSpeed(30.0f), statsOverlay(nullptr), camera(camera),
       pendingMove(Ogre::Vector3::ZERO), window(window), statsVisible(true), screenshotCount(0), frameTravel(0),
-      frameTurn(0), toggleDelay(0), pendingYaw(0), pendingPitch(0)
+      frameTurn(0), toggleDelay(0), pendingYaw(0), pendingPitch(0),
+      heldCommands(commandsOf(viewerKeyBindings(), KeyContext::viewer, KeyTrigger::held))
 {
     // Since OGRE 1.10 the render loop no longer reads window events: without this the
     // window's close button would never mark the window closed.
@@ -74,34 +76,43 @@ bool ViewerFrameListener::frameStarted(const Ogre::FrameEvent& event)
 bool ViewerFrameListener::processKeyboard(const Ogre::FrameEvent&)
 {
     InputDispatcher* input = InputDispatcher::getSingleton();
-    if (input->isKeyDown(OIS::KC_A))
+    const auto isKeyDown = [input](OIS::KeyCode key) { return input->isKeyDown(key); };
+    for (const KeyCommand& command : heldCommands) {
+        if (anyKeyDown(command, isKeyDown) && !runCommand(command.command))
+            return false;
+    }
+    return true;
+}
+
+bool ViewerFrameListener::runCommand(const std::string& command)
+{
+    using namespace viewerCommand;
+    if (command == flyLeft)
         pendingMove.x = -frameTravel;
-    if (input->isKeyDown(OIS::KC_D))
+    else if (command == flyRight)
         pendingMove.x = frameTravel;
-    if (input->isKeyDown(OIS::KC_UP) || input->isKeyDown(OIS::KC_W))
+    else if (command == flyForwards)
         pendingMove.z = -frameTravel;
-    if (input->isKeyDown(OIS::KC_DOWN) || input->isKeyDown(OIS::KC_S))
+    else if (command == flyBackwards)
         pendingMove.z = frameTravel;
-    if (input->isKeyDown(OIS::KC_PGUP))
+    else if (command == flyUp)
         pendingMove.y = frameTravel;
-    if (input->isKeyDown(OIS::KC_PGDOWN))
+    else if (command == flyDown)
         pendingMove.y = -frameTravel;
-    if (input->isKeyDown(OIS::KC_RIGHT))
+    else if (command == turnRight)
         camera->yaw(Ogre::Degree(-frameTurn));
-    if (input->isKeyDown(OIS::KC_LEFT))
+    else if (command == turnLeft)
         camera->yaw(Ogre::Degree(frameTurn));
-    if (input->isKeyDown(OIS::KC_ESCAPE))
+    else if (command == quit)
         return false;
-    // F, SysRq and R share one lock-out, so one of them acts per frame at most.
-    if (input->isKeyDown(OIS::KC_F) && toggleDelay <= 0) {
+    // The toggles share one lock-out, so one of them acts per frame at most.
+    else if (command == frameRateOverlay && toggleDelay <= 0) {
         toggleStatsOverlay();
         toggleDelay = 1;
-    }
-    if (input->isKeyDown(OIS::KC_SYSRQ) && toggleDelay <= 0) {
+    } else if (command == screenshot && toggleDelay <= 0) {
         writeScreenshot();
         toggleDelay = 0.5f;
-    }
-    if (input->isKeyDown(OIS::KC_R) && toggleDelay <= 0) {
+    } else if (command == wireframe && toggleDelay <= 0) {
         switchPolygonMode();
         toggleDelay = 0.5f;
     }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <Ogre.h>
+#include <string>
+#include <vector>
+
+#include "input/KeyBindings.h"
 
 namespace Ogre {
 class Overlay;
@@ -34,6 +38,8 @@ public:
     static bool stopRequested();
 
 private:
+    // One command of the viewer's key table; false ends the frame loop.
+    bool runCommand(const std::string& command);
     void toggleStatsOverlay();
     void writeScreenshot();
     void switchPolygonMode();
@@ -52,4 +58,5 @@ private:
     float toggleDelay;
     Ogre::Radian pendingYaw;
     Ogre::Radian pendingPitch;
+    std::vector<KeyCommand> heldCommands; // from the key table, in polling order
 };

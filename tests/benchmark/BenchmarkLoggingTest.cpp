@@ -98,14 +98,14 @@ TEST(BenchmarkLogging, F5DuringARunChangesNothing)
     startBenchmark(demo);
     advanceToPhase(demo, 3);
     ASSERT_TRUE(demo.renderFrame(1.5f));
-    BenchmarkRun* running = demo.benchmark;
+    BenchmarkRun* running = demo.benchmark.get();
     const std::string results = running->resultsText();
     const std::string caption = overlayCaption("HUD/Materials");
 
     demo.keyboard.tap(OIS::KC_F5);
     ASSERT_TRUE(demo.renderFrame(0.5f));
 
-    EXPECT_EQ(demo.benchmark, running);
+    EXPECT_EQ(demo.benchmark.get(), running);
     EXPECT_EQ(running->getPhase(), 3);
     EXPECT_EQ(running->getFrameCount(), 2u);
     EXPECT_EQ(running->resultsText(), results);

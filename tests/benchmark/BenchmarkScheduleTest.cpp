@@ -30,7 +30,7 @@ TEST(BenchmarkSchedule, ChosenPhasesRunRoundByRoundAndLogTheirOrder)
     TestDemo demo;
     ASSERT_TRUE(demo.start());
     ApplicationLogCapture log;
-    demo.benchmark = new BenchmarkRun(&demo, demo.getCamera(), BenchmarkSchedule{{91, 50}, 2});
+    demo.benchmark = std::make_unique<BenchmarkRun>(&demo, demo.getCamera(), BenchmarkSchedule{{91, 50}, 2});
     ASSERT_EQ(demo.benchmark->getPhaseCount(), 4);
 
     const int expectedOrder[] = {91, 50, 91, 50};

@@ -44,8 +44,7 @@ TEST(BenchmarkTiming, UpdateCountsFramesBetweenWarmUpAndPhaseEnd)
         EXPECT_NEAR(position.y, 0.5f, 1e-5f);
         EXPECT_NEAR(position.z, 0.1f + 0.1f * a, 1e-5f);
 
-        delete demo.benchmark;
-        demo.benchmark = nullptr;
+        demo.benchmark.reset();
     }
 }
 

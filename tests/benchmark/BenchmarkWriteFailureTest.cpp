@@ -54,7 +54,7 @@ TEST(BenchmarkWriteFailure, AFileThatCannotBeWrittenIsToldAndTheFiguresSurvive)
             testing::internal::CaptureStderr();
             testing::internal::CaptureStdout();
             // Two phases as F5 runs them: the program goes on when they end.
-            demo.benchmark = new BenchmarkRun(&demo, demo.getCamera(), BenchmarkSchedule{{92, 93}, 1});
+            demo.benchmark = std::make_unique<BenchmarkRun>(&demo, demo.getCamera(), BenchmarkSchedule{{92, 93}, 1});
             bool running = true;
             for (float dt : {1.5f, 0.5f, 6.0f, 2.0f, 6.0f, 0.1f})
                 running = demo.renderFrame(dt) && running;

@@ -9,6 +9,7 @@
 #include "TestDemo.h"
 #include "benchmark/BenchmarkListing.h"
 #include "benchmark/BenchmarkOptions.h"
+#include "benchmark/PhaseSets.h"
 #include "benchmark/PhaseTable.h"
 #include "benchmark/RatioTable.h"
 #include "demo/ExtendedCatalogue.h"

@@ -72,7 +72,7 @@ TEST(Catalogues, OnlyTheTwoBuildingsKeepTheirOwnMaterials)
 
 TEST(Catalogues, TheExtendedMaterialsFollowTheCataloguesOwn)
 {
-    const DemoApplication demo(true);
+    const TestDemo demo(640, 480, true);
     // The catalogue's rows, the extended forms, then those forms following the facade.
     std::vector<MaterialEntry> expected;
     for (const MaterialRow& row : materialRows)
@@ -99,7 +99,7 @@ TEST(Catalogues, TheExtendedMaterialsFollowTheCataloguesOwn)
     }
 
     // The extended meshes after the six, only with --extended.
-    const DemoApplication plain;
+    const TestDemo plain;
     EXPECT_EQ(plain.grid.meshCatalogue.size(), 6u);
     ASSERT_EQ(demo.grid.meshCatalogue.size(), 6u + extendedMeshCatalogueRows().size());
     for (size_t i = 0; i < extendedMeshCatalogueRows().size(); ++i)

@@ -30,7 +30,7 @@ std::ostream& operator<<(std::ostream& out, const State& s)
                << ", free " << s.freeCamera << "}";
 }
 
-State stateOf(const DemoApplication& demo)
+State stateOf(const TestDemo& demo)
 {
     return {demo.grid.gridSize, demo.grid.currentMesh, demo.grid.currentMaterial, demo.infoPage,
             demo.cameraMode.freeCamera};
@@ -135,11 +135,11 @@ TEST_F(KeyCommands, F5StartsOneBenchmarkOnly)
 {
     demo.keyboard.tap(OIS::KC_F5);
     demo.renderFrame(0.016f);
-    BenchmarkRun* running = demo.benchmark;
+    BenchmarkRun* running = demo.benchmark.get();
     ASSERT_NE(running, nullptr);
     demo.keyboard.tap(OIS::KC_F5);
     demo.renderFrame(0.016f);
-    EXPECT_EQ(demo.benchmark, running);
+    EXPECT_EQ(demo.benchmark.get(), running);
 
     // Key commands still act during the run.
     demo.keyboard.tap(OIS::KC_F1);

@@ -52,7 +52,7 @@ void expectOrientation(const Ogre::Quaternion& actual, const Ogre::Quaternion& e
     EXPECT_TRUE(actual.equals(expected, Ogre::Degree(0.1f))) << actual << " instead of " << expected;
 }
 
-void tuneShaderParameters(DemoApplication& demo)
+void tuneShaderParameters(TestDemo& demo)
 {
     demo.parameters.setVector("wallFrequencies", Ogre::Vector3(4, 5, 6));
     demo.parameters.setScalar("lightThreshold", 0.3f);
@@ -60,7 +60,7 @@ void tuneShaderParameters(DemoApplication& demo)
     demo.parameters.setScalar("displacementStrengths", 1.8f);
 }
 
-void expectTuned(const DemoApplication& demo)
+void expectTuned(const TestDemo& demo)
 {
     EXPECT_EQ(demo.parameters.vector("wallFrequencies"), Ogre::Vector3(4, 5, 6));
     EXPECT_EQ(demo.parameters.scalar("lightThreshold"), 0.3f);
@@ -68,7 +68,7 @@ void expectTuned(const DemoApplication& demo)
     EXPECT_EQ(demo.parameters.scalar("displacementStrengths"), 1.8f);
 }
 
-void expectDefaults(const DemoApplication& demo)
+void expectDefaults(const TestDemo& demo)
 {
     EXPECT_EQ(demo.parameters.vector("wallFrequencies"), Ogre::Vector3(2.99f, 7.99f, 2.99f));
     EXPECT_EQ(demo.parameters.scalar("lightThreshold"), 0.6f);
@@ -76,7 +76,7 @@ void expectDefaults(const DemoApplication& demo)
     EXPECT_EQ(demo.parameters.scalar("displacementStrengths"), 1.0f);
 }
 
-void expectEveryEntityWears(const DemoApplication& demo, const std::string& materialName)
+void expectEveryEntityWears(const TestDemo& demo, const std::string& materialName)
 {
     for (Ogre::Entity* entity : demo.grid.gridEntities) {
         for (size_t s = 0; s < entity->getNumSubEntities(); ++s)
@@ -120,27 +120,27 @@ TEST_F(ObjectGrid, SizesAndIndicesAreClamped)
 {
     struct Case {
         const char* call;
-        std::function<void(DemoApplication&)> apply;
-        std::function<int(const DemoApplication&)> read;
+        std::function<void(TestDemo&)> apply;
+        std::function<int(const TestDemo&)> read;
         int expected;
     };
-    const auto size = [](const DemoApplication& d) { return d.grid.gridSize; };
-    const auto mesh = [](const DemoApplication& d) { return d.grid.currentMesh; };
-    const auto material = [](const DemoApplication& d) { return d.grid.currentMaterial; };
+    const auto size = [](const TestDemo& d) { return d.grid.gridSize; };
+    const auto mesh = [](const TestDemo& d) { return d.grid.currentMesh; };
+    const auto material = [](const TestDemo& d) { return d.grid.currentMaterial; };
     const Case cases[] = {
-        {"setGridSize(0)", [](DemoApplication& d) { d.setGridSize(0); }, size, 1},
-        {"setGridSize(-5)", [](DemoApplication& d) { d.setGridSize(-5); }, size, 1},
-        {"setGridSize(4)", [](DemoApplication& d) { d.setGridSize(4); }, size, 4},
-        {"changeGridSize(-1) at 1", [](DemoApplication& d) { d.grid.changeGridSize(-1); }, size, 1},
-        {"changeGridSize(-3) at 2", [](DemoApplication& d) { d.setGridSize(2); d.grid.changeGridSize(-3); }, size, 1},
-        {"changeGridSize(+2) at 2", [](DemoApplication& d) { d.setGridSize(2); d.grid.changeGridSize(2); }, size, 4},
-        {"selectMesh(6)", [](DemoApplication& d) { d.grid.selectMesh(6); }, mesh, 5},
-        {"selectMesh(-1)", [](DemoApplication& d) { d.grid.selectMesh(-1); }, mesh, 5},
-        {"selectMesh(3)", [](DemoApplication& d) { d.grid.selectMesh(3); }, mesh, 3},
-        {"selectMaterial(last + 1)", [](DemoApplication& d) { d.selectMaterial(lastMaterial + 1); }, material,
+        {"setGridSize(0)", [](TestDemo& d) { d.setGridSize(0); }, size, 1},
+        {"setGridSize(-5)", [](TestDemo& d) { d.setGridSize(-5); }, size, 1},
+        {"setGridSize(4)", [](TestDemo& d) { d.setGridSize(4); }, size, 4},
+        {"changeGridSize(-1) at 1", [](TestDemo& d) { d.grid.changeGridSize(-1); }, size, 1},
+        {"changeGridSize(-3) at 2", [](TestDemo& d) { d.setGridSize(2); d.grid.changeGridSize(-3); }, size, 1},
+        {"changeGridSize(+2) at 2", [](TestDemo& d) { d.setGridSize(2); d.grid.changeGridSize(2); }, size, 4},
+        {"selectMesh(6)", [](TestDemo& d) { d.grid.selectMesh(6); }, mesh, 5},
+        {"selectMesh(-1)", [](TestDemo& d) { d.grid.selectMesh(-1); }, mesh, 5},
+        {"selectMesh(3)", [](TestDemo& d) { d.grid.selectMesh(3); }, mesh, 3},
+        {"selectMaterial(last + 1)", [](TestDemo& d) { d.selectMaterial(lastMaterial + 1); }, material,
          lastMaterial},
-        {"selectMaterial(-1)", [](DemoApplication& d) { d.selectMaterial(-1); }, material, lastMaterial},
-        {"selectMaterial(0)", [](DemoApplication& d) { d.selectMaterial(0); }, material, 0},
+        {"selectMaterial(-1)", [](TestDemo& d) { d.selectMaterial(-1); }, material, lastMaterial},
+        {"selectMaterial(0)", [](TestDemo& d) { d.selectMaterial(0); }, material, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);

@@ -18,7 +18,7 @@ struct Values {
 
 const Values defaults = {{2.99f, 7.99f, 2.99f}, 0.6f, 0.1f, 1.0f};
 
-void expectValues(const DemoApplication& demo, const Values& expected)
+void expectValues(const TestDemo& demo, const Values& expected)
 {
     EXPECT_NEAR(demo.parameters.vector("wallFrequencies").x, expected.frequencies.x, 1e-4f * expected.frequencies.x);
     EXPECT_NEAR(demo.parameters.vector("wallFrequencies").y, expected.frequencies.y, 1e-4f * expected.frequencies.y);
@@ -28,7 +28,7 @@ void expectValues(const DemoApplication& demo, const Values& expected)
     EXPECT_NEAR(demo.parameters.scalar("displacementStrengths"), expected.displacement, 1e-5f);
 }
 
-void setValues(DemoApplication& demo, const Values& values)
+void setValues(TestDemo& demo, const Values& values)
 {
     demo.parameters.setVector("wallFrequencies", values.frequencies);
     demo.parameters.setScalar("lightThreshold", values.threshold);

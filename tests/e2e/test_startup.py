@@ -92,12 +92,18 @@ class Startup(unittest.TestCase):
         self.assertIn("could not write the list on stdout", result.stderr)
 
     def test_an_unknown_render_system_in_ogre_cfg_leaves_the_choice_to_the_dialog(self):
+        # The dialog opens with the first render system the plugins provide already
+        # chosen: Accept starts the program with it and saves it.
         self.directory = app.make_scratch_dir()
         config = self.directory / "ogre.cfg"
         config.write_text(config.read_text().replace("Render System=OpenGL Rendering Subsystem",
                                                      "Render System=Direct3D11 Rendering Subsystem"))
         self.process = app.start_program(self.directory)
-        app.answer_dialog(self.process, app.DIALOG_CANCEL)
+        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
+        window = app.wait_for_window(app.WINDOW_TITLE, self.process)
+        self.assertIn("Render System=OpenGL Rendering Subsystem", config.read_text())
+        time.sleep(3)  # the first frames, before the keys are read
+        app.press_key(window, "Escape")
         self.assertEqual(app.wait_for_exit(self.process), 0)
         self.assertIn("'ogre.cfg' names the render system 'Direct3D11 Rendering Subsystem', which no plugin provides",
                       self.stderr())

@@ -72,3 +72,14 @@ float shareAlike(const Ogre::Image& probe, const Ogre::Image& like, const Mask& 
     }
     return within.count ? float(alike) / float(within.count) : 0.0f;
 }
+
+float shareBrighter(const Ogre::Image& a, const Ogre::Image& b, const Mask& within, float step)
+{
+    size_t brighter = 0;
+    for (size_t i = 0; i < within.set.size(); ++i) {
+        if (within.set[i] && luminance(a, i % within.width, i / within.width) >
+                                 luminance(b, i % within.width, i / within.width) + step)
+            ++brighter;
+    }
+    return within.count ? float(brighter) / float(within.count) : 0.0f;
+}

@@ -26,5 +26,8 @@ Mask differenceMask(const Ogre::Image& a, const Ogre::Image& b, float step);
 // Mean x of the set pixels.
 float centroidX(const Mask& mask);
 
+// Share of the mask's pixels where a is brighter than b by more than step (luminance).
+float shareBrighter(const Ogre::Image& a, const Ogre::Image& b, const Mask& within, float step);
+
 // Share of the mask's pixels where probe matches like within step (luminance).
 float shareAlike(const Ogre::Image& probe, const Ogre::Image& like, const Mask& within, float step);

@@ -47,6 +47,39 @@ TEST(MaterialScripts, EveryMaterialCompilesAndDrawsWithoutEngineProblems)
     EXPECT_TRUE(scene.problems.lines.empty()) << joined(scene.problems.lines);
 }
 
+// Early z-out is a pass state the picture cannot show: a first pass writes only depth, and
+// the room pass shades only the fragments that pass left nearest, without writing depth.
+TEST(MaterialScripts, EarlyZOutDrawsDepthFirstThenShadesOnlyTheNearestFragments)
+{
+    MaterialTestScene scene;
+    Ogre::MaterialPtr single = Ogre::MaterialManager::getSingleton().getByName("VT_DiffuseCube_FullyTexturedRooms");
+    ASSERT_TRUE(single);
+    single->load();
+    for (const char* name : {"VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", "VantorelledBuilding"}) {
+        SCOPED_TRACE(name);
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name);
+        ASSERT_TRUE(material);
+        material->load();
+        const Ogre::Technique::Passes& passes = material->getBestTechnique()->getPasses();
+        ASSERT_EQ(passes.size(), 2u);
+        const Ogre::Pass& depth = *passes[0];
+        EXPECT_FALSE(depth.getColourWriteEnabled());
+        EXPECT_TRUE(depth.getDepthCheckEnabled());
+        EXPECT_TRUE(depth.getDepthWriteEnabled());
+        EXPECT_EQ(depth.getDepthFunction(), Ogre::CMPF_LESS_EQUAL);
+
+        const Ogre::Pass& rooms = *passes[1];
+        EXPECT_TRUE(rooms.getColourWriteEnabled());
+        EXPECT_TRUE(rooms.getDepthCheckEnabled());
+        EXPECT_EQ(rooms.getDepthFunction(), Ogre::CMPF_EQUAL);
+        EXPECT_FALSE(rooms.getDepthWriteEnabled());
+        // Shaded as the single-pass material.
+        ASSERT_TRUE(rooms.hasFragmentProgram());
+        EXPECT_EQ(rooms.getFragmentProgramName(),
+                  single->getBestTechnique()->getPasses().back()->getFragmentProgramName());
+    }
+}
+
 // Rows that must look alike (or visibly not), measured as mean colour difference.
 struct LookComparison {
     const char* material;

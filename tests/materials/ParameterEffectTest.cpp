@@ -48,6 +48,8 @@ TEST(ParameterEffects, LightThresholdSetsTheShareOfLitRooms)
         const Ogre::Image allLit = scene.render(material);
         const Mask rooms = differenceMask(allLit, allDark, 0.1f);
         ASSERT_GT(rooms.count, 320u * 240u / 5);
+        // Threshold 1 lights the rooms: where the two pictures differ, that one is brighter.
+        EXPECT_GT(shareBrighter(allLit, allDark, rooms, 0.1f), 0.95f);
 
         float previousShare = 0.0f;
         for (float threshold : {0.25f, 0.5f, 0.75f}) {
@@ -86,6 +88,27 @@ TEST(ParameterEffects, AlphaPlaneDistanceMovesTheLayer)
         EXPECT_GT(far.count, 320u * 240u / 200);
         EXPECT_GT(centroidX(far), centroidX(near) + 4.0f);
     }
+}
+
+// The layers' order, front to back: the curtain or blind, then the cut-out. Where the
+// cloth hangs, the cut-out behind it is not drawn, however near the glass it stands.
+TEST(ParameterEffects, TheClothHidesTheCutOutBehindIt)
+{
+    MaterialTestScene scene;
+    lookAt(scene.renderer, Ogre::Vector3(0.5f, 0.5f, 1.3f), Ogre::Vector3(0.5f, 0.5f, 0.0f));
+    const Ogre::Image rooms = scene.render("VT_DiffuseCube_CubeMapRooms");
+    const std::string material = "VT_DiffuseCube_DepthLayers";
+    setParameter(material, "alphaPlaneDistance", 10.0f);
+    const Ogre::Image clothOnly = scene.render(material);
+    setParameter(material, "alphaPlaneDistance", 0.04f);
+    const Ogre::Image both = scene.render(material);
+    setParameter(material, "alphaPlaneDistance", 0.1f);
+
+    const Mask cloth = differenceMask(clothOnly, rooms, 0.05f);
+    const Mask cutOuts = differenceMask(both, clothOnly, 0.05f);
+    ASSERT_GT(cloth.count, 320u * 240u / 50);
+    ASSERT_GT(cutOuts.count, 320u * 240u / 100);
+    EXPECT_GT(shareAlike(both, clothOnly, cloth, 0.02f), 0.97f) << cloth.count << " cloth pixels, " << cutOuts.count << " cut-out pixels";
 }
 
 // Strength 0 is the regular grid, exactly the plain fully textured rooms; strength 1

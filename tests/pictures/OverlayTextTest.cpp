@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <OgreFont.h>
 #include <OgreOverlayManager.h>
 #include <OgreTextAreaOverlayElement.h>
 #include <algorithm>
@@ -71,6 +72,15 @@ TEST(OverlayText, AWordSpaceIsTheFontsSpaceNotALetter)
         // edge may round by a pixel. The engine's default space, a '0', is nearly an 'n'.
         EXPECT_GE(space, 0.25 * letterPitch) << "space " << space << " px, letter " << letterPitch << " px";
         EXPECT_LE(space, 0.75 * letterPitch) << "space " << space << " px, letter " << letterPitch << " px";
+
+        // The same in the layout's own units, away from the pixels' rounding: the engine's
+        // default space (unset, as wide as a '0') is a whole 'n', well outside.
+        const Ogre::Font& font = *text->getFont();
+        const Ogre::Real spaceWidth = text->getSpaceWidth() > 0 ? text->getSpaceWidth()
+                                                                : font.getGlyphAspectRatio('0') * text->getCharHeight();
+        const Ogre::Real letterWidth = font.getGlyphAspectRatio('n') * text->getCharHeight();
+        EXPECT_GE(spaceWidth, 0.25f * letterWidth) << "space " << spaceWidth << ", letter " << letterWidth;
+        EXPECT_LE(spaceWidth, 0.75f * letterWidth) << "space " << spaceWidth << ", letter " << letterWidth;
     }
     Ogre::TextureManager::getSingleton().remove(texture);
 }

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <limits>
 
-#include "demo/DemoApplication.h"
+#include "demo/GridSelection.h"
 #include "demo/ExtendedCatalogue.h"
 #include "meshes/RoundTower.h"
 
@@ -32,12 +32,12 @@ void show(MaterialRenderer& renderer, const PictureView& view)
 
 std::vector<PictureView> referenceViews()
 {
-    const DemoApplication catalogue;
+    const GridSelection catalogue(meshCatalogueRows(), materialCatalogueRows());
     std::vector<PictureView> views;
     // The box from its front right corner, so the front and right facades show rooms.
     const Ogre::Vector3 boxEye(1.72f, 0.28f, 0.78f), boxTarget(0.47f, 0.53f, -0.5f);
-    for (size_t i = 0; i < catalogue.grid.materialCatalogue.size(); ++i) {
-        const std::string& material = catalogue.grid.materialCatalogue[i].materialName;
+    for (size_t i = 0; i < catalogue.materialCatalogue.size(); ++i) {
+        const std::string& material = catalogue.materialCatalogue[i].materialName;
         const std::string index = (i < 10 ? "0" : "") + std::to_string(i) + "_";
         views.push_back({index + material, "Box.mesh", material, boxEye, boxTarget});
     }
@@ -47,10 +47,10 @@ std::vector<PictureView> referenceViews()
     const Ogre::Vector3 towerEye(2.6f, 1.2f, 2.1f), towerTarget(0.5f, 1.45f, -0.5f);
     views.push_back({"VantorelledBuilding", "BoxHigh.mesh", "", towerEye, towerTarget});
     views.push_back({"PolygonedBuilding", "PolygonedBuilding.mesh", "", towerEye, towerTarget});
-    const std::string startMaterial = catalogue.grid.currentMaterialEntry().materialName;
-    for (int i = 0; i < int(catalogue.grid.meshCatalogue.size()); ++i) {
-        const MeshEntry& entry = catalogue.grid.meshCatalogue[i];
-        if (entry.meshFile == "Box.mesh" || !catalogue.grid.meshUsesMaterials(i))
+    const std::string startMaterial = catalogue.currentMaterialEntry().materialName;
+    for (int i = 0; i < int(catalogue.meshCatalogue.size()); ++i) {
+        const MeshEntry& entry = catalogue.meshCatalogue[i];
+        if (entry.meshFile == "Box.mesh" || !catalogue.meshUsesMaterials(i))
             continue;
         const float height = entry.target.y + 0.3f * entry.orbitRadius;
         const std::string name = entry.meshFile.substr(0, entry.meshFile.find('.'));
@@ -96,8 +96,8 @@ PictureView mappedBuilding(const ComparisonCamera& camera)
 
 PictureView mappedBuildingWithCatalogueRooms(const ComparisonCamera& camera)
 {
-    const DemoApplication catalogue;
-    return {camera.name + " row 13", "BoxHigh.mesh", catalogue.grid.materialCatalogue[13].materialName, camera.eye,
+    const GridSelection catalogue(meshCatalogueRows(), materialCatalogueRows());
+    return {camera.name + " row 13", "BoxHigh.mesh", catalogue.materialCatalogue[13].materialName, camera.eye,
             camera.target};
 }
 

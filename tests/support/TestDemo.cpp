@@ -2,7 +2,10 @@
 
 #include "input/InputDispatcher.h"
 
-TestDemo::TestDemo(int width, int height) : width(width), height(height) {}
+TestDemo::TestDemo(int width, int height, bool extendedCatalogue)
+    : DemoApplication(extendedCatalogue), width(width), height(height)
+{
+}
 
 TestDemo::~TestDemo()
 {

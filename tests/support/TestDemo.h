@@ -10,7 +10,7 @@
 // Its input comes from a keyboard and mouse that the test drives.
 class TestDemo : public DemoApplication {
 public:
-    TestDemo(int width = 640, int height = 480);
+    TestDemo(int width = 640, int height = 480, bool extendedCatalogue = false);
     ~TestDemo() override;
 
     // Runs the application's start-up; returns what startUp returned.
@@ -20,6 +20,13 @@ public:
     bool renderFrame(float dt);
 
     Ogre::Root* getRoot() const { return root; }
+
+    // The application's own state, open to the tests only.
+    using DemoApplication::benchmark;
+    using DemoApplication::cameraMode;
+    using DemoApplication::grid;
+    using DemoApplication::infoPage;
+    using DemoApplication::parameters;
     Ogre::RenderWindow* getWindow() const { return window; }
 
     TestKeyboard keyboard;

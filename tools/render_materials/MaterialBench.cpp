@@ -6,12 +6,14 @@
 
 #include "MaterialRenderer.h"
 #include "benchmark/PhaseTable.h"
+#include "benchmark/RatioTable.h"
 #include "demo/Catalogues.h"
 #include "demo/ExtendedCatalogue.h"
 #include "demo/LiveParameters.h"
 
 // Frame rates of catalogue materials at 1280 x 720, the camera orbiting as the program's
-// orbit camera does, for the comparisons the materials are meant to win.
+// orbit camera does, for the comparisons the materials are meant to win: the program's
+// headline ratios (benchmark/RatioTable.cpp) between two phases of one mesh.
 //
 // Both cases of a comparison render the same views: whole circles of the orbit, taken in
 // turns a few frames at a time, so a load that comes and goes on the machine weighs on
@@ -127,11 +129,40 @@ void runTurn(MaterialRenderer& renderer, const Case& test, int first, int count,
 }
 
 struct Comparison {
-    const char* what;
+    std::string what;
     Case faster;
     Case slower;
     double goal;  // least ratio of the frame rates
 };
+
+// A phase of the program's benchmark as the bench renders it: its material on its mesh,
+// on the orbit of the many buildings where the phase orbits them, else round the box.
+Case caseOf(const BenchmarkPhase& phase)
+{
+    const Orbit& orbit = phase.orbitPath ? kManyBuildings : kBox;
+    const float f = phase.wallFrequency;
+    return {phase.materialName, orbit, f > 0 ? Ogre::Vector3(f, f, f) : Ogre::Vector3::ZERO};
+}
+
+std::vector<Comparison> headlineComparisons()
+{
+    std::vector<std::string> materials;
+    for (const MaterialEntry& row : materialCatalogueRows())
+        materials.push_back(row.materialName);
+    const std::vector<BenchmarkPhase> table = makePhaseTable(benchmarkMeshesOf(meshCatalogueRows()), materials);
+    std::vector<Comparison> comparisons;
+    for (const BenchmarkRatio& ratio : makeRatioTable(table, {})) {
+        const BenchmarkPhase& numerator = table[ratio.numerator];
+        const BenchmarkPhase& denominator = table[ratio.denominator];
+        // The grid of buildings keeps its own materials and many copies: the bench shows
+        // one mesh in a catalogue material.
+        if (numerator.materialName.empty() || denominator.materialName.empty() || numerator.gridSize != 1 ||
+            denominator.gridSize != 1)
+            continue;
+        comparisons.push_back({ratio.name, caseOf(numerator), caseOf(denominator), ratio.goal});
+    }
+    return comparisons;
+}
 
 void printCase(const Case& test, const Measure& measure)
 {
@@ -157,21 +188,8 @@ int main(int argc, char** argv)
         const std::string other = materials > 1 ? argv[3] : argv[2];
         comparisons.push_back({"named materials", {argv[2], orbit, {}}, {other, orbit, {}}, 0.0});
     }
-    const Ogre::Vector3 f10(10, 10, 10);
-    const Ogre::Vector3 f200(200, 200, 200);
-    const Comparison standard[] = {
-        {"fully textured rooms vs no rooms", {"VT_DiffuseCube_FullyTexturedRooms", kBox, {}},
-         {"VT_DiffuseCube", kBox, {}}, 0.7},
-        {"untextured rooms, frequency 200 vs 10", {"VT_UntexturedRooms", kBox, f200},
-         {"VT_UntexturedRooms", kBox, f10}, 0.95},
-        {"16x16 textured rooms, frequency 200 vs 10", {"VT_DiffuseCube_FullyTexturedRooms16", kBox, f200},
-         {"VT_DiffuseCube_FullyTexturedRooms16", kBox, f10}, 0.85},
-        {"early z-out vs single pass, many buildings",
-         {"VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", kManyBuildings, {}},
-         {"VT_DiffuseCube_FullyTexturedRooms", kManyBuildings, {}}, 1.3},
-    };
     if (comparisons.empty())
-        comparisons.assign(std::begin(standard), std::end(standard));
+        comparisons = headlineComparisons();
     for (const Comparison& comparison : comparisons) {
         Measure faster, slower;
         for (int first = 0; first < circles * kFramesPerCircle; first += kFramesPerTurn) {
@@ -180,7 +198,7 @@ int main(int argc, char** argv)
         }
         const double wallRatio = faster.fps() / slower.fps();
         const double cpuRatio = slower.cpuMillisecondsPerFrame() / faster.cpuMillisecondsPerFrame();
-        std::printf("%s (goal >= %.2f): %.2f by frame rate, %.2f by CPU time per frame\n", comparison.what,
+        std::printf("%s (goal >= %.2f): %.2f by frame rate, %.2f by CPU time per frame\n", comparison.what.c_str(),
                     comparison.goal, wallRatio, cpuRatio);
         printCase(comparison.faster, faster);
         printCase(comparison.slower, slower);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <ostream>
+
+#include "input/KeyBindings.h"
+
+// The demo's commands, as its rows of the key table name them.
+namespace demoCommand {
+constexpr const char* smallerGrid = "smaller grid";
+constexpr const char* largerGrid = "larger grid";
+constexpr const char* previousMesh = "previous mesh";
+constexpr const char* nextMesh = "next mesh";
+constexpr const char* previousMaterial = "previous material";
+constexpr const char* nextMaterial = "next material";
+constexpr const char* informationPage = "information page";
+constexpr const char* startBenchmark = "start benchmark";
+constexpr const char* turnGridLeft = "turn grid left";
+constexpr const char* turnGridRight = "turn grid right";
+constexpr const char* freeCamera = "free camera";
+constexpr const char* automaticCamera = "automatic camera";
+}
+
+// The demo's rows: its commands, the camera modes' and the grid's rotation.
+const KeyBindings& demoKeyBindings();
+// The demo's held commands, in table order.
+const std::vector<KeyCommand>& heldDemoCommands();
+// The live parameters' keys, registered from their rows (demo/LiveParameters.cpp): each
+// key's command is its parameter's uniform.
+KeyBindings liveParameterKeyBindings();
+
+// Every binding of the program: the viewer's, the demo's and the live parameters'.
+const KeyBindings& programKeyBindings();
+
+// The table as CSV (--list-keys): key,trigger,context,command,help.
+void writeKeyListing(std::ostream& out, const KeyBindings& table);

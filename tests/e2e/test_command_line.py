@@ -1,0 +1,132 @@
+"""What the command line answers without a display (the usage, the version, the key
+table that the README's must agree with), and what reaches stdout and stderr when they
+are files: the engine's log lines and the program's result lines, without colour codes."""
+
+import csv
+import io
+import os
+import re
+import subprocess
+import unittest
+from pathlib import Path
+
+import vantorel_app as app
+
+README = Path(__file__).resolve().parents[2] / "README.md"
+
+
+def run_without_display(*arguments):
+    environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+    return subprocess.run([str(app.EXECUTABLE), *arguments], cwd=app.RUN_DIR, capture_output=True, text=True,
+                          env=environment, timeout=30)
+
+
+def listed_keys():
+    result = run_without_display("--list-keys")
+    assert result.returncode == 0, result.stderr
+    return list(csv.DictReader(io.StringIO(result.stdout)))
+
+
+def readme_key_rows(text):
+    """The rows of the table under "## Keys", each a tuple of its stripped cells."""
+    section = text.split("\n## Keys\n", 1)[1].split("\n## ", 1)[0]
+    rows = []
+    for line in section.splitlines():
+        if line.startswith("|") and not line.startswith("| ---"):
+            rows.append(tuple(cell.strip() for cell in line.strip().strip("|").split("|")))
+    return rows[1:]  # after the header
+
+
+def expected_readme_rows(bindings):
+    """One README row per help text of a context and trigger, its keys joined in table order."""
+    rows = {}
+    for binding in bindings:
+        group = (binding["trigger"], binding["context"], binding["help"])
+        rows.setdefault(group, []).append(binding["key"])
+    return [(" or ".join(keys), trigger, context, help) for (trigger, context, help), keys in rows.items()]
+
+
+class CommandLine(unittest.TestCase):
+    def test_help_and_version_answer_without_a_display(self):
+        for arguments in (["--help"], ["-h"], ["--phases", "999", "--help"], ["--foo", "-h"]):
+            with self.subTest(arguments=arguments):
+                result = run_without_display(*arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stderr, "")
+                usage = result.stdout
+                self.assertTrue(usage.startswith("usage: VantorelDemo"), usage)
+                for option in ("--phases LIST", "--rounds K", "--list-phases", "--list-ratios", "--list-keys",
+                               "--extended", "--help", "--version"):
+                    self.assertIn(option, usage)
+                for phase_set in ("headline", "grid", "materials", "extended"):
+                    self.assertIn(phase_set, usage)
+                readme = re.search(r"^Keys, options and where the results go: (.+)$", usage, re.MULTILINE)
+                self.assertIsNotNone(readme, usage)
+                self.assertTrue(Path(readme.group(1)).is_file(), readme.group(1))
+
+        result = run_without_display("--version")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout, r"^VantorelDemo \d+\n$")
+        self.assertEqual(result.stderr, "")
+
+    def test_unknown_arguments_are_named_and_left_aside(self):
+        result = run_without_display("--list-keys", "%U", "--fullscreen")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr.splitlines(), ["VantorelDemo: ignoring the argument '%U'",
+                                                      "VantorelDemo: ignoring the argument '--fullscreen'"])
+        self.assertTrue(result.stdout.startswith("key,trigger,context,command,help\n"))
+
+    def test_the_readme_lists_the_keys_the_program_lists(self):
+        bindings = listed_keys()
+        self.assertGreater(len(bindings), 30)
+        self.assertEqual(readme_key_rows(README.read_text()), expected_readme_rows(bindings))
+
+    def test_the_readme_comparison_sees_a_key_the_readme_lacks(self):
+        # The comparison itself: a binding added to the program, or a README row lost.
+        bindings = listed_keys()
+        text = README.read_text()
+        extra = dict(bindings[0], key="Q", help="a command the README does not have")
+        self.assertNotEqual(readme_key_rows(text), expected_readme_rows(bindings + [extra]))
+        first_row = next(line for line in text.split("\n## Keys\n", 1)[1].splitlines()
+                         if line.startswith("|") and not line.startswith("| ---") and "does" not in line)
+        self.assertNotEqual(readme_key_rows(text.replace(first_row + "\n", "", 1)), expected_readme_rows(bindings))
+
+
+class PlainOutput(unittest.TestCase):
+    """stdout and stderr are files here, while TERM claims a colour terminal."""
+
+    def setUp(self):
+        self.directory = app.make_scratch_dir()
+        self.process = None
+
+    def tearDown(self):
+        if self.process:
+            app.stop_program(self.process)
+        app.remove_scratch_dir(self.directory)
+
+    def start(self, arguments=()):
+        environment = dict(os.environ, TERM="xterm-256color")
+        with open(self.directory / "stdout.txt", "w") as stdout, open(self.directory / "stderr.txt", "w") as stderr:
+            self.process = subprocess.Popen([str(app.EXECUTABLE), *arguments], cwd=self.directory, stdout=stdout,
+                                            stderr=stderr, stdin=subprocess.DEVNULL, start_new_session=True,
+                                            env=environment)
+
+    def output(self):
+        return (self.directory / "stdout.txt").read_text(), (self.directory / "stderr.txt").read_text()
+
+    def test_engine_and_result_lines_carry_no_escape_codes(self):
+        app.require_display()
+        self.start(["--phases", "92"])
+        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
+        self.assertEqual(app.wait_for_exit(self.process, timeout=120), 0)
+        stdout, stderr = self.output()
+        # The engine's own lines and the results both reached stdout, as plain text.
+        self.assertIn("Loading library", stdout)
+        self.assertIn("Results:", stdout)
+        for name, text in (("stdout", stdout), ("stderr", stderr)):
+            coloured = [line for line in text.splitlines() if "\x1b" in line]
+            self.assertEqual(coloured[:3], [], f"{len(coloured)} lines of {name} carry escape codes")
+
+
+if __name__ == "__main__":
+    unittest.main()
