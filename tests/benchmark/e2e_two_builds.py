@@ -3,6 +3,7 @@ phases, two rounds measured in turns; each side's joined run and the comparison.
 
 import re
 import unittest
+from pathlib import Path
 
 from script_run import BUILD_DIR, ScriptRun, read_rows
 
@@ -19,13 +20,18 @@ class TwoBuildsInTurns(ScriptRun):
         order = re.findall(r"round (\d) of 2, ([AB])", self.result.stderr)
         self.assertEqual(order, [("1", "A"), ("1", "B"), ("2", "B"), ("2", "A")])
 
-    def test_each_side_is_one_run_of_two_rounds(self):
+    def test_each_side_joins_its_rounds_as_the_program_wrote_them(self):
         for side in "AB":
-            log = (self.output / side / "Application.log").read_text()
-            self.assertRegex(log, r"\nPhases: 90 91\nRounds: 2\nResults:\n(  Early z out\t[^\n]*\t\d+\n){4}"
-                                  r"  Finished benchmarking!\n$")
-            visits = {(row["phase"], row["round"]) for row in read_rows(self.output / side / "Frames.csv")}
-            self.assertEqual(visits, {("90", "1"), ("91", "1"), ("90", "2"), ("91", "2")})
+            members = [Path(line) for line in (self.output / side / "runs.txt").read_text().split()]
+            self.assertEqual([member.name for member in members], [f"{side}-1", f"{side}-2"])
+            for member in members:
+                log = (member / "Application.log").read_text()
+                self.assertRegex(log, r"\nPhases: 90 91\nRounds: 1\nResults:\n(  Early z out\t[^\n]*\t\d+\n){2}"
+                                      r"  Finished benchmarking!\n$")
+                visits = {(row["phase"], row["round"]) for row in read_rows(member / "Frames.csv")}
+                self.assertEqual(visits, {("90", "1"), ("91", "1")})
+            # The program is the one writer of its files: the joined run has none of its own.
+            self.assertFalse((self.output / side / "Application.log").exists())
             self.assertEqual([row["rounds"] for row in read_rows(self.output / side / "results.csv")], ["2", "2"])
 
     def test_the_comparison_covers_both_phases(self):

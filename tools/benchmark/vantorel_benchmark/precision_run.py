@@ -5,7 +5,6 @@ The program is the one writer of its files (Blocks.csv, Frames.csv, Application.
 this side reads Blocks.csv as each block ends, decides, and tells the program on its
 stdin which ratios to measure next ("measure ROW...") and when to stop ("stop"). Closing
 that pipe stops it too, so a controller that dies leaves no benchmark running."""
-import math
 import os
 import shutil
 import signal

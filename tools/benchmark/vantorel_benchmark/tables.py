@@ -85,15 +85,14 @@ def rounds_line(run, figures, half_width_percent):
     return line
 
 
-def paired_lines(run, figures, half_width_percent):
-    lines = [f"{len(run.phases)} phases measured in {len(run.blocks)} blocks, paired side by side (A B, B A)",
-             "95% intervals: t intervals over the pairs' log ratios (each pair one draw)"]
-    return lines
+def paired_lines(run):
+    return [f"{len(run.phases)} phases measured in {len(run.blocks)} blocks, paired side by side (A B, B A)",
+            "95% intervals: t intervals over the pairs' log ratios (each pair one draw)"]
 
 
 def summary_text(run, figures, half_width_percent):
     rounds = sorted({phase.rounds for phase in run.phases})
-    lines = paired_lines(run, figures, half_width_percent) if run.paired else \
+    lines = paired_lines(run) if run.paired else \
         [f"{len(run.phases)} phases measured, {'/'.join(map(str, rounds))} round(s) each", method_text(run.phases)]
     sets = list(dict.fromkeys(f.ratio.set for f in figures))
     for set_ in sets:

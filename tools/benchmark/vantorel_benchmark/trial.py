@@ -1,6 +1,5 @@
 """The figures of scripts/precision_trial.sh: minutes to the answer quiet and loaded, the
 loaded intervals against the quiet values, and the spread of a pair against that of a round."""
-import math
 import os
 import re
 
