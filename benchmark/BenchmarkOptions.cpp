@@ -44,7 +44,7 @@ std::vector<int> phasesOfItem(const std::string& item, const std::vector<Benchma
     const std::vector<int> named = namedPhaseSet(table, ratios, item);
     if (named.empty() && isSetName(item))
         throw std::invalid_argument("the set '" + item + "' holds no phases" +
-                                    (item == "extended" ? " without --extended" : ""));
+                                    (item == "extended" ? " without --extended" : item == "building" ? " without --mesh" : ""));
     if (named.empty())
         throw std::invalid_argument("'" + item + "' is neither a phase number, a range nor a named set");
     return named;
@@ -80,6 +80,16 @@ bool asksForExtendedCatalogue(const std::vector<std::string>& arguments)
     return std::find(arguments.begin(), arguments.end(), "--extended") != arguments.end();
 }
 
+std::vector<std::string> buildingFilesAskedFor(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> files;
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "--mesh")
+            files.push_back(arguments[++i]);
+    }
+    return files;
+}
+
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
                                    const std::vector<BenchmarkPhase>& table,
                                    const std::vector<BenchmarkRatio>& ratios)
@@ -101,6 +111,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
             options.listRatios = true;
         else if (option == "--extended")
             options.extendedCatalogue = true;
+        else if (option == "--mesh")
+            options.buildingFiles.push_back(valueOf(arguments, i));
         else
             options.ignored.push_back(option);
     }
@@ -122,12 +134,14 @@ std::string programOptionsUsage()
     std::string sets;
     for (const std::string& name : phaseSetNames())
         sets += (sets.empty() ? "" : ", ") + name;
-    return "usage: VantorelDemo [--extended] [--phases LIST [--rounds K] | --list-phases [LIST] | --list-ratios]\n"
+    return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--phases LIST [--rounds K] | --list-phases [LIST] | --list-ratios]\n"
            "  --phases LIST        run these benchmark phases by themselves, then quit; LIST holds phase\n"
            "                       numbers, ranges and named sets separated by commas, e.g. 48,49,90-91\n"
            "                       (sets: " + sets + ")\n"
            "  --rounds K           run the listed phases K times, round by round (default 1)\n"
            "  --list-phases [LIST] print the phases (default all) as CSV and quit\n"
            "  --list-ratios        print the ratios the benchmark is judged by as CSV and quit\n"
-           "  --extended           add the extended materials after the others, measured after them\n";
+           "  --extended           add the extended materials after the others, measured after them\n"
+           "  --mesh FILE          add your own building (.mesh, .gltf, .glb, .obj, .fbx, .dae) after the\n"
+           "                       meshes, measured in the set 'building'; may repeat\n";
 }

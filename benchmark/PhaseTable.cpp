@@ -43,6 +43,11 @@ void addFrequencySweep(std::vector<BenchmarkPhase>& phases, const char* test, co
 }
 }
 
+std::string userBuildingVariant(const std::string& material, const std::string& meshFile)
+{
+    return material + " on " + meshFile;
+}
+
 BenchmarkOrbit benchmarkOrbit(const std::vector<BenchmarkMesh>& meshes)
 {
     const BenchmarkMesh& mesh = meshOfRole(meshes, BenchmarkMeshRole::orbitTarget);
@@ -50,7 +55,8 @@ BenchmarkOrbit benchmarkOrbit(const std::vector<BenchmarkMesh>& meshes)
 }
 
 std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& meshes,
-                                           const std::vector<std::string>& materialNames)
+                                           const std::vector<std::string>& materialNames,
+                                           const std::vector<std::string>& buildingMaterials)
 {
     const std::string& polygonized = meshOfRole(meshes, BenchmarkMeshRole::polygonizedBuilding).meshFile;
     const std::string& vantorelled = meshOfRole(meshes, BenchmarkMeshRole::vantorelledBuilding).meshFile;
@@ -77,12 +83,21 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& mes
 
     for (const std::string& material : materialNames)
         phases.push_back({"Vantorel with different materials", materialsTest, material, oneBox, material, 1, 0, false});
+
+    // The user's buildings stand where the box does, so the straight path sees their facade.
+    for (const BenchmarkMesh& mesh : meshes) {
+        if (mesh.role != BenchmarkMeshRole::userBuilding)
+            continue;
+        for (const std::string& material : buildingMaterials)
+            phases.push_back({"your own building, " + mesh.meshFile, phaseTest::userBuilding,
+                              userBuildingVariant(material, mesh.meshFile), mesh.meshFile, material, 1, 0, false});
+    }
     return phases;
 }
 
 std::vector<std::string> phaseSetNames()
 {
-    return {"all", "grid", "textured", "untextured", "earlyz", "materials", "headline", "extended"};
+    return {"all", "grid", "textured", "untextured", "earlyz", "materials", "headline", "extended", "building"};
 }
 
 std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const std::vector<BenchmarkRatio>& ratios,
@@ -90,7 +105,7 @@ std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const s
 {
     std::vector<int> phases;
     const int count = int(table.size());
-    if (name == "headline" || name == "extended") {
+    if (name == "headline" || name == "extended" || name == "building") {
         for (const BenchmarkRatio& ratio : ratios) {
             if (ratio.set == name)
                 phases.insert(phases.end(), {ratio.numerator, ratio.denominator});

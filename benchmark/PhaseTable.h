@@ -15,6 +15,7 @@ constexpr const char* textured = "Frequency of the interior walls (with textures
 constexpr const char* untextured = "Frequency of the interior walls (without textures)";
 constexpr const char* earlyZ = "Early z out";
 constexpr const char* materials = "Different materials";
+constexpr const char* userBuilding = "Your own building";
 }
 
 // One measured configuration of the benchmark: what it shows, how the camera moves
@@ -38,6 +39,7 @@ enum class BenchmarkMeshRole {
     polygonizedBuilding, // the building of real polygons, against ...
     vantorelledBuilding, // ... the same building drawn by the fragment program
     orbitTarget,         // the early z-out phases orbit it
+    userBuilding,        // a building of the user's own (--mesh), measured with buildingMaterials
 };
 
 struct BenchmarkMesh {
@@ -55,16 +57,21 @@ struct BenchmarkOrbit {
 
 // Every phase in the order F5 runs them. The building comparison and the orbit use the
 // meshes of those roles and the material phases every material, in catalogue order; so
-// the table is made from the catalogues' rows.
+// the table is made from the catalogues' rows. Last, each of the user's buildings with
+// each of buildingMaterials, the first of which the others are divided by.
 std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& meshes,
-                                           const std::vector<std::string>& materialNames);
+                                           const std::vector<std::string>& materialNames,
+                                           const std::vector<std::string>& buildingMaterials = {});
 BenchmarkOrbit benchmarkOrbit(const std::vector<BenchmarkMesh>& meshes);
+
+// The results row's variant of a material on a user's building.
+std::string userBuildingVariant(const std::string& material, const std::string& meshFile);
 
 struct BenchmarkRatio;
 
 // Phase numbers of a named set, ascending: "all", one test ("grid", "textured",
 // "untextured", "earlyz", "materials"), or the phases a set of ratios divides
-// ("headline", "extended"). Empty for an unknown name.
+// ("headline", "extended", "building"). Empty for an unknown name.
 std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const std::vector<BenchmarkRatio>& ratios,
                                const std::string& name);
 // Every set name, in the order a listing names a phase's sets.

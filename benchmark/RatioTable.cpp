@@ -54,5 +54,17 @@ std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& ta
         ratios.push_back({"extended", material.materialName + " / fully textured rooms",
                           phaseOf(table, {phaseTest::materials, material.materialName, 1}), reference, material.goal});
     }
+    // A building's phases follow one another, the reference first.
+    for (size_t p = 0; p < table.size(); ++p) {
+        if (table[p].test != phaseTest::userBuilding)
+            continue;
+        const size_t first = p;
+        while (p + 1 < table.size() && table[p + 1].test == phaseTest::userBuilding &&
+               table[p + 1].meshFile == table[first].meshFile)
+            ++p;
+        for (size_t q = first + 1; q <= p; ++q)
+            ratios.push_back({"building", table[q].materialName + " / " + table[first].materialName + " on " +
+                              table[q].meshFile, int(q), int(first), 0.0f});
+    }
     return ratios;
 }

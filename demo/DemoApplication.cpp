@@ -6,6 +6,7 @@
 #include "benchmark/BenchmarkRun.h"
 #include "demo/ExtendedCatalogue.h"
 #include "demo/ParameterPass.h"
+#include "demo/UserBuildings.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
 
@@ -20,15 +21,23 @@ std::vector<MaterialEntry> materialRows(bool extendedCatalogue)
     return rows;
 }
 
+std::vector<MeshEntry> meshRows(const std::vector<ImportedBuilding>& buildings)
+{
+    std::vector<MeshEntry> rows = meshCatalogueRows();
+    for (const MeshEntry& row : userBuildingRows(buildings))
+        rows.push_back(row);
+    return rows;
+}
+
 bool heldDown(OIS::KeyCode key)
 {
     return InputDispatcher::getSingleton()->isKeyDown(key);
 }
 }
 
-DemoApplication::DemoApplication(bool extendedCatalogue)
-    : grid(meshCatalogueRows(), materialRows(extendedCatalogue)), benchmark(nullptr), infoPage(0),
-      scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
+DemoApplication::DemoApplication(bool extendedCatalogue, std::vector<ImportedBuilding> buildings)
+    : grid(meshRows(buildings), materialRows(extendedCatalogue)), benchmark(nullptr), infoPage(0),
+      userBuildings(std::move(buildings)), scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
 }
 
@@ -72,6 +81,10 @@ void DemoApplication::registerFrameListeners()
 void DemoApplication::buildScene()
 {
     InputDispatcher::getSingleton()->addKeyListener(this);
+    createUserBuildingMeshes(userBuildings);
+    // The engine holds them now.
+    for (ImportedBuilding& building : userBuildings)
+        building.geometry = BuildingGeometry();
     grid.placeIn(sceneManager);
     grid.buildGrid();
     parameters.usePass(findParameterPass(grid.currentMaterialEntry().materialName));

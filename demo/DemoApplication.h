@@ -11,6 +11,7 @@
 #include "demo/CameraMode.h"
 #include "demo/GridSelection.h"
 #include "demo/ShaderParameterSet.h"
+#include "model/BuildingModel.h"
 #include "input/KeyCommandListener.h"
 
 class BenchmarkRun;
@@ -23,8 +24,9 @@ class DemoApplication : public ApplicationShell,
                         public Ogre::FrameListener,
                         public BenchmarkStage {
 public:
-    // With extendedCatalogue, the opt-in materials follow the catalogue's own.
-    explicit DemoApplication(bool extendedCatalogue = false);
+    // With extendedCatalogue, the opt-in materials follow the catalogue's own; the user's
+    // buildings follow the catalogue's meshes.
+    explicit DemoApplication(bool extendedCatalogue = false, std::vector<ImportedBuilding> buildings = {});
     ~DemoApplication() override;
 
     // A new material also resets the parameters and finds the pass that takes them.
@@ -67,6 +69,8 @@ public:
 private:
     void stepBenchmark(float dt);
 
+    // Read before the engine runs; their meshes are made with the scene.
+    std::vector<ImportedBuilding> userBuildings;
     std::optional<BenchmarkSchedule> scheduledBenchmark;
     float scheduledBenchmarkDelay;
     bool quitAfterBenchmark;

@@ -1,0 +1,110 @@
+#include <assimp/Importer.hpp>
+#include <assimp/config.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <limits>
+
+#include "model/ImportParts.h"
+
+namespace {
+const unsigned int steps = aiProcess_Triangulate | aiProcess_PreTransformVertices |
+                           aiProcess_GenSmoothNormals | aiProcess_SortByPType | aiProcess_ValidateDataStructure;
+
+void configure(Assimp::Importer& importer)
+{
+    // A missing normal is smoothed across a round wall's segments, not across a corner.
+    importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 30.0f);
+}
+
+// glTF is in metres by definition; Collada's unit is applied by the reader itself; FBX
+// says its unit in centimetres.
+float metresPerUnit(const aiScene& scene, const std::string& extension)
+{
+    if (extension == "gltf" || extension == "glb" || extension == "dae")
+        return 1.0f;
+    if (extension == "fbx" && scene.mMetaData) {
+        double centimetres = 0;
+        float single = 0;
+        if (scene.mMetaData->Get("UnitScaleFactor", centimetres) && centimetres > 0)
+            return float(centimetres / 100);
+        if (scene.mMetaData->Get("UnitScaleFactor", single) && single > 0)
+            return single / 100;
+    }
+    return 0;
+}
+
+RawModel collect(const aiScene* scene, const Assimp::Importer& importer, const std::string& extension)
+{
+    if (!scene)
+        throw BuildingImportError(std::string("it cannot be read: ") + importer.GetErrorString());
+    RawModel raw;
+    BuildingGeometry& g = raw.geometry;
+    bool everyMeshHasSecondSet = true;
+    bool everyMeshHasFirstSet = true;
+    bool anyTriangles = false;
+    for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumFaces == 0)
+            continue;
+        anyTriangles = true;
+        everyMeshHasSecondSet = everyMeshHasSecondSet && mesh->HasTextureCoords(1);
+        everyMeshHasFirstSet = everyMeshHasFirstSet && mesh->HasTextureCoords(0);
+    }
+    if (!anyTriangles)
+        throw BuildingImportError("it holds no triangles");
+    raw.hasFacadeCoordinates = everyMeshHasSecondSet;
+    for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumFaces == 0)
+            continue;
+        const size_t base = g.positions.size();
+        if (base + mesh->mNumVertices > std::numeric_limits<std::uint32_t>::max())
+            throw BuildingImportError("it holds more vertices than 32-bit indices reach");
+        for (unsigned int v = 0; v < mesh->mNumVertices; ++v) {
+            const aiVector3D& p = mesh->mVertices[v];
+            g.positions.emplace_back(p.x, p.y, p.z);
+            const aiVector3D n = mesh->mNormals ? mesh->mNormals[v] : aiVector3D(0, 1, 0);
+            g.normals.emplace_back(n.x, n.y, n.z);
+            const aiVector3D uv = mesh->HasTextureCoords(0) ? mesh->mTextureCoords[0][v] : aiVector3D();
+            g.textureCoordinates.emplace_back(uv.x, uv.y);
+            if (raw.hasFacadeCoordinates)
+                g.facadeCoordinates.emplace_back(mesh->mTextureCoords[1][v].x, mesh->mTextureCoords[1][v].y);
+        }
+        for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace& face = mesh->mFaces[f];
+            if (face.mNumIndices != 3)
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                if (face.mIndices[c] >= mesh->mNumVertices)
+                    throw BuildingImportError("a triangle names vertex " + std::to_string(face.mIndices[c]) + " of " +
+                                              std::to_string(mesh->mNumVertices));
+                g.indices.push_back(std::uint32_t(base + face.mIndices[c]));
+            }
+        }
+    }
+    dropPartialTextureCoordinates(g, everyMeshHasFirstSet);
+    raw.metresPerUnit = metresPerUnit(*scene, extension);
+    return raw;
+}
+}
+
+RawModel readAssimpModel(const void* data, size_t size, const std::string& extension)
+{
+    Assimp::Importer importer;
+    configure(importer);
+    const aiScene* scene = importer.ReadFileFromMemory(data, size, steps, extension.c_str());
+    return collect(scene, importer, extension);
+}
+
+RawModel readAssimpFile(const std::string& path)
+{
+    Assimp::Importer importer;
+    configure(importer);
+    std::string extension = path.substr(path.find_last_of('.') + 1);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (!importer.IsExtensionSupported("." + extension))
+        throw BuildingImportError("'." + extension + "' is not a format it reads (.mesh, .gltf, .glb, .obj, .fbx, .dae)");
+    const aiScene* scene = importer.ReadFile(path, steps);
+    return collect(scene, importer, extension);
+}

@@ -1,0 +1,183 @@
+#include <Ogre.h>
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreLodStrategyManager.h>
+#include <OgreMeshSerializer.h>
+#include <memory>
+
+#include "model/ImportParts.h"
+
+namespace {
+// Before the engine root exists (the program reads its buildings before it opens a
+// window), the serializer needs the managers the engine's own mesh tool makes.
+struct MeshReadingManagers {
+    std::unique_ptr<Ogre::LogManager> logs;
+    std::unique_ptr<Ogre::ResourceGroupManager> groups;
+    std::unique_ptr<Ogre::LodStrategyManager> lods;
+    std::unique_ptr<Ogre::MeshManager> meshes;
+    std::unique_ptr<Ogre::MaterialManager> materials;
+    std::unique_ptr<Ogre::SkeletonManager> skeletons;
+    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+
+    MeshReadingManagers()
+    {
+        if (!Ogre::LogManager::getSingletonPtr()) {
+            logs.reset(new Ogre::LogManager());
+            logs->createLog("BuildingImport.log", true, false, true);
+        }
+        groups.reset(new Ogre::ResourceGroupManager());
+        lods.reset(new Ogre::LodStrategyManager());
+        meshes.reset(new Ogre::MeshManager());
+        materials.reset(new Ogre::MaterialManager());
+        materials->initialise();
+        skeletons.reset(new Ogre::SkeletonManager());
+        buffers.reset(new Ogre::DefaultHardwareBufferManager());
+    }
+    ~MeshReadingManagers()
+    {
+        buffers.reset();
+        skeletons.reset();
+        materials.reset();
+        meshes.reset();
+        lods.reset();
+        groups.reset();
+        logs.reset();
+    }
+};
+
+const Ogre::VertexElement* floatElement(const Ogre::VertexDeclaration& declaration, Ogre::VertexElementSemantic semantic,
+                                        unsigned short index, Ogre::VertexElementType type)
+{
+    const Ogre::VertexElement* element = declaration.findElementBySemantic(semantic, index);
+    if (element && element->getType() != type)
+        throw BuildingImportError("its vertex " + std::string(semantic == Ogre::VES_POSITION ? "positions" : "attributes") +
+                                  " are not stored as floats");
+    return element;
+}
+
+void readVertices(const Ogre::VertexData& vertices, RawModel& raw, bool facade)
+{
+    BuildingGeometry& g = raw.geometry;
+    const Ogre::VertexDeclaration& declaration = *vertices.vertexDeclaration;
+    const Ogre::VertexElement* position = floatElement(declaration, Ogre::VES_POSITION, 0, Ogre::VET_FLOAT3);
+    if (!position)
+        throw BuildingImportError("its vertices have no positions");
+    const Ogre::VertexElement* normal = floatElement(declaration, Ogre::VES_NORMAL, 0, Ogre::VET_FLOAT3);
+    const Ogre::VertexElement* uv0 = floatElement(declaration, Ogre::VES_TEXTURE_COORDINATES, 0, Ogre::VET_FLOAT2);
+    const Ogre::VertexElement* uv1 = floatElement(declaration, Ogre::VES_TEXTURE_COORDINATES, 1, Ogre::VET_FLOAT2);
+    const size_t first = vertices.vertexStart;
+    const size_t count = vertices.vertexCount;
+    auto read = [&](const Ogre::VertexElement* element, auto store) {
+        if (!element)
+            return;
+        const Ogre::HardwareVertexBufferSharedPtr& buffer = vertices.vertexBufferBinding->getBuffer(element->getSource());
+        if (first + count > buffer->getNumVertices() || element->getOffset() + element->getSize() > buffer->getVertexSize())
+            throw BuildingImportError("its vertex count is larger than its vertex buffer");
+        Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+        const unsigned char* bytes = static_cast<const unsigned char*>(lock.pData) + first * buffer->getVertexSize();
+        for (size_t v = 0; v < count; ++v) {
+            float* values;
+            element->baseVertexPointerToElement(const_cast<unsigned char*>(bytes + v * buffer->getVertexSize()), &values);
+            store(values);
+        }
+    };
+    read(position, [&](const float* f) { g.positions.emplace_back(f[0], f[1], f[2]); });
+    if (normal)
+        read(normal, [&](const float* f) { g.normals.emplace_back(f[0], f[1], f[2]); });
+    else
+        g.normals.resize(g.positions.size(), Ogre::Vector3::UNIT_Y);
+    if (uv0)
+        read(uv0, [&](const float* f) { g.textureCoordinates.emplace_back(f[0], f[1]); });
+    else
+        raw.missingTextureCoordinates = true;
+    g.textureCoordinates.resize(g.positions.size(), Ogre::Vector2::ZERO);
+    if (facade && uv1)
+        read(uv1, [&](const float* f) { g.facadeCoordinates.emplace_back(f[0], f[1]); });
+}
+
+void readIndices(const Ogre::IndexData& indices, size_t base, size_t vertexCount, std::vector<std::uint32_t>& out)
+{
+    const Ogre::HardwareIndexBufferSharedPtr& buffer = indices.indexBuffer;
+    if (!buffer || indices.indexCount == 0)
+        return;
+    if (indices.indexStart + indices.indexCount > buffer->getNumIndexes())
+        throw BuildingImportError("its index count is larger than its index buffer");
+    Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+    const bool wide = buffer->getType() == Ogre::HardwareIndexBuffer::IT_32BIT;
+    for (size_t i = 0; i < indices.indexCount - indices.indexCount % 3; ++i) {
+        const size_t at = indices.indexStart + i;
+        const std::uint32_t index = wide ? static_cast<const std::uint32_t*>(lock.pData)[at]
+                                         : static_cast<const std::uint16_t*>(lock.pData)[at];
+        if (index >= vertexCount)
+            throw BuildingImportError("a triangle names vertex " + std::to_string(index) + " of " +
+                                      std::to_string(vertexCount));
+        out.push_back(std::uint32_t(base + index));
+    }
+}
+}
+
+RawModel readOgreMesh(const Ogre::Mesh& mesh)
+{
+    RawModel raw;
+    // Rooms from the file only when every part of it has them.
+    bool facade = mesh.getNumSubMeshes() > 0;
+    auto hasSecondSet = [](const Ogre::VertexData* data) {
+        return data && data->vertexDeclaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES, 1);
+    };
+    for (const Ogre::SubMesh* sub : mesh.getSubMeshes())
+        facade = facade && hasSecondSet(sub->useSharedVertices ? mesh.sharedVertexData : sub->vertexData);
+    raw.hasFacadeCoordinates = facade;
+
+    size_t sharedBase = 0;
+    bool sharedRead = false;
+    for (const Ogre::SubMesh* sub : mesh.getSubMeshes()) {
+        if (sub->operationType != Ogre::RenderOperation::OT_TRIANGLE_LIST || !sub->indexData)
+            continue;
+        const Ogre::VertexData* vertices = sub->useSharedVertices ? mesh.sharedVertexData : sub->vertexData;
+        if (!vertices)
+            throw BuildingImportError("a part of it has no vertices");
+        size_t base = raw.geometry.positions.size();
+        if (sub->useSharedVertices) {
+            if (!sharedRead) {
+                sharedBase = base;
+                readVertices(*vertices, raw, facade);
+                sharedRead = true;
+            }
+            base = sharedBase;
+        } else {
+            readVertices(*vertices, raw, facade);
+        }
+        readIndices(*sub->indexData, base, vertices->vertexCount, raw.geometry.indices);
+    }
+    dropPartialTextureCoordinates(raw.geometry, !raw.missingTextureCoordinates);
+    return raw;
+}
+
+RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const std::string& name)
+{
+    std::unique_ptr<MeshReadingManagers> managers;
+    if (!Ogre::Root::getSingletonPtr())
+        managers.reset(new MeshReadingManagers());
+    static int serial = 0;
+    const std::string resourceName = "BuildingImport/" + std::to_string(serial++);
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(
+        resourceName, Ogre::ResourceGroupManager::INTERNAL_RESOURCE_GROUP_NAME);
+    // Readable buffers: the vertices are read back.
+    mesh->setVertexBufferPolicy(Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+    mesh->setIndexBufferPolicy(Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+    RawModel raw;
+    try {
+        Ogre::DataStreamPtr stream(
+            new Ogre::MemoryDataStream(const_cast<void*>(data), size, false, true));
+        Ogre::MeshSerializer serializer;
+        serializer.importMesh(stream, mesh.get());
+        raw = readOgreMesh(*mesh);
+    } catch (const Ogre::Exception& error) {
+        Ogre::MeshManager::getSingleton().remove(mesh);
+        throw BuildingImportError("it cannot be read as an OGRE mesh: " + error.getDescription());
+    } catch (...) {
+        Ogre::MeshManager::getSingleton().remove(mesh);
+        throw;
+    }
+    Ogre::MeshManager::getSingleton().remove(mesh);
+    return raw;
+}
