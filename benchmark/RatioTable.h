@@ -23,7 +23,7 @@ struct MaterialFrameRateGoal {
 
 // The five headline ratios, then one per extended material: its phase over that of the
 // fully textured rooms; then, on each of the user's buildings, each material over the
-// first one measured there (VT_DiffuseCube), with no goal. Throws std::invalid_argument
-// when the table lacks a phase.
+// first one measured there (VT_DiffuseCube), with the fully textured rooms' goal (times
+// an extended form's own). Throws std::invalid_argument when the table lacks a phase.
 std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& table,
                                            const std::vector<MaterialFrameRateGoal>& extendedMaterials);

@@ -2,6 +2,10 @@
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "model/ImportParts.h"
@@ -31,6 +35,26 @@ float metresPerUnit(const aiScene& scene, const std::string& extension)
             return single / 100;
     }
     return 0;
+}
+
+std::uint32_t little32(const unsigned char* bytes)
+{
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
+// The reader makes room for a binary glTF's chunks at the sizes its header declares before
+// it reads them: a header that promises more than the file holds is refused first.
+void checkBinaryGltfHeader(const unsigned char* head, size_t headSize, size_t fileSize)
+{
+    if (headSize < 20 || std::memcmp(head, "glTF", 4) != 0)
+        return;
+    const std::uint64_t length = little32(head + 8);
+    const std::uint64_t firstChunk = little32(head + 12);
+    if (length > fileSize || firstChunk + 20 > fileSize)
+        throw BuildingImportError("it cannot be read: its binary glTF header declares " +
+                                  std::to_string(std::max(length, firstChunk + 20)) + " bytes, the file holds " +
+                                  std::to_string(fileSize) + " (cut short?)");
 }
 
 RawModel collect(const aiScene* scene, const Assimp::Importer& importer, const std::string& extension)
@@ -92,6 +116,8 @@ RawModel readAssimpModel(const void* data, size_t size, const std::string& exten
 {
     Assimp::Importer importer;
     configure(importer);
+    if (extension == "glb")
+        checkBinaryGltfHeader(static_cast<const unsigned char*>(data), size, size);
     const aiScene* scene = importer.ReadFileFromMemory(data, size, steps, extension.c_str());
     return collect(scene, importer, extension);
 }
@@ -105,6 +131,12 @@ RawModel readAssimpFile(const std::string& path)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!importer.IsExtensionSupported("." + extension))
         throw BuildingImportError("'." + extension + "' is not a format it reads (.mesh, .gltf, .glb, .obj, .fbx, .dae)");
+    if (extension == "glb") {
+        unsigned char head[20] = {};
+        std::ifstream file(path, std::ios::binary);
+        file.read(reinterpret_cast<char*>(head), sizeof head);
+        checkBinaryGltfHeader(head, size_t(file.gcount()), size_t(std::filesystem::file_size(path)));
+    }
     const aiScene* scene = importer.ReadFile(path, steps);
     return collect(scene, importer, extension);
 }

@@ -2,11 +2,39 @@
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLodStrategyManager.h>
 #include <OgreMeshSerializer.h>
+#include <cstring>
 #include <memory>
 
 #include "model/ImportParts.h"
 
 namespace {
+// The serializer makes each buffer at the size the file declares before it reads it: a
+// buffer larger than the whole file could fill is refused before it is made.
+class BoundedBufferManager : public Ogre::DefaultHardwareBufferManager {
+public:
+    size_t budget = 0;
+
+    Ogre::HardwareVertexBufferSharedPtr createVertexBuffer(size_t vertexSize, size_t count,
+                                                           Ogre::HardwareBuffer::Usage usage, bool shadow) override
+    {
+        check(vertexSize, count);
+        return DefaultHardwareBufferManager::createVertexBuffer(vertexSize, count, usage, shadow);
+    }
+    Ogre::HardwareIndexBufferSharedPtr createIndexBuffer(Ogre::HardwareIndexBuffer::IndexType type, size_t count,
+                                                         Ogre::HardwareBuffer::Usage usage, bool shadow) override
+    {
+        check(type == Ogre::HardwareIndexBuffer::IT_32BIT ? 4 : 2, count);
+        return DefaultHardwareBufferManager::createIndexBuffer(type, count, usage, shadow);
+    }
+
+private:
+    void check(size_t elementSize, size_t count) const
+    {
+        if (elementSize != 0 && count > budget / elementSize)
+            throw BuildingImportError("it declares " + std::to_string(count) + " vertices or indices, more than the file holds");
+    }
+};
+
 // Before the engine root exists (the program reads its buildings before it opens a
 // window), the serializer needs the managers the engine's own mesh tool makes.
 struct MeshReadingManagers {
@@ -16,7 +44,7 @@ struct MeshReadingManagers {
     std::unique_ptr<Ogre::MeshManager> meshes;
     std::unique_ptr<Ogre::MaterialManager> materials;
     std::unique_ptr<Ogre::SkeletonManager> skeletons;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+    std::unique_ptr<BoundedBufferManager> buffers;
 
     MeshReadingManagers()
     {
@@ -30,7 +58,7 @@ struct MeshReadingManagers {
         materials.reset(new Ogre::MaterialManager());
         materials->initialise();
         skeletons.reset(new Ogre::SkeletonManager());
-        buffers.reset(new Ogre::DefaultHardwareBufferManager());
+        buffers.reset(new BoundedBufferManager());
     }
     ~MeshReadingManagers()
     {
@@ -94,6 +122,14 @@ void readVertices(const Ogre::VertexData& vertices, RawModel& raw, bool facade)
         read(uv1, [&](const float* f) { g.facadeCoordinates.emplace_back(f[0], f[1]); });
 }
 
+// The serializer copies the file's byte into the flag as it is; any byte but 0 means true.
+bool usesSharedVertices(const Ogre::SubMesh& sub)
+{
+    unsigned char byte;
+    std::memcpy(&byte, &sub.useSharedVertices, 1);
+    return byte != 0;
+}
+
 void readIndices(const Ogre::IndexData& indices, size_t base, size_t vertexCount, std::vector<std::uint32_t>& out)
 {
     const Ogre::HardwareIndexBufferSharedPtr& buffer = indices.indexBuffer;
@@ -124,7 +160,7 @@ RawModel readOgreMesh(const Ogre::Mesh& mesh)
         return data && data->vertexDeclaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES, 1);
     };
     for (const Ogre::SubMesh* sub : mesh.getSubMeshes())
-        facade = facade && hasSecondSet(sub->useSharedVertices ? mesh.sharedVertexData : sub->vertexData);
+        facade = facade && hasSecondSet(usesSharedVertices(*sub) ? mesh.sharedVertexData : sub->vertexData);
     raw.hasFacadeCoordinates = facade;
 
     size_t sharedBase = 0;
@@ -132,11 +168,11 @@ RawModel readOgreMesh(const Ogre::Mesh& mesh)
     for (const Ogre::SubMesh* sub : mesh.getSubMeshes()) {
         if (sub->operationType != Ogre::RenderOperation::OT_TRIANGLE_LIST || !sub->indexData)
             continue;
-        const Ogre::VertexData* vertices = sub->useSharedVertices ? mesh.sharedVertexData : sub->vertexData;
+        const Ogre::VertexData* vertices = usesSharedVertices(*sub) ? mesh.sharedVertexData : sub->vertexData;
         if (!vertices)
             throw BuildingImportError("a part of it has no vertices");
         size_t base = raw.geometry.positions.size();
-        if (sub->useSharedVertices) {
+        if (usesSharedVertices(*sub)) {
             if (!sharedRead) {
                 sharedBase = base;
                 readVertices(*vertices, raw, facade);
@@ -152,11 +188,26 @@ RawModel readOgreMesh(const Ogre::Mesh& mesh)
     return raw;
 }
 
+namespace {
+// A manual mesh that was never loaded is not unloaded either: its parts go by hand.
+void discard(Ogre::MeshPtr& mesh)
+{
+    while (mesh->getNumSubMeshes() > 0)
+        mesh->destroySubMesh(0);
+    delete mesh->sharedVertexData;
+    mesh->sharedVertexData = nullptr;
+    Ogre::MeshManager::getSingleton().remove(mesh);
+    mesh.reset();
+}
+}
+
 RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const std::string& name)
 {
     std::unique_ptr<MeshReadingManagers> managers;
-    if (!Ogre::Root::getSingletonPtr())
+    if (!Ogre::Root::getSingletonPtr()) {
         managers.reset(new MeshReadingManagers());
+        managers->buffers->budget = size;
+    }
     static int serial = 0;
     const std::string resourceName = "BuildingImport/" + std::to_string(serial++);
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(
@@ -172,12 +223,12 @@ RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const 
         serializer.importMesh(stream, mesh.get());
         raw = readOgreMesh(*mesh);
     } catch (const Ogre::Exception& error) {
-        Ogre::MeshManager::getSingleton().remove(mesh);
+        discard(mesh);
         throw BuildingImportError("it cannot be read as an OGRE mesh: " + error.getDescription());
     } catch (...) {
-        Ogre::MeshManager::getSingleton().remove(mesh);
+        discard(mesh);
         throw;
     }
-    Ogre::MeshManager::getSingleton().remove(mesh);
+    discard(mesh);
     return raw;
 }

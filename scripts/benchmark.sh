@@ -2,12 +2,13 @@
 # Runs the benchmark on the built program and turns its results into results.csv,
 # ratios.csv, benchmark.png and summary.txt.
 #
-#   bash scripts/benchmark.sh [--phases LIST] [--rounds K] [--extended]
+#   bash scripts/benchmark.sh [--phases LIST] [--rounds K] [--extended] [--mesh FILE ...]
 #                             [--precision P [--max-minutes M]] [OUTPUT_DIR]
 #
 # Without --phases: every phase once, as F5 runs them. With it: only the listed phases
 # (numbers, ranges, named sets such as "headline"; see the README), round by round K
-# times. --extended adds the extended materials. --precision P keeps adding rounds (at
+# times. --extended adds the extended materials. --mesh FILE (repeatable) adds your own
+# building and --extended with it; its phases are the set "building". --precision P keeps adding rounds (at
 # least 3, measured in turns) until every ratio of the chosen phases has a 95 % interval
 # within +-P %, or M minutes (default 60) are up; the summary says which stopped it.
 # OUTPUT_DIR (default build/benchmark-results) also gets the program's phase_table.csv
@@ -34,7 +35,9 @@ while [ $# -gt 0 ]; do
         --rounds) need_value "$1" $#; whole_number "$1" "$2"; rounds="$2"; shift 2 ;;
         --precision) need_value "$1" $#; positive_number "$1" "$2"; precision="$2"; shift 2 ;;
         --max-minutes) need_value "$1" $#; positive_number "$1" "$2"; max_minutes="$2"; shift 2 ;;
-        --extended) extended=(--extended); shift ;;
+        --extended) extended+=(--extended); shift ;;
+        # The program runs in a folder of its own: the file goes by its full path.
+        --mesh) need_value "$1" $#; extended+=(--extended --mesh "$(realpath -m -- "$2")"); shift 2 ;;
         -h|--help) show_usage; exit 0 ;;
         -*) fail "unknown option $1" ;;
         *) [ -z "$output" ] || fail "more than one OUTPUT_DIR"; output="$1"; shift ;;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "BuildingFiles.h"
+#include "FuzzFindings.h"
 #include "demo/UserBuildings.h"
 #include "model/FacadeCoordinates.h"
 
@@ -232,5 +233,27 @@ TEST(FacadeCoordinates, ARoundWallIsFollowedRoundAndClosesOnWholeRooms)
         }
         EXPECT_NEAR(lowest, 0.0f, 1e-4f);
         EXPECT_NEAR(highest, rooms, 1e-3f);
+    }
+}
+
+// What the fuzz target found is refused with its cause, in no more memory than the file.
+TEST(BuildingImport, WhatTheFuzzTargetFoundIsRefused)
+{
+    static const char* const formats[] = {"obj", "glb", "gltf", "dae", "fbx", "mesh"};
+    const char* const causes[] = {"more than the file holds", "binary glTF header declares"};
+    TempDirectory directory;
+    ASSERT_EQ(fuzzFindings.size(), std::size(causes));
+    for (size_t i = 0; i < fuzzFindings.size(); ++i) {
+        const FuzzFinding& finding = fuzzFindings[i];
+        SCOPED_TRACE(finding.what);
+        const std::string format = formats[(unsigned char)finding.bytes[0] % std::size(formats)];
+        const fs::path path = directory.path / ("finding." + format);
+        writeFile(path, finding.bytes.substr(1));
+        try {
+            importBuilding(path.string());
+            ADD_FAILURE() << "read as a building";
+        } catch (const BuildingImportError& error) {
+            EXPECT_NE(std::string(error.what()).find(causes[i]), std::string::npos) << error.what();
+        }
     }
 }
