@@ -11,14 +11,10 @@
 #include "model/ImportParts.h"
 
 namespace {
-const unsigned int steps = aiProcess_Triangulate | aiProcess_PreTransformVertices |
-                           aiProcess_GenSmoothNormals | aiProcess_SortByPType | aiProcess_ValidateDataStructure;
-
-void configure(Assimp::Importer& importer)
-{
-    // A missing normal is smoothed across a round wall's segments, not across a corner.
-    importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 30.0f);
-}
+// Normals a file lacks are made by our own code: the reader's smoothing takes 45 s on
+// two million triangles.
+const unsigned int steps =
+    aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_SortByPType | aiProcess_ValidateDataStructure;
 
 // glTF is in metres by definition; Collada's unit is applied by the reader itself; FBX
 // says its unit in centimetres.
@@ -87,6 +83,7 @@ RawModel collect(const aiScene* scene, const Assimp::Importer& importer, const s
         for (unsigned int v = 0; v < mesh->mNumVertices; ++v) {
             const aiVector3D& p = mesh->mVertices[v];
             g.positions.emplace_back(p.x, p.y, p.z);
+            raw.missingNormals = raw.missingNormals || !mesh->mNormals;
             const aiVector3D n = mesh->mNormals ? mesh->mNormals[v] : aiVector3D(0, 1, 0);
             g.normals.emplace_back(n.x, n.y, n.z);
             const aiVector3D uv = mesh->HasTextureCoords(0) ? mesh->mTextureCoords[0][v] : aiVector3D();
@@ -115,7 +112,6 @@ RawModel collect(const aiScene* scene, const Assimp::Importer& importer, const s
 RawModel readAssimpModel(const void* data, size_t size, const std::string& extension)
 {
     Assimp::Importer importer;
-    configure(importer);
     if (extension == "glb")
         checkBinaryGltfHeader(static_cast<const unsigned char*>(data), size, size);
     const aiScene* scene = importer.ReadFileFromMemory(data, size, steps, extension.c_str());
@@ -125,7 +121,6 @@ RawModel readAssimpModel(const void* data, size_t size, const std::string& exten
 RawModel readAssimpFile(const std::string& path)
 {
     Assimp::Importer importer;
-    configure(importer);
     std::string extension = path.substr(path.find_last_of('.') + 1);
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -61,6 +61,8 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
     building.path = path;
     building.fileName = std::filesystem::path(path).filename().string();
     BuildingGeometry& geometry = raw.geometry;
+    if (raw.missingNormals)
+        smoothNormals(geometry);
     for (Ogre::Vector3& n : geometry.normals) {
         if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z) || n.isZeroLength())
             n = Ogre::Vector3::UNIT_Y;

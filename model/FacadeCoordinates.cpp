@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <tuple>
 #include <unordered_map>
 
@@ -16,20 +15,45 @@ const float sameFacadeCosine = 0.9994f; // 2 degrees
 const float bendCosine = 0.8192f;       // 35 degrees
 const int noRegion = -1;
 
-int find(std::vector<int>& parent, int i)
-{
-    while (parent[i] != i) {
-        parent[i] = parent[parent[i]];
-        i = parent[i];
-    }
-    return i;
-}
-
 // Whole rooms over a length, each as near the preferred size as a whole count allows.
 float fittedSize(float length, float preferred)
 {
     const float count = std::max(1.0f, std::round(length / preferred));
     return length / count;
+}
+
+struct KeyHash {
+    size_t operator()(const std::array<long long, 3>& k) const
+    {
+        return size_t(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
+    }
+};
+
+// One id per position, whatever else its vertices carry.
+std::vector<std::uint32_t> weldPositions(const std::vector<Ogre::Vector3>& positions, const Ogre::Vector3& low,
+                                         float size)
+{
+    std::vector<std::uint32_t> welded(positions.size());
+    const double quantum = double(size) * 1e-6;
+    std::unordered_map<std::array<long long, 3>, std::uint32_t, KeyHash> ids;
+    ids.reserve(positions.size());
+    for (size_t v = 0; v < positions.size(); ++v) {
+        const std::array<long long, 3> key = {std::llround(double(positions[v].x - low.x) / quantum),
+                                              std::llround(double(positions[v].y - low.y) / quantum),
+                                              std::llround(double(positions[v].z - low.z) / quantum)};
+        welded[v] = ids.emplace(key, std::uint32_t(ids.size())).first->second;
+    }
+    return welded;
+}
+
+void bounds(const std::vector<Ogre::Vector3>& positions, Ogre::Vector3& low, Ogre::Vector3& high)
+{
+    low = Ogre::Vector3(1e30f);
+    high = Ogre::Vector3(-1e30f);
+    for (const Ogre::Vector3& p : positions) {
+        low.makeFloor(p);
+        high.makeCeil(p);
+    }
 }
 
 struct Region {
@@ -51,33 +75,13 @@ FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUni
     const size_t triangles = indices.size() / 3;
     FacadeLayout layout;
 
-    Ogre::Vector3 low(1e30f), high(-1e30f);
-    for (const Ogre::Vector3& p : positions) {
-        low.makeFloor(p);
-        high.makeCeil(p);
-    }
+    Ogre::Vector3 low, high;
+    bounds(positions, low, high);
     const float size = std::max((high - low).length(), 1e-20f);
 
     // Corners where facades meet usually repeat their vertices with other normals: join
     // them by position.
-    std::vector<std::uint32_t> welded(positions.size());
-    {
-        const double quantum = double(size) * 1e-6;
-        struct KeyHash {
-            size_t operator()(const std::array<long long, 3>& k) const
-            {
-                return size_t(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
-            }
-        };
-        std::unordered_map<std::array<long long, 3>, std::uint32_t, KeyHash> ids;
-        ids.reserve(positions.size());
-        for (size_t v = 0; v < positions.size(); ++v) {
-            const std::array<long long, 3> key = {std::llround(double(positions[v].x - low.x) / quantum),
-                                                  std::llround(double(positions[v].y - low.y) / quantum),
-                                                  std::llround(double(positions[v].z - low.z) / quantum)};
-            welded[v] = ids.emplace(key, std::uint32_t(ids.size())).first->second;
-        }
-    }
+    const std::vector<std::uint32_t> welded = weldPositions(positions, low, size);
 
     std::vector<Ogre::Vector3> faceNormal(triangles);
     std::vector<float> faceArea(triangles);
@@ -108,25 +112,36 @@ FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUni
         }
     }
 
-    // Flat facades: wall triangles joined by an edge and facing the same way.
-    std::vector<int> parent(triangles);
-    std::iota(parent.begin(), parent.end(), 0);
+    // Flat facades: wall triangles joined by edges and facing the way the first one does
+    // (against the first, not each neighbour, so a finely cut round wall is no one plane).
+    std::vector<std::vector<int>> neighbours(triangles);
     for (const auto& [key, pair] : edges) {
-        if (pair.second < 0 || faceNormal[pair.first].dotProduct(faceNormal[pair.second]) < sameFacadeCosine)
+        if (pair.second < 0)
             continue;
-        parent[find(parent, pair.first)] = find(parent, pair.second);
+        neighbours[pair.first].push_back(pair.second);
+        neighbours[pair.second].push_back(pair.first);
     }
     std::vector<int> region(triangles, noRegion);
-    std::unordered_map<int, int> regionOfRoot;
     std::vector<Region> regions;
-    for (size_t t = 0; t < triangles; ++t) {
-        if (!wall[t])
+    std::vector<int> pending;
+    for (size_t seed = 0; seed < triangles; ++seed) {
+        if (!wall[seed] || region[seed] != noRegion)
             continue;
-        const auto [it, added] = regionOfRoot.emplace(find(parent, int(t)), int(regions.size()));
-        if (added)
-            regions.emplace_back();
-        region[t] = it->second;
-        regions[it->second].normal += faceArea[t] * Ogre::Vector3(faceNormal[t].x, 0, faceNormal[t].z);
+        const int id = int(regions.size());
+        regions.emplace_back();
+        region[seed] = id;
+        pending.assign(1, int(seed));
+        while (!pending.empty()) {
+            const int t = pending.back();
+            pending.pop_back();
+            regions[id].normal += faceArea[t] * Ogre::Vector3(faceNormal[t].x, 0, faceNormal[t].z);
+            for (int n : neighbours[t]) {
+                if (region[n] == noRegion && faceNormal[n].dotProduct(faceNormal[seed]) >= sameFacadeCosine) {
+                    region[n] = id;
+                    pending.push_back(n);
+                }
+            }
+        }
     }
     for (Region& r : regions) {
         r.normal.normalise();
@@ -259,4 +274,54 @@ FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUni
     }
     geometry = std::move(out);
     return layout;
+}
+
+void smoothNormals(BuildingGeometry& geometry)
+{
+    const size_t triangles = geometry.triangleCount();
+    Ogre::Vector3 low, high;
+    bounds(geometry.positions, low, high);
+    const std::vector<std::uint32_t> welded =
+        weldPositions(geometry.positions, low, std::max((high - low).length(), 1e-20f));
+    std::vector<Ogre::Vector3> face(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        const Ogre::Vector3& a = geometry.positions[geometry.indices[3 * t]];
+        // Area-weighted: the cross product's length is twice the area.
+        face[t] = (geometry.positions[geometry.indices[3 * t + 1]] - a)
+                      .crossProduct(geometry.positions[geometry.indices[3 * t + 2]] - a);
+    }
+    // The triangles round each position, in one array.
+    const size_t points = welded.empty() ? 0 : *std::max_element(welded.begin(), welded.end()) + 1;
+    std::vector<std::uint32_t> start(points + 1, 0);
+    for (std::uint32_t index : geometry.indices)
+        ++start[welded[index] + 1];
+    for (size_t p = 0; p < points; ++p)
+        start[p + 1] += start[p];
+    std::vector<std::uint32_t> around(geometry.indices.size());
+    std::vector<std::uint32_t> filled(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < geometry.indices.size(); ++i)
+        around[filled[welded[geometry.indices[i]]]++] = std::uint32_t(i / 3);
+
+    BuildingGeometry out;
+    const bool textured = geometry.textureCoordinates.size() == geometry.positions.size();
+    const bool facade = geometry.facadeCoordinates.size() == geometry.positions.size();
+    const float smoothCosine = 0.866f; // 30 degrees
+    for (size_t i = 0; i < geometry.indices.size(); ++i) {
+        const std::uint32_t v = geometry.indices[i];
+        const Ogre::Vector3 own = face[i / 3].normalisedCopy();
+        Ogre::Vector3 sum = Ogre::Vector3::ZERO;
+        for (std::uint32_t k = start[welded[v]]; k < start[welded[v] + 1]; ++k) {
+            const Ogre::Vector3& other = face[around[k]];
+            if (own.dotProduct(other.normalisedCopy()) >= smoothCosine)
+                sum += other;
+        }
+        out.positions.push_back(geometry.positions[v]);
+        out.normals.push_back(sum.isZeroLength() ? Ogre::Vector3::UNIT_Y : sum.normalisedCopy());
+        if (textured)
+            out.textureCoordinates.push_back(geometry.textureCoordinates[v]);
+        if (facade)
+            out.facadeCoordinates.push_back(geometry.facadeCoordinates[v]);
+        out.indices.push_back(std::uint32_t(i));
+    }
+    geometry = std::move(out);
 }

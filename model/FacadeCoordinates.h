@@ -18,3 +18,8 @@ struct FacadeLayout {
 // laid flat. Vertices are split where facades meet. metresPerUnit is the file's unit.
 FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUnit,
                                   const Ogre::Vector3& frequencies = defaultRoomFrequencies);
+
+// Normals for a file without them: each corner averages the triangles round its position
+// that face within 30 degrees of its own, so a round wall is smooth and a corner sharp.
+// Every corner becomes a vertex of its own.
+void smoothNormals(BuildingGeometry& geometry);

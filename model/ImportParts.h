@@ -14,6 +14,7 @@ struct RawModel {
     bool hasFacadeCoordinates = false;
     float metresPerUnit = 0; // 0: the file does not say
     bool missingTextureCoordinates = false;
+    bool missingNormals = false;
 };
 
 // A file without texture coordinates of its own on every part gets the facade coordinates

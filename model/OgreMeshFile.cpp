@@ -112,7 +112,8 @@ void readVertices(const Ogre::VertexData& vertices, RawModel& raw, bool facade)
     if (normal)
         read(normal, [&](const float* f) { g.normals.emplace_back(f[0], f[1], f[2]); });
     else
-        g.normals.resize(g.positions.size(), Ogre::Vector3::UNIT_Y);
+        raw.missingNormals = true;
+    g.normals.resize(g.positions.size(), Ogre::Vector3::UNIT_Y);
     if (uv0)
         read(uv0, [&](const float* f) { g.textureCoordinates.emplace_back(f[0], f[1]); });
     else

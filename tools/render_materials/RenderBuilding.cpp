@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
         materials.push_back(entry.materialName);
     // From the front right, as the program's orbit starts, a little below the top.
-    const Ogre::Vector3 eye = row.target + Ogre::Vector3(0.7f, 0.25f, 0.65f) * row.orbitRadius * 0.8f;
+    const Ogre::Vector3 eye = row.target + Ogre::Vector3(0.7f, 0.25f, 0.65f) * row.orbitRadius * 1.1f;
     showMesh(renderer, row.meshFile);
     for (size_t i = 0; i < materials.size(); ++i) {
         useMaterial(renderer, materials[i]);
