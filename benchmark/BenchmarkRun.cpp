@@ -9,7 +9,7 @@
 namespace {
 BenchmarkSchedule everyPhaseOnce(const BenchmarkStage& stage)
 {
-    const size_t count = makePhaseTable(stage.benchmarkMeshes(), stage.materialNames()).size();
+    const size_t count = makePhaseTable(stage.benchmarkMeshes(), stage.materialNames(), stage.buildingMaterialNames()).size();
     BenchmarkSchedule schedule{{}, 1};
     for (size_t p = 0; p < count; ++p)
         schedule.phases.push_back(int(p));
@@ -25,7 +25,7 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera)
 BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const BenchmarkSchedule& schedule)
     : stage(stage), camera(camera), phaseTime(0), phase(-1), phaseCount(0), orbitPath(false), frameCount(0),
       warmUpTime(benchmarkWarmUpSeconds), phaseDuration(benchmarkPhaseSeconds), pathStart(-0.2f, 0.5f, 0.1f), pathEnd(-0.1f, 0.5f, 0.2f),
-      finished(false), table(makePhaseTable(stage->benchmarkMeshes(), stage->materialNames())),
+      finished(false), table(makePhaseTable(stage->benchmarkMeshes(), stage->materialNames(), stage->buildingMaterialNames())),
       orbit(benchmarkOrbit(stage->benchmarkMeshes())),
       phasesPerRound(schedule.phases.size()), frameTimes("Frames.csv"),
       phaseResults("Results.csv")

@@ -45,6 +45,7 @@ public:
     // The benchmark's view of the demo (benchmark/BenchmarkStage.h), by catalogue names.
     std::vector<BenchmarkMesh> benchmarkMeshes() const override;
     std::vector<std::string> materialNames() const override;
+    std::vector<std::string> buildingMaterialNames() const override;
     int shownGridSize() const override;
     void setGridSize(int size) override;
     void selectMeshNamed(const std::string& meshFile) override;

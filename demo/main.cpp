@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     std::vector<BenchmarkRatio> ratios;
     try {
         table = makePhaseTable(application->benchmarkMeshes(), application->materialNames(),
-                               userBuildingMaterials(extended));
+                               application->buildingMaterialNames());
         ratios = makeRatioTable(table, extended ? extendedMaterialGoals() : std::vector<MaterialFrameRateGoal>());
         options = parseProgramOptions(arguments, table, ratios);
     } catch (const std::invalid_argument& error) {

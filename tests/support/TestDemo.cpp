@@ -2,7 +2,10 @@
 
 #include "input/InputDispatcher.h"
 
-TestDemo::TestDemo(int width, int height) : width(width), height(height) {}
+TestDemo::TestDemo(int width, int height, bool extendedCatalogue, std::vector<ImportedBuilding> buildings)
+    : DemoApplication(extendedCatalogue, std::move(buildings)), width(width), height(height)
+{
+}
 
 TestDemo::~TestDemo()
 {
