@@ -6,7 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <cctype>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "model/ImportParts.h"
 
@@ -51,6 +54,31 @@ void checkBinaryGltfHeader(const unsigned char* head, size_t headSize, size_t fi
         throw BuildingImportError("it cannot be read: its binary glTF header declares " +
                                   std::to_string(std::max(length, firstChunk + 20)) + " bytes, the file holds " +
                                   std::to_string(fileSize) + " (cut short?)");
+}
+
+// Collada's readers make room for an array at the count its element declares; each value
+// takes at least two characters of the file, so a count past the file's size is refused.
+void checkColladaCounts(const char* text, size_t size)
+{
+    const std::string_view file(text, size);
+    for (size_t at = file.find("count=\""); at != std::string_view::npos; at = file.find("count=\"", at + 7)) {
+        std::uint64_t count = 0;
+        for (size_t i = at + 7; i < file.size() && std::isdigit(static_cast<unsigned char>(file[i])) && count <= size; ++i)
+            count = count * 10 + std::uint64_t(file[i] - '0');
+        if (count > size)
+            throw BuildingImportError("it cannot be read: it declares an array of " + std::to_string(count) +
+                                      " values in a file of " + std::to_string(size) + " bytes");
+    }
+    // An index list with anything but whole numbers sends the reader filling gigabytes.
+    for (const char* tag : {"<p>", "<vcount>", "<v>"}) {
+        for (size_t at = file.find(tag); at != std::string_view::npos; at = file.find(tag, at + 1)) {
+            for (size_t i = at + std::strlen(tag); i < file.size() && file[i] != '<'; ++i) {
+                if (!std::isdigit(static_cast<unsigned char>(file[i])) && !std::isspace(static_cast<unsigned char>(file[i])))
+                    throw BuildingImportError(std::string("it cannot be read: its index list ") + tag +
+                                              " holds '" + file[i] + "', not a whole number");
+            }
+        }
+    }
 }
 
 RawModel collect(const aiScene* scene, const Assimp::Importer& importer, const std::string& extension)
@@ -114,6 +142,8 @@ RawModel readAssimpModel(const void* data, size_t size, const std::string& exten
     Assimp::Importer importer;
     if (extension == "glb")
         checkBinaryGltfHeader(static_cast<const unsigned char*>(data), size, size);
+    if (extension == "dae")
+        checkColladaCounts(static_cast<const char*>(data), size);
     const aiScene* scene = importer.ReadFileFromMemory(data, size, steps, extension.c_str());
     return collect(scene, importer, extension);
 }
@@ -131,6 +161,11 @@ RawModel readAssimpFile(const std::string& path)
         std::ifstream file(path, std::ios::binary);
         file.read(reinterpret_cast<char*>(head), sizeof head);
         checkBinaryGltfHeader(head, size_t(file.gcount()), size_t(std::filesystem::file_size(path)));
+    }
+    if (extension == "dae") {
+        std::ifstream file(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        checkColladaCounts(text.data(), text.size());
     }
     const aiScene* scene = importer.ReadFile(path, steps);
     return collect(scene, importer, extension);

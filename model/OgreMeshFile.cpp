@@ -103,8 +103,9 @@ void readVertices(const Ogre::VertexData& vertices, RawModel& raw, bool facade)
         Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
         const unsigned char* bytes = static_cast<const unsigned char*>(lock.pData) + first * buffer->getVertexSize();
         for (size_t v = 0; v < count; ++v) {
-            float* values;
-            element->baseVertexPointerToElement(const_cast<unsigned char*>(bytes + v * buffer->getVertexSize()), &values);
+            // A file's vertex layout may put a float at any byte.
+            float values[3];
+            std::memcpy(values, bytes + v * buffer->getVertexSize() + element->getOffset(), element->getSize());
             store(values);
         }
     };

@@ -240,11 +240,8 @@ TEST(FacadeCoordinates, ARoundWallIsFollowedRoundAndClosesOnWholeRooms)
 TEST(BuildingImport, WhatTheFuzzTargetFoundIsRefused)
 {
     static const char* const formats[] = {"obj", "glb", "gltf", "dae", "fbx", "mesh"};
-    const char* const causes[] = {"more than the file holds", "binary glTF header declares"};
     TempDirectory directory;
-    ASSERT_EQ(fuzzFindings.size(), std::size(causes));
-    for (size_t i = 0; i < fuzzFindings.size(); ++i) {
-        const FuzzFinding& finding = fuzzFindings[i];
+    for (const FuzzFinding& finding : fuzzFindings) {
         SCOPED_TRACE(finding.what);
         const std::string format = formats[(unsigned char)finding.bytes[0] % std::size(formats)];
         const fs::path path = directory.path / ("finding." + format);
@@ -253,7 +250,7 @@ TEST(BuildingImport, WhatTheFuzzTargetFoundIsRefused)
             importBuilding(path.string());
             ADD_FAILURE() << "read as a building";
         } catch (const BuildingImportError& error) {
-            EXPECT_NE(std::string(error.what()).find(causes[i]), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(finding.cause), std::string::npos) << error.what();
         }
     }
 }
