@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "model/FacadeCoordinates.h"
@@ -61,6 +62,18 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
     building.path = path;
     building.fileName = std::filesystem::path(path).filename().string();
     BuildingGeometry& geometry = raw.geometry;
+    Ogre::Vector3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+    for (const Ogre::Vector3& p : geometry.positions) {
+        low.makeFloor(p);
+        high.makeCeil(p);
+    }
+    const Ogre::Vector3 extent = high - low;
+    const float width = std::max(extent.x, extent.z);
+    if (!std::isfinite(width) || !std::isfinite(extent.y) || !std::isfinite(extent.length()))
+        throw BuildingImportError("it is too large for single-precision floats");
+    if (!(width > 0))
+        throw BuildingImportError("it has no extent across the ground");
+
     if (raw.missingNormals)
         smoothNormals(geometry);
     for (Ogre::Vector3& n : geometry.normals) {
@@ -68,16 +81,6 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
             n = Ogre::Vector3::UNIT_Y;
         n.normalise();
     }
-
-    Ogre::Vector3 low(1e30f), high(-1e30f);
-    for (const Ogre::Vector3& p : geometry.positions) {
-        low.makeFloor(p);
-        high.makeCeil(p);
-    }
-    const Ogre::Vector3 extent = high - low;
-    const float width = std::max(extent.x, extent.z);
-    if (!(width > 0) || !std::isfinite(width) || !std::isfinite(extent.y))
-        throw BuildingImportError("it has no extent across the ground");
 
     std::ostringstream text;
     if (raw.hasFacadeCoordinates) {

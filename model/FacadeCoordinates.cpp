@@ -25,7 +25,7 @@ float fittedSize(float length, float preferred)
 struct KeyHash {
     size_t operator()(const std::array<long long, 3>& k) const
     {
-        return size_t(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
+        return size_t(std::uint64_t(k[0]) * 73856093u ^ std::uint64_t(k[1]) * 19349663u ^ std::uint64_t(k[2]) * 83492791u);
     }
 };
 
