@@ -2,6 +2,7 @@
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLodStrategyManager.h>
 #include <OgreMeshSerializer.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -203,8 +204,45 @@ void discard(Ogre::MeshPtr& mesh)
 }
 }
 
+namespace {
+// The engine asserts (and so ends the process) on bounds whose minimum lies past their
+// maximum: the mesh's top-level chunks are walked for its bounds and those are checked
+// first. A chunk is a 16-bit id and a 32-bit length that counts its 6-byte header.
+void checkMeshBounds(const unsigned char* bytes, size_t size)
+{
+    const unsigned char* newline = static_cast<const unsigned char*>(std::memchr(bytes, '\n', std::min<size_t>(size, 64)));
+    if (size < 2 || bytes[0] != 0x00 || bytes[1] != 0x10 || !newline)
+        return;
+    auto chunkAt = [&](size_t at, std::uint16_t& id, std::uint32_t& length) {
+        if (at + 6 > size)
+            return false;
+        id = std::uint16_t(bytes[at] | bytes[at + 1] << 8);
+        length = std::uint32_t(bytes[at + 2]) | std::uint32_t(bytes[at + 3]) << 8 | std::uint32_t(bytes[at + 4]) << 16 |
+                 std::uint32_t(bytes[at + 5]) << 24;
+        return length >= 6 && length <= size - at;
+    };
+    std::uint16_t id;
+    std::uint32_t length;
+    size_t at = size_t(newline - bytes) + 1;
+    if (!chunkAt(at, id, length) || id != 0x3000) // the mesh
+        return;
+    const size_t end = at + length;
+    for (at += 7; chunkAt(at, id, length) && at + length <= end; at += length) {
+        if (id != 0x9000 || length < 6 + 6 * 4) // its bounds
+            continue;
+        float corners[6];
+        std::memcpy(corners, bytes + at + 6, sizeof corners);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(corners[axis] <= corners[axis + 3]))
+                throw BuildingImportError("it cannot be read as an OGRE mesh: its bounds have their minimum past their maximum");
+        }
+    }
+}
+}
+
 RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const std::string& name)
 {
+    checkMeshBounds(static_cast<const unsigned char*>(data), size);
     std::unique_ptr<MeshReadingManagers> managers;
     if (!Ogre::Root::getSingletonPtr()) {
         managers.reset(new MeshReadingManagers());
