@@ -46,7 +46,7 @@ std::vector<int> phasesOfItem(const std::string& item, const std::vector<Benchma
     const std::vector<int> named = namedPhaseSet(table, ratios, item);
     if (named.empty() && isSetName(item))
         throw std::invalid_argument("the set '" + item + "' holds no phases" +
-                                    (item == "extended" ? " without --extended" : ""));
+                                    (item == "extended" ? " without --extended" : item == "building" ? " without --mesh" : ""));
     if (named.empty())
         throw std::invalid_argument("'" + item + "' is neither a phase number, a range nor a named set");
     return named;
@@ -109,6 +109,16 @@ bool asksForExtendedCatalogue(const std::vector<std::string>& arguments)
     return std::find(arguments.begin(), arguments.end(), "--extended") != arguments.end();
 }
 
+std::vector<std::string> buildingFilesAskedFor(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> files;
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "--mesh")
+            files.push_back(arguments[++i]);
+    }
+    return files;
+}
+
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
                                    const std::vector<BenchmarkPhase>& table,
                                    const std::vector<BenchmarkRatio>& ratios)
@@ -149,6 +159,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
             paired = true;
         else if (option == "--block-seconds" || option == "--settle-seconds" || option == "--max-seconds")
             blockOptions.emplace_back(option, valueOf(arguments, i));
+        else if (option == "--mesh")
+            options.buildingFiles.push_back(valueOf(arguments, i));
         else
             options.ignored.push_back(option);
     }
@@ -189,7 +201,7 @@ std::string programOptionsUsage()
     std::string sets;
     for (const std::string& name : phaseSetNames())
         sets += (sets.empty() ? "" : ", ") + name;
-    return "usage: VantorelDemo [--extended] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] | --list-phases [LIST] |\n"
+    return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] | --list-phases [LIST] |\n"
            "                    --list-ratios]\n"
            "       VantorelDemo --list-keys | --help | --version\n"
            "Without options it opens the configuration dialog, then the window; F5 starts the benchmark.\n"
@@ -207,6 +219,8 @@ std::string programOptionsUsage()
            "  --list-phases [LIST] print the phases (default all) as CSV and quit\n"
            "  --list-ratios        print the ratios the benchmark is judged by as CSV and quit\n"
            "  --extended           add the extended materials after the others, measured after them\n"
+           "  --mesh FILE          add your own building (.mesh, .gltf, .glb, .obj, .fbx, .dae) after the\n"
+           "                       meshes, measured in the set 'building'; may repeat\n"
            "  --list-keys          print the key bindings as CSV and quit\n"
            "  -h, --help           print this and quit\n"
            "  --version            print the program's version and quit\n"

@@ -23,6 +23,7 @@ struct ProgramOptions {
     bool version = false;                      // --version: the version, nothing else
     bool listKeys = false;                     // --list-keys
     bool extendedCatalogue = false;            // --extended
+    std::vector<std::string> buildingFiles;    // --mesh FILE, repeatable
     std::optional<std::vector<int>> listedPhases; // --list-phases [LIST]
     bool listRatios = false;                   // --list-ratios
     std::optional<BenchmarkSchedule> schedule; // --phases LIST [--rounds K | --paired ...]
@@ -34,8 +35,9 @@ struct ProgramOptions {
 std::vector<int> parsePhaseList(const std::string& list, const std::vector<BenchmarkPhase>& table,
                                 const std::vector<BenchmarkRatio>& ratios);
 
-// Read before the tables, which it changes.
+// Read before the tables, which they change.
 bool asksForExtendedCatalogue(const std::vector<std::string>& arguments);
+std::vector<std::string> buildingFilesAskedFor(const std::vector<std::string>& arguments);
 
 // Arguments it does not know (a desktop launcher adds some) are only collected; a
 // malformed value of its own options throws std::invalid_argument saying what is allowed.

@@ -11,7 +11,7 @@
 namespace {
 BenchmarkSchedule everyPhaseOnce(const BenchmarkStage& stage)
 {
-    const size_t count = makePhaseTable(stage.benchmarkMeshes(), stage.materialNames()).size();
+    const size_t count = makePhaseTable(stage.benchmarkMeshes(), stage.materialNames(), stage.buildingMaterialNames()).size();
     BenchmarkSchedule schedule{{}, 1};
     for (size_t p = 0; p < count; ++p)
         schedule.phases.push_back(int(p));
@@ -32,7 +32,7 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const Be
       phaseDuration(schedule.paired ? schedule.paired->settleSeconds + schedule.paired->blockSeconds
                                     : benchmarkPhaseSeconds),
       pathStart(-0.2f, 0.5f, 0.1f), pathEnd(-0.1f, 0.5f, 0.2f),
-      finished(false), table(makePhaseTable(stage->benchmarkMeshes(), stage->materialNames())),
+      finished(false), table(makePhaseTable(stage->benchmarkMeshes(), stage->materialNames(), stage->buildingMaterialNames())),
       orbit(benchmarkOrbit(stage->benchmarkMeshes())), phasesPerRound(schedule.phases.size()),
       maxSeconds(schedule.paired ? schedule.paired->maxSeconds : 0), started(std::chrono::steady_clock::now()),
       control(STDIN_FILENO), frameTimes("Frames.csv", schedule.paired ? "block" : "round"),

@@ -13,6 +13,8 @@ class BenchmarkStage {
 public:
     virtual std::vector<BenchmarkMesh> benchmarkMeshes() const = 0;
     virtual std::vector<std::string> materialNames() const = 0;
+    // The materials each of the user's buildings is measured with, the reference first.
+    virtual std::vector<std::string> buildingMaterialNames() const { return {}; }
 
     virtual int shownGridSize() const = 0;
     virtual void setGridSize(int size) = 0;

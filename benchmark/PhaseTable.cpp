@@ -1,5 +1,6 @@
 #include "benchmark/PhaseTable.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -40,6 +41,11 @@ void addFrequencySweep(std::vector<BenchmarkPhase>& phases, const char* test, co
 }
 }
 
+std::string userBuildingVariant(const std::string& material, const std::string& meshFile)
+{
+    return material + " on " + meshFile;
+}
+
 BenchmarkOrbit benchmarkOrbit(const std::vector<BenchmarkMesh>& meshes)
 {
     const BenchmarkMesh& mesh = meshOfRole(meshes, BenchmarkMeshRole::orbitTarget);
@@ -47,7 +53,8 @@ BenchmarkOrbit benchmarkOrbit(const std::vector<BenchmarkMesh>& meshes)
 }
 
 std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& meshes,
-                                           const std::vector<std::string>& materialNames)
+                                           const std::vector<std::string>& materialNames,
+                                           const std::vector<std::string>& buildingMaterials)
 {
     const std::string& polygonized = meshOfRole(meshes, BenchmarkMeshRole::polygonizedBuilding).meshFile;
     const std::string& vantorelled = meshOfRole(meshes, BenchmarkMeshRole::vantorelledBuilding).meshFile;
@@ -79,10 +86,10 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& mes
     // after its object-space form, on the tower and the same straight path.
     const auto tower = std::find_if(meshes.begin(), meshes.end(),
                                     [](const BenchmarkMesh& mesh) { return mesh.role == BenchmarkMeshRole::roundTower; });
-    if (tower == meshes.end())
-        return phases;
     const std::string suffix = followingFacadeSuffix;
     for (const std::string& material : materialNames) {
+        if (tower == meshes.end())
+            break;
         if (material.size() <= suffix.size() || material.compare(material.size() - suffix.size(), suffix.size(), suffix))
             continue;
         const std::string objectSpace = material.substr(0, material.size() - suffix.size());
@@ -91,6 +98,15 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& mes
         for (const std::string& shown : {objectSpace, material})
             phases.push_back({"rooms following the facade against object-space rooms, round tower",
                               phaseTest::followingFacade, shown, tower->meshFile, shown, 1, 0, false});
+    }
+
+    // The user's buildings stand where the box does, so the straight path sees their facade.
+    for (const BenchmarkMesh& mesh : meshes) {
+        if (mesh.role != BenchmarkMeshRole::userBuilding)
+            continue;
+        for (const std::string& material : buildingMaterials)
+            phases.push_back({"your own building, " + mesh.meshFile, phaseTest::userBuilding,
+                              userBuildingVariant(material, mesh.meshFile), mesh.meshFile, material, 1, 0, false});
     }
     return phases;
 }

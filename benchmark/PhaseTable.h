@@ -16,6 +16,7 @@ constexpr const char* untextured = "Frequency of the interior walls (without tex
 constexpr const char* earlyZ = "Early z out";
 constexpr const char* materials = "Different materials";
 constexpr const char* followingFacade = "Rooms following the facade";
+constexpr const char* userBuilding = "Your own building";
 }
 
 // One measured configuration of the benchmark: what it shows, how the camera moves
@@ -40,6 +41,7 @@ enum class BenchmarkMeshRole {
     vantorelledBuilding, // ... the same building drawn by the fragment program
     orbitTarget,         // the early z-out phases orbit it
     roundTower,          // rooms that follow the facade are measured on it against object-space rooms
+    userBuilding,        // a building of the user's own (--mesh), measured with buildingMaterials
 };
 
 // A material whose rooms follow the facade is named as its object-space form with this after it.
@@ -60,7 +62,12 @@ struct BenchmarkOrbit {
 
 // Every phase in the order F5 runs them. The building comparison and the orbit use the
 // meshes of those roles and the material phases every material, in catalogue order; so
-// the table is made from the catalogues' rows.
+// the table is made from the catalogues' rows. Last, each of the user's buildings with
+// each of buildingMaterials, the first of which the others are divided by.
 std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& meshes,
-                                           const std::vector<std::string>& materialNames);
+                                           const std::vector<std::string>& materialNames,
+                                           const std::vector<std::string>& buildingMaterials = {});
 BenchmarkOrbit benchmarkOrbit(const std::vector<BenchmarkMesh>& meshes);
+
+// The results row's variant of a material on a user's building.
+std::string userBuildingVariant(const std::string& material, const std::string& meshFile);

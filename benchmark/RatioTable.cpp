@@ -20,6 +20,9 @@ struct HeadlineRatio {
 const char* const fullyTexturedRooms = "VT_DiffuseCube_FullyTexturedRooms";
 // At most 10 % dearer than the object-space form.
 const float followingFacadeGoal = 0.9f;
+// The fully textured rooms keep this share of VT_DiffuseCube's frame rate, on the box and
+// on the user's building alike.
+const float fullyTexturedGoal = 0.7f;
 
 std::vector<HeadlineRatio> headlineRatios()
 {
@@ -29,7 +32,7 @@ std::vector<HeadlineRatio> headlineRatios()
         {"frequency 200 / 10, untextured", {untextured, "200", 1}, {untextured, "10", 1}, 0.95f},
         {"frequency 200 / 10, textured", {textured, "200", 1}, {textured, "10", 1}, 0.85f},
         {"fully textured rooms / VT_DiffuseCube", {materials, fullyTexturedRooms, 1}, {materials, "VT_DiffuseCube", 1},
-         0.7f},
+         fullyTexturedGoal},
         {"early z-out on / off", {earlyZ, "Early z-out on", 1}, {earlyZ, "Early z-out off", 1}, 1.3f},
     };
 }
@@ -67,6 +70,25 @@ std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& ta
         const std::string objectSpace = variant.substr(0, variant.size() - suffix.size());
         ratios.push_back({"extended", variant + " / object-space rooms, round tower", int(p),
                           phaseOf(table, {phaseTest::followingFacade, objectSpace, 1}), followingFacadeGoal});
+    }
+    // A building's phases follow one another, the reference first.
+    for (size_t p = 0; p < table.size(); ++p) {
+        if (table[p].test != phaseTest::userBuilding)
+            continue;
+        const size_t first = p;
+        while (p + 1 < table.size() && table[p + 1].test == phaseTest::userBuilding &&
+               table[p + 1].meshFile == table[first].meshFile)
+            ++p;
+        for (size_t q = first + 1; q <= p; ++q) {
+            // An extended form keeps its share of the fully textured rooms' rate here too.
+            float goal = fullyTexturedGoal;
+            for (const MaterialFrameRateGoal& material : extendedMaterials) {
+                if (material.materialName == table[q].materialName)
+                    goal *= material.goal;
+            }
+            ratios.push_back({"building", table[q].materialName + " / " + table[first].materialName + " on " +
+                              table[q].meshFile, int(q), int(first), goal});
+        }
     }
     return ratios;
 }

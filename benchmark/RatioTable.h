@@ -8,7 +8,7 @@
 // A figure the benchmark is judged by: the frame rate of one phase over another's,
 // which should reach at least the goal.
 struct BenchmarkRatio {
-    std::string set;  // the named phase set it belongs to: "headline" or "extended"
+    std::string set;  // the named phase set it belongs to: "headline", "extended" or "building"
     std::string name;
     int numerator;    // phases of the table
     int denominator;
@@ -22,6 +22,8 @@ struct MaterialFrameRateGoal {
 };
 
 // The five headline ratios, then one per extended material: its phase over that of the
-// fully textured rooms. Throws std::invalid_argument when the table lacks a phase.
+// fully textured rooms; then, on each of the user's buildings, each material over the
+// first one measured there (VT_DiffuseCube), with the fully textured rooms' goal (times
+// an extended form's own). Throws std::invalid_argument when the table lacks a phase.
 std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& table,
                                            const std::vector<MaterialFrameRateGoal>& extendedMaterials);

@@ -1,4 +1,6 @@
 #include "demo/DemoApplication.h"
+#include "demo/ExtendedCatalogue.h"
+#include "demo/UserBuildings.h"
 
 #include <stdexcept>
 
@@ -19,6 +21,13 @@ std::vector<std::string> DemoApplication::materialNames() const
     for (const MaterialEntry& entry : grid.materialCatalogue)
         names.push_back(entry.materialName);
     return names;
+}
+
+std::vector<std::string> DemoApplication::buildingMaterialNames() const
+{
+    // The extended forms are measured on the buildings when the catalogue has them.
+    const bool extended = grid.materialRowNamed(extendedMaterialCatalogueRows().front().materialName) >= 0;
+    return userBuildingMaterials(extended);
 }
 
 int DemoApplication::shownGridSize() const

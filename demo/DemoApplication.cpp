@@ -7,6 +7,7 @@
 #include "demo/DemoKeys.h"
 #include "demo/ExtendedCatalogue.h"
 #include "demo/ParameterPass.h"
+#include "demo/UserBuildings.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
 #include "viewer/ViewerKeys.h"
@@ -24,13 +25,16 @@ std::vector<MaterialEntry> materialRows(bool extendedCatalogue)
     return rows;
 }
 
-std::vector<MeshEntry> meshRows(bool extendedCatalogue)
+// The catalogue's meshes, the extended buildings, then the user's own buildings last.
+std::vector<MeshEntry> meshRows(bool extendedCatalogue, const std::vector<ImportedBuilding>& buildings)
 {
     std::vector<MeshEntry> rows = meshCatalogueRows();
     if (extendedCatalogue) {
         for (const MeshEntry& row : extendedMeshCatalogueRows())
             rows.push_back(row);
     }
+    for (const MeshEntry& row : userBuildingRows(buildings))
+        rows.push_back(row);
     return rows;
 }
 
@@ -40,9 +44,9 @@ bool heldDown(OIS::KeyCode key)
 }
 }
 
-DemoApplication::DemoApplication(bool extendedCatalogue)
-    : grid(meshRows(extendedCatalogue), materialRows(extendedCatalogue)), infoPage(0),
-      scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
+DemoApplication::DemoApplication(bool extendedCatalogue, std::vector<ImportedBuilding> buildings)
+    : grid(meshRows(extendedCatalogue, buildings), materialRows(extendedCatalogue)), infoPage(0),
+      userBuildings(std::move(buildings)), scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
 }
 
@@ -85,6 +89,10 @@ void DemoApplication::registerFrameListeners()
 void DemoApplication::buildScene()
 {
     InputDispatcher::getSingleton()->addKeyListener(this);
+    createUserBuildingMeshes(userBuildings);
+    // The engine holds them now.
+    for (ImportedBuilding& building : userBuildings)
+        building.geometry = BuildingGeometry();
     grid.placeIn(sceneManager);
     grid.buildGrid();
     parameters.usePass(findParameterPass(grid.currentMaterialEntry().materialName));

@@ -12,6 +12,7 @@
 #include "demo/CameraMode.h"
 #include "demo/GridSelection.h"
 #include "demo/ShaderParameterSet.h"
+#include "model/BuildingModel.h"
 #include "input/KeyCommandListener.h"
 
 class BenchmarkRun;
@@ -24,8 +25,9 @@ class DemoApplication : public ApplicationShell,
                         public Ogre::FrameListener,
                         public BenchmarkStage {
 public:
-    // With extendedCatalogue, the opt-in materials follow the catalogue's own.
-    explicit DemoApplication(bool extendedCatalogue = false);
+    // With extendedCatalogue, the opt-in materials follow the catalogue's own; the user's
+    // buildings follow the catalogue's meshes.
+    explicit DemoApplication(bool extendedCatalogue = false, std::vector<ImportedBuilding> buildings = {});
     ~DemoApplication() override;
 
     // A new material also resets the parameters and finds the pass that takes them.
@@ -44,6 +46,7 @@ public:
     // The benchmark's view of the demo (benchmark/BenchmarkStage.h), by catalogue names.
     std::vector<BenchmarkMesh> benchmarkMeshes() const override;
     std::vector<std::string> materialNames() const override;
+    std::vector<std::string> buildingMaterialNames() const override;
     int shownGridSize() const override;
     void setGridSize(int size) override;
     void selectMeshNamed(const std::string& meshFile) override;
@@ -73,6 +76,8 @@ private:
     void runKeyCommand(const std::string& command);
     void runHeldKeyCommand(const std::string& command, float dt);
 
+    // Read before the engine runs; their meshes are made with the scene.
+    std::vector<ImportedBuilding> userBuildings;
     std::optional<BenchmarkSchedule> scheduledBenchmark;
     float scheduledBenchmarkDelay;
     bool quitAfterBenchmark;

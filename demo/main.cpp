@@ -15,6 +15,7 @@
 #include "demo/DemoKeys.h"
 #include "demo/ExtendedCatalogue.h"
 #include "demo/OverlayTexts.h"
+#include "demo/UserBuildings.h"
 #include "input/InputDispatcher.h"
 
 namespace {
@@ -36,20 +37,24 @@ int printed(const std::string& text)
 
 // The demo's entry: the engine shell, the demo and its benchmark. The command line asks
 // for a benchmark of chosen phases, for the benchmark's tables or the key table, for the
-// extended materials, for the usage or the version; it ignores what it does not know.
-// The status is 0 after a normal quit or a cancelled configuration dialog, 1 after a
-// reported exception, 2 after a malformed option and 3 when results could not be written.
+// extended materials or the user's own buildings, for the usage or the version; it ignores
+// what it does not know. The status is 0 after a normal quit or a cancelled configuration
+// dialog, 1 after a reported exception, 2 after a malformed option and 3 when results
+// could not be written.
 int main(int argc, char** argv)
 {
     installShutdownSignalHandlers();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool extended = asksForExtendedCatalogue(arguments);
-    DemoApplication* application = new DemoApplication(extended);
+    // A file that cannot be read is named with its cause and left out; the rest goes on.
+    DemoApplication* application =
+        new DemoApplication(extended, importUserBuildings(buildingFilesAskedFor(arguments), std::cerr));
     ProgramOptions options;
     std::vector<BenchmarkPhase> table;
     std::vector<BenchmarkRatio> ratios;
     try {
-        table = makePhaseTable(application->benchmarkMeshes(), application->materialNames());
+        table = makePhaseTable(application->benchmarkMeshes(), application->materialNames(),
+                               application->buildingMaterialNames());
         ratios = makeRatioTable(table, extended ? extendedMaterialGoals() : std::vector<MaterialFrameRateGoal>());
         options = parseProgramOptions(arguments, table, ratios);
     } catch (const std::invalid_argument& error) {

@@ -8,20 +8,29 @@
 # with their intervals and where its CSVs, chart and summary are, and ends with the
 # command (and about how many minutes) that would settle every ratio. --full (or
 # VANTOREL_FULL_BENCHMARK=1) runs every phase once instead; --extended adds the
-# extended materials (and their ratios).
+# extended materials (and their ratios). --mesh FILE (repeatable) adds
+# your own building and --extended with it; headless, it also renders a contact sheet of the
+# building with every room form (scripts/building_sheet.sh) and measures the set "building".
 #
-#   bash scripts/run.sh [--full] [--extended]
+#   bash scripts/run.sh [--full] [--extended] [--mesh FILE ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 FULL_BENCHMARK="${VANTOREL_FULL_BENCHMARK:-}"
 extended=()
-for argument in "$@"; do
-  case "$argument" in
+buildings=()
+while [ $# -gt 0 ]; do
+  case "$1" in
     --full) FULL_BENCHMARK=1 ;;
-    --extended) extended=(--extended) ;;
-    *) echo "usage: bash scripts/run.sh [--full] [--extended]" >&2; exit 2 ;;
+    --extended) extended+=(--extended) ;;
+    --mesh)
+      [ $# -ge 2 ] || { echo "run.sh: --mesh needs a file" >&2; exit 2; }
+      buildings+=("$(realpath -m -- "$2")")
+      extended+=(--extended --mesh "${buildings[-1]}")
+      shift ;;
+    *) echo "usage: bash scripts/run.sh [--full] [--extended] [--mesh FILE ...]" >&2; exit 2 ;;
   esac
+  shift
 done
 
 bash scripts/install-deps.sh
@@ -86,8 +95,14 @@ run_headless() {
   if [ -n "${VANTOREL_SKIP_BENCHMARK:-}" ]; then
     return 0
   fi
+  # The user's buildings, every form: a contact sheet each.
+  local building
+  for building in "${buildings[@]}"; do
+    (cd ../.. && bash scripts/building_sheet.sh "$building") || echo "No contact sheet of $building" >&2
+  done
   local ratios=headline
   [ ${#extended[@]} -eq 0 ] || ratios=headline,extended
+  [ ${#buildings[@]} -eq 0 ] || ratios=$ratios,building
   if [ -n "$FULL_BENCHMARK" ]; then
     benchmark all 1
   else

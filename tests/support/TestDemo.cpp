@@ -2,8 +2,8 @@
 
 #include "input/InputDispatcher.h"
 
-TestDemo::TestDemo(int width, int height, bool extendedCatalogue)
-    : DemoApplication(extendedCatalogue), width(width), height(height)
+TestDemo::TestDemo(int width, int height, bool extendedCatalogue, std::vector<ImportedBuilding> buildings)
+    : DemoApplication(extendedCatalogue, std::move(buildings)), width(width), height(height)
 {
 }
 

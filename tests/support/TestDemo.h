@@ -10,7 +10,8 @@
 // Its input comes from a keyboard and mouse that the test drives.
 class TestDemo : public DemoApplication {
 public:
-    TestDemo(int width = 640, int height = 480, bool extendedCatalogue = false);
+    TestDemo(int width = 640, int height = 480, bool extendedCatalogue = false,
+             std::vector<ImportedBuilding> buildings = {});
     ~TestDemo() override;
 
     // Runs the application's start-up; returns what startUp returned.

@@ -69,6 +69,7 @@ def parser():
     measure.add_argument("--ogre-cfg", required=True)
     measure.add_argument("--phases", required=True, metavar="LIST")
     measure.add_argument("--extended", action="store_true")
+    measure.add_argument("--mesh", action="append", default=[], metavar="FILE", help="the user's own building, passed on")
     goal = measure.add_mutually_exclusive_group(required=True)
     goal.add_argument("--precision", type=float, metavar="P", help="until every ratio is within +-P %%")
     goal.add_argument("--until", choices=["settled"], help="until every ratio's interval is on one side of its goal")
@@ -178,7 +179,9 @@ def measure(options):
         return 1
     options.phases_text = options.phases
     # The program says which phases the list names.
-    extended = ["--extended"] if options.extended else []
+    extended = ["--extended"] if options.extended or options.mesh else []
+    for building in options.mesh:
+        extended += ["--mesh", building]
     listing = subprocess.run([options.program, "--list-phases", options.phases, *extended], capture_output=True,
                              text=True)
     if listing.returncode != 0:

@@ -7,6 +7,7 @@ stdin which ratios to measure next ("measure ROW...") and when to stop ("stop").
 that pipe stops it too, so a controller that dies leaves no benchmark running."""
 import os
 import shutil
+import shlex
 import signal
 import subprocess
 import sys
@@ -183,7 +184,7 @@ def estimate_line(rule, measured, options, seconds_per_block):
     asked = [stopping.pairs_asked(paired, goal, rule) for paired, goal in measured.values()]
     what = f"--precision {rule.percent:g}" if rule.mode == stopping.PRECISION else "--until settled"
     command = f"bash scripts/benchmark.sh --phases {options.phases_text}" + \
-        (" --extended" if options.extended else "") + f" {what}"
+        "".join(" " + shlex.quote(argument) for argument in options.extended) + f" {what}"
     if None in asked:
         return f"{rule.describe()}: {command} (how long cannot be told: a ratio sits on its goal)"
     # A new run measures every ratio again from its first pair, in whole turns (A B, B A).

@@ -1,0 +1,70 @@
+#include "demo/UserBuildings.h"
+
+#include <OgreMeshManager.h>
+#include <chrono>
+#include <ostream>
+
+#include "demo/ExtendedCatalogue.h"
+#include "model/BuildingMesh.h"
+
+std::vector<ImportedBuilding> importUserBuildings(const std::vector<std::string>& paths, std::ostream& errors)
+{
+    std::vector<ImportedBuilding> buildings;
+    for (const std::string& path : paths) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            buildings.push_back(importBuilding(path));
+        } catch (const BuildingImportError& error) {
+            errors << "VantorelDemo: --mesh '" << path << "' left out: " << error.what() << std::endl;
+            continue;
+        } catch (const std::exception& error) {
+            errors << "VantorelDemo: --mesh '" << path << "' left out: it cannot be read (" << error.what() << ")"
+                   << std::endl;
+            continue;
+        }
+        const ImportedBuilding& building = buildings.back();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        errors << "VantorelDemo: --mesh '" << path << "': " << building.geometry.triangleCount() << " triangles, "
+               << building.roomsText << "; read in " << seconds << " s" << std::endl;
+    }
+    return buildings;
+}
+
+MeshEntry userBuildingRow(const ImportedBuilding& building, size_t number)
+{
+    const std::string rooms = building.rooms == RoomSource::fileCoordinates ? "rooms from its texture coordinate set 1"
+                                                                            : "rooms laid along its facades";
+    return {"UserBuilding" + std::to_string(number) + "/" + building.fileName,
+            building.fileName + " (" + rooms + ")",
+            building.orbitTarget,
+            building.orbitRadius,
+            std::nullopt,
+            BenchmarkMeshRole::userBuilding};
+}
+
+std::vector<MeshEntry> userBuildingRows(const std::vector<ImportedBuilding>& buildings)
+{
+    std::vector<MeshEntry> rows;
+    for (size_t i = 0; i < buildings.size(); ++i)
+        rows.push_back(userBuildingRow(buildings[i], i + 1));
+    return rows;
+}
+
+void createUserBuildingMeshes(const std::vector<ImportedBuilding>& buildings)
+{
+    const std::vector<MeshEntry> rows = userBuildingRows(buildings);
+    for (size_t i = 0; i < buildings.size(); ++i) {
+        if (!Ogre::MeshManager::getSingleton().resourceExists(rows[i].meshFile))
+            createBuildingMesh(rows[i].meshFile, buildings[i]);
+    }
+}
+
+std::vector<std::string> userBuildingMaterials(bool extendedCatalogue)
+{
+    std::vector<std::string> materials = {"VT_DiffuseCube", "VT_DiffuseCube_FullyTexturedRooms"};
+    if (extendedCatalogue) {
+        for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
+            materials.push_back(row.materialName);
+    }
+    return materials;
+}

@@ -1,0 +1,172 @@
+#include <assimp/Importer.hpp>
+#include <assimp/config.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <cctype>
+#include <iterator>
+#include <limits>
+#include <string_view>
+
+#include "model/ImportParts.h"
+
+namespace {
+// Normals a file lacks are made by our own code: the reader's smoothing takes 45 s on
+// two million triangles.
+const unsigned int steps =
+    aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_SortByPType | aiProcess_ValidateDataStructure;
+
+// glTF is in metres by definition; Collada's unit is applied by the reader itself; FBX
+// says its unit in centimetres.
+float metresPerUnit(const aiScene& scene, const std::string& extension)
+{
+    if (extension == "gltf" || extension == "glb" || extension == "dae")
+        return 1.0f;
+    if (extension == "fbx" && scene.mMetaData) {
+        double centimetres = 0;
+        float single = 0;
+        if (scene.mMetaData->Get("UnitScaleFactor", centimetres) && centimetres > 0)
+            return float(centimetres / 100);
+        if (scene.mMetaData->Get("UnitScaleFactor", single) && single > 0)
+            return single / 100;
+    }
+    return 0;
+}
+
+std::uint32_t little32(const unsigned char* bytes)
+{
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
+// The reader makes room for a binary glTF's chunks at the sizes its header declares before
+// it reads them: a header that promises more than the file holds is refused first.
+void checkBinaryGltfHeader(const unsigned char* head, size_t headSize, size_t fileSize)
+{
+    if (headSize < 20 || std::memcmp(head, "glTF", 4) != 0)
+        return;
+    const std::uint64_t length = little32(head + 8);
+    const std::uint64_t firstChunk = little32(head + 12);
+    if (length > fileSize || firstChunk + 20 > fileSize)
+        throw BuildingImportError("it cannot be read: its binary glTF header declares " +
+                                  std::to_string(std::max(length, firstChunk + 20)) + " bytes, the file holds " +
+                                  std::to_string(fileSize) + " (cut short?)");
+}
+
+// Collada's readers make room for an array at the count its element declares; each value
+// takes at least two characters of the file, so a count past the file's size is refused.
+void checkColladaCounts(const char* text, size_t size)
+{
+    const std::string_view file(text, size);
+    for (size_t at = file.find("count=\""); at != std::string_view::npos; at = file.find("count=\"", at + 7)) {
+        std::uint64_t count = 0;
+        for (size_t i = at + 7; i < file.size() && std::isdigit(static_cast<unsigned char>(file[i])) && count <= size; ++i)
+            count = count * 10 + std::uint64_t(file[i] - '0');
+        if (count > size)
+            throw BuildingImportError("it cannot be read: it declares an array of " + std::to_string(count) +
+                                      " values in a file of " + std::to_string(size) + " bytes");
+    }
+    // An index list with anything but whole numbers sends the reader filling gigabytes.
+    for (const char* tag : {"<p>", "<vcount>", "<v>"}) {
+        for (size_t at = file.find(tag); at != std::string_view::npos; at = file.find(tag, at + 1)) {
+            for (size_t i = at + std::strlen(tag); i < file.size() && file[i] != '<'; ++i) {
+                if (!std::isdigit(static_cast<unsigned char>(file[i])) && !std::isspace(static_cast<unsigned char>(file[i])))
+                    throw BuildingImportError(std::string("it cannot be read: its index list ") + tag +
+                                              " holds '" + file[i] + "', not a whole number");
+            }
+        }
+    }
+}
+
+RawModel collect(const aiScene* scene, const Assimp::Importer& importer, const std::string& extension)
+{
+    if (!scene)
+        throw BuildingImportError(std::string("it cannot be read: ") + importer.GetErrorString());
+    RawModel raw;
+    BuildingGeometry& g = raw.geometry;
+    bool everyMeshHasSecondSet = true;
+    bool everyMeshHasFirstSet = true;
+    bool anyTriangles = false;
+    for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumFaces == 0)
+            continue;
+        anyTriangles = true;
+        everyMeshHasSecondSet = everyMeshHasSecondSet && mesh->HasTextureCoords(1);
+        everyMeshHasFirstSet = everyMeshHasFirstSet && mesh->HasTextureCoords(0);
+    }
+    if (!anyTriangles)
+        throw BuildingImportError("it holds no triangles");
+    raw.hasFacadeCoordinates = everyMeshHasSecondSet;
+    for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumFaces == 0)
+            continue;
+        const size_t base = g.positions.size();
+        if (base + mesh->mNumVertices > std::numeric_limits<std::uint32_t>::max())
+            throw BuildingImportError("it holds more vertices than 32-bit indices reach");
+        for (unsigned int v = 0; v < mesh->mNumVertices; ++v) {
+            const aiVector3D& p = mesh->mVertices[v];
+            g.positions.emplace_back(p.x, p.y, p.z);
+            raw.missingNormals = raw.missingNormals || !mesh->mNormals;
+            const aiVector3D n = mesh->mNormals ? mesh->mNormals[v] : aiVector3D(0, 1, 0);
+            g.normals.emplace_back(n.x, n.y, n.z);
+            const aiVector3D uv = mesh->HasTextureCoords(0) ? mesh->mTextureCoords[0][v] : aiVector3D();
+            g.textureCoordinates.emplace_back(uv.x, uv.y);
+            if (raw.hasFacadeCoordinates)
+                g.facadeCoordinates.emplace_back(mesh->mTextureCoords[1][v].x, mesh->mTextureCoords[1][v].y);
+        }
+        for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace& face = mesh->mFaces[f];
+            if (face.mNumIndices != 3)
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                if (face.mIndices[c] >= mesh->mNumVertices)
+                    throw BuildingImportError("a triangle names vertex " + std::to_string(face.mIndices[c]) + " of " +
+                                              std::to_string(mesh->mNumVertices));
+                g.indices.push_back(std::uint32_t(base + face.mIndices[c]));
+            }
+        }
+    }
+    dropPartialTextureCoordinates(g, everyMeshHasFirstSet);
+    raw.metresPerUnit = metresPerUnit(*scene, extension);
+    return raw;
+}
+}
+
+RawModel readAssimpModel(const void* data, size_t size, const std::string& extension)
+{
+    Assimp::Importer importer;
+    if (extension == "glb")
+        checkBinaryGltfHeader(static_cast<const unsigned char*>(data), size, size);
+    if (extension == "dae")
+        checkColladaCounts(static_cast<const char*>(data), size);
+    const aiScene* scene = importer.ReadFileFromMemory(data, size, steps, extension.c_str());
+    return collect(scene, importer, extension);
+}
+
+RawModel readAssimpFile(const std::string& path)
+{
+    Assimp::Importer importer;
+    std::string extension = path.substr(path.find_last_of('.') + 1);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (!importer.IsExtensionSupported("." + extension))
+        throw BuildingImportError("'." + extension + "' is not a format it reads (.mesh, .gltf, .glb, .obj, .fbx, .dae)");
+    if (extension == "glb") {
+        unsigned char head[20] = {};
+        std::ifstream file(path, std::ios::binary);
+        file.read(reinterpret_cast<char*>(head), sizeof head);
+        checkBinaryGltfHeader(head, size_t(file.gcount()), size_t(std::filesystem::file_size(path)));
+    }
+    if (extension == "dae") {
+        std::ifstream file(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        checkColladaCounts(text.data(), text.size());
+    }
+    const aiScene* scene = importer.ReadFile(path, steps);
+    return collect(scene, importer, extension);
+}

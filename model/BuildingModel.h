@@ -1,0 +1,57 @@
+#pragma once
+
+#include <OgreVector.h>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A user's building as the program draws it: one list of triangles, placed on the grid.
+// Facade coordinates (texture coordinate set 1) count wallFrequencies.x rooms per unit
+// along a facade and wallFrequencies.y rooms per unit up it.
+struct BuildingGeometry {
+    std::vector<Ogre::Vector3> positions;
+    std::vector<Ogre::Vector3> normals;
+    std::vector<Ogre::Vector2> textureCoordinates; // set 0: the file's, or the facade coordinates
+    std::vector<Ogre::Vector2> facadeCoordinates;  // set 1
+    std::vector<std::uint32_t> indices;            // a triangle list
+
+    size_t triangleCount() const { return indices.size() / 3; }
+};
+
+// Where a building's rooms come from.
+enum class RoomSource {
+    fileCoordinates,   // the file's second texture coordinate set, as it is
+    derivedFromFacades // laid at import along each facade and up its height
+};
+
+struct ImportedBuilding {
+    std::string path;
+    std::string fileName;
+    BuildingGeometry geometry;
+    RoomSource rooms = RoomSource::derivedFromFacades;
+    // How the rooms were laid, for stderr and the information overlay.
+    std::string roomsText;
+    Ogre::Vector3 boundsMin;
+    Ogre::Vector3 boundsMax;
+    // The orbit the automatic camera flies round it.
+    Ogre::Vector3 orbitTarget;
+    float orbitRadius = 1;
+};
+
+// A file that cannot become a building; what() is the cause, without the file's name.
+class BuildingImportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The default wall frequencies the derived facade coordinates are scaled for.
+inline const Ogre::Vector3 defaultRoomFrequencies(2.99f, 7.99f, 2.99f);
+
+// Reads an OGRE .mesh, or glTF 2.0, OBJ, FBX or Collada through the Open Asset Import
+// Library. Throws BuildingImportError.
+ImportedBuilding importBuilding(const std::string& path);
+// The same from bytes in memory; extension ("glb", "obj", "mesh" ...) says the format.
+ImportedBuilding importBuildingFromMemory(const void* data, size_t size, const std::string& extension,
+                                         const std::string& name);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "model/BuildingModel.h"
+
+namespace Ogre {
+class Mesh;
+}
+
+// A file's triangles before they are checked and placed.
+struct RawModel {
+    BuildingGeometry geometry;
+    bool hasFacadeCoordinates = false;
+    float metresPerUnit = 0; // 0: the file does not say
+    bool missingTextureCoordinates = false;
+    bool missingNormals = false;
+};
+
+// A file without texture coordinates of its own on every part gets the facade coordinates
+// in set 0 too, so vertices that differ only there stay apart in any exporter.
+void dropPartialTextureCoordinates(BuildingGeometry& geometry, bool complete);
+
+RawModel readAssimpModel(const void* data, size_t size, const std::string& extension);
+RawModel readAssimpFile(const std::string& path);
+// An OGRE .mesh through the engine's own serializer.
+RawModel readOgreMeshFile(const void* data, size_t size, const std::string& name);
+// Every triangle list of a loaded mesh; throws BuildingImportError for what it cannot read.
+RawModel readOgreMesh(const Ogre::Mesh& mesh);

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Renders your own building (any file --mesh reads) with the fully textured rooms and with
+# each material of the extended catalogue, from one camera on its orbit, and writes a
+# contact sheet of one labelled tile each; prints its path.
+# Usage: scripts/building_sheet.sh FILE [OUTPUT_PNG]
+#        (default OUTPUT_PNG: build/building-sheets/<file name>.png; BUILD_DIR picks another build)
+set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
+
+[ $# -ge 1 ] || { echo "usage: scripts/building_sheet.sh FILE [OUTPUT_PNG]" >&2; exit 2; }
+file="$(realpath -m -- "$1")"
+build="${BUILD_DIR:-$ROOT/build}"
+output="${2:-$build/building-sheets/$(basename "$file").png}"
+mkdir -p "$(dirname "$output")"
+output="$(cd "$(dirname "$output")" && pwd)/$(basename "$output")"
+cmake --build "$build" -j2 --target render_building generate_media run_media >/dev/null
+
+tiles="$(mktemp -d)"
+on_exit 'rm -rf "$tiles"'
+(cd "$build/run" && on_a_display ./render_building "$file" "$tiles") >/dev/null
+
+arguments=()
+for tile in "$tiles"/[0-9][0-9]_*.png; do
+  name="$(basename "$tile" .png)"
+  arguments+=(-label "${name#*_}" "$tile")
+done
+montage -background '#202226' -fill '#e8e8e8' -font DejaVu-Sans -pointsize 14 \
+  -title "Vantorel Demo: $(basename "$file") with the fully textured rooms and the extended materials" \
+  "${arguments[@]}" -tile 3x -geometry 400x300+6+6 "$output"
+echo "$output"

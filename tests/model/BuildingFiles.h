@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "model/BuildingModel.h"
+
+// Buildings the tests write for themselves.
+namespace buildingFiles {
+
+// An L of two boxes, 12 x 6 x 9 m and 6 x 12 x 6 m beside it, as OBJ, its coordinates
+// multiplied by unitsPerMetre (1: metres, 100: centimetres).
+std::string lBuildingObj(float unitsPerMetre);
+// A round tower, radius 8 m and 30 m high, in segments, with a flat roof, no normals.
+std::string roundTowerObj(int segments);
+
+// Writes the geometry (with texture coordinate set 1 when it has one) through the Open
+// Asset Import Library's exporter; format is its id ("glb2", "gltf2", "obj").
+void exportGeometry(const BuildingGeometry& geometry, const std::filesystem::path& path, const std::string& format);
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace buildingFiles

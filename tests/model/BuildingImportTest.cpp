@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "BuildingFiles.h"
+#include "FuzzFindings.h"
+#include "demo/UserBuildings.h"
+#include "model/FacadeCoordinates.h"
+
+namespace fs = std::filesystem;
+using namespace buildingFiles;
+
+namespace {
+
+struct TempDirectory {
+    fs::path path;
+    TempDirectory()
+    {
+        static int serial = 0;
+        path = fs::temp_directory_path() /
+               ("building-import-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDirectory() { fs::remove_all(path); }
+};
+
+std::string base64(const std::string& bytes)
+{
+    static const char* const digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned n = (unsigned char)bytes[i] << 16 | (i + 1 < bytes.size() ? (unsigned char)bytes[i + 1] << 8 : 0) |
+                           (i + 2 < bytes.size() ? (unsigned char)bytes[i + 2] : 0);
+        out += digits[n >> 18 & 63];
+        out += digits[n >> 12 & 63];
+        out += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    }
+    return out;
+}
+
+// One triangle as glTF with its buffer inline: three positions, then three indices.
+std::string triangleGltf(float x, std::uint32_t lastIndex, int indexCount)
+{
+    const float positions[9] = {x, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::uint32_t indices[3] = {0, 1, lastIndex};
+    std::string buffer(reinterpret_cast<const char*>(positions), sizeof positions);
+    buffer.append(reinterpret_cast<const char*>(indices), sizeof indices);
+    std::ostringstream json;
+    json << R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+         << R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],)"
+         << R"("buffers":[{"byteLength":48,"uri":"data:application/octet-stream;base64,)" << base64(buffer) << R"("}],)"
+         << R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":12}],)"
+         << R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},)"
+         << R"({"bufferView":1,"componentType":5125,"count":)" << indexCount << R"(,"type":"SCALAR"}]})";
+    return json.str();
+}
+
+BuildingGeometry lBuildingGeometry()
+{
+    TempDirectory directory;
+    writeFile(directory.path / "l.obj", lBuildingObj(1));
+    ImportedBuilding building = importBuilding((directory.path / "l.obj").string());
+    return building.geometry;
+}
+
+}  // namespace
+
+// Every kind of bad file is named on one line with its cause and left out; the good files
+// beside them, whatever letters their paths hold, are read.
+TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
+{
+    TempDirectory directory;
+    const fs::path& d = directory.path;
+    writeFile(d / "good.obj", lBuildingObj(1));
+    exportGeometry(lBuildingGeometry(), d / "good.glb", "glb2");
+    const std::string glb = readFile(d / "good.glb");
+    ASSERT_GT(glb.size(), 100u);
+
+    struct Case {
+        const char* what;
+        std::string file;
+        std::function<void(const fs::path&)> write;
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", "missing.glb", [](const fs::path&) {}, "no such file"},
+        {"a directory", "folder.obj", [](const fs::path& p) { fs::create_directory(p); }, "directory"},
+        {"text junk", "junk.glb", [](const fs::path& p) { writeFile(p, "this is not a building at all\n"); },
+         "cannot be read"},
+        {"binary junk", "junk.fbx", [](const fs::path& p) { writeFile(p, std::string("\x01\xff\x00\x7f\x80", 5) + std::string(300, '\xaa')); },
+         "cannot be read"},
+        {"junk OGRE mesh", "junk.mesh", [](const fs::path& p) { writeFile(p, std::string(64, '\x10')); },
+         "cannot be read as an OGRE mesh"},
+        {"truncated glb", "truncated.glb", [&](const fs::path& p) { writeFile(p, glb.substr(0, glb.size() / 2)); },
+         "cannot be read"},
+        {"empty file", "empty.obj", [](const fs::path& p) { writeFile(p, ""); }, "empty"},
+        {"no triangles", "lines.obj", [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\nl 1 2 3\n"); },
+         "no triangles"},
+        {"NaN position", "nan.gltf",
+         [](const fs::path& p) { writeFile(p, triangleGltf(std::nanf(""), 2, 3)); }, "not a finite number"},
+        {"infinite position", "infinite.gltf",
+         [](const fs::path& p) { writeFile(p, triangleGltf(INFINITY, 2, 3)); }, "not a finite number"},
+        {"index past the vertices", "index.gltf",
+         [](const fs::path& p) { writeFile(p, triangleGltf(0, 4000000000u, 3)); }, "cannot be read"},
+        {"absurd index count", "count.gltf",
+         [](const fs::path& p) { writeFile(p, triangleGltf(0, 2, 2000000000)); }, "cannot be read"},
+        {"format it does not read", "notes.txt", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
+         "not a format it reads"},
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        c.write(d / c.file);
+        paths.push_back((d / c.file).string());
+    }
+    // Paths with spaces and letters beyond ASCII read like any other.
+    fs::create_directories(d / "Mes bâtiments");
+    fs::copy_file(d / "good.obj", d / "Mes bâtiments" / "tour à côté.obj");
+    fs::copy_file(d / "good.glb", d / "Mes bâtiments" / "Gebäude 2.glb");
+    const std::vector<std::string> goodPaths = {(d / "good.obj").string(),
+                                                (d / "Mes bâtiments" / "tour à côté.obj").string(),
+                                                (d / "Mes bâtiments" / "Gebäude 2.glb").string()};
+    paths.insert(paths.begin() + 3, goodPaths.begin(), goodPaths.end());
+
+    std::ostringstream errors;
+    const std::vector<ImportedBuilding> buildings = importUserBuildings(paths, errors);
+    ASSERT_EQ(buildings.size(), goodPaths.size()) << errors.str();
+    for (size_t i = 0; i < goodPaths.size(); ++i) {
+        EXPECT_EQ(buildings[i].path, goodPaths[i]);
+        EXPECT_EQ(buildings[i].geometry.triangleCount(), 24u);
+    }
+    EXPECT_EQ(buildings[1].fileName, "tour à côté.obj");
+
+    std::vector<std::string> lines;
+    std::istringstream text(errors.str());
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (d / c.file).string();
+        int matching = 0;
+        for (const std::string& line : lines) {
+            if (line.find("'" + path + "'") == std::string::npos)
+                continue;
+            ++matching;
+            EXPECT_NE(line.find("left out"), std::string::npos) << line;
+            EXPECT_NE(line.find(c.cause), std::string::npos) << line;
+        }
+        EXPECT_EQ(matching, 1) << errors.str();
+    }
+}
+
+// Rooms laid at import fill each flat facade of a box building with whole rooms 3 to 4 m
+// wide and storeys about 3 m high, the same whether the file is in metres or centimetres.
+TEST(FacadeCoordinates, WholeRoomsOfARealSizeOnEveryFacadeInAnyUnit)
+{
+    TempDirectory directory;
+    for (float unitsPerMetre : {1.0f, 100.0f}) {
+        SCOPED_TRACE(unitsPerMetre);
+        const fs::path path = directory.path / ("l" + std::to_string(int(unitsPerMetre)) + ".obj");
+        writeFile(path, lBuildingObj(unitsPerMetre));
+        const ImportedBuilding building = importBuilding(path.string());
+        EXPECT_EQ(building.rooms, RoomSource::derivedFromFacades);
+        EXPECT_NE(building.roomsText.find(unitsPerMetre == 1 ? "metres" : "centimetres"), std::string::npos)
+            << building.roomsText;
+        const BuildingGeometry& g = building.geometry;
+        // Placed scale: 18 m of footprint became one unit.
+        const float metresPerUnit = 18.0f;
+        const Ogre::Vector3 f = defaultRoomFrequencies;
+        int walls = 0;
+        for (size_t t = 0; t < g.triangleCount(); ++t) {
+            const std::uint32_t* v = &g.indices[3 * t];
+            const Ogre::Vector3 n = (g.positions[v[1]] - g.positions[v[0]]).crossProduct(g.positions[v[2]] - g.positions[v[0]]);
+            if (std::abs(n.normalisedCopy().y) > 0.5f)
+                continue;
+            ++walls;
+            for (int c = 0; c < 3; ++c) {
+                // Every corner of a box's facade is an edge of it: a room boundary.
+                const float rooms = g.facadeCoordinates[v[c]].x * f.x;
+                EXPECT_NEAR(rooms, std::round(rooms), 2e-3f);
+                const float storeys = g.facadeCoordinates[v[c]].y * f.y;
+                EXPECT_NEAR(storeys, std::round(storeys), 2e-3f);
+            }
+            for (int c = 1; c < 3; ++c) {
+                const Ogre::Vector3 step = g.positions[v[c]] - g.positions[v[0]];
+                const Ogre::Vector2 across = (g.facadeCoordinates[v[c]] - g.facadeCoordinates[v[0]]) * Ogre::Vector2(f.x, f.y);
+                const float horizontal = Ogre::Vector2(step.x, step.z).length() * metresPerUnit;
+                if (std::abs(across.x) > 0.5f) {
+                    const float width = horizontal / std::abs(across.x);
+                    EXPECT_TRUE(width >= 2.999f && width <= 4.001f) << width << " m rooms";
+                }
+                if (std::abs(across.y) > 0.5f) {
+                    EXPECT_NEAR(std::abs(step.y) * metresPerUnit / std::abs(across.y), 3.0f, 0.01f);
+                }
+            }
+        }
+        EXPECT_EQ(walls, 16);
+    }
+}
+
+// A round wall is one wall: distance runs on round it, segment after segment, and closes
+// on a whole number of rooms.
+TEST(FacadeCoordinates, ARoundWallIsFollowedRoundAndClosesOnWholeRooms)
+{
+    TempDirectory directory;
+    for (int segments : {12, 48}) {
+        SCOPED_TRACE(segments);
+        const fs::path path = directory.path / "tower.obj";
+        writeFile(path, roundTowerObj(segments));
+        const ImportedBuilding building = importBuilding(path.string());
+        EXPECT_NE(building.roomsText.find("1 wall of " + std::to_string(segments) + " flat facades"), std::string::npos)
+            << building.roomsText;
+        const BuildingGeometry& g = building.geometry;
+        const float perimeter = float(segments) * 2 * 8 * std::sin(3.14159265f / float(segments));
+        const float rooms = std::round(perimeter / 3.5f);
+        float lowest = 1e9f, highest = -1e9f;
+        for (size_t t = 0; t < g.triangleCount(); ++t) {
+            const std::uint32_t* v = &g.indices[3 * t];
+            float spanLow = 1e9f, spanHigh = -1e9f;
+            for (int c = 0; c < 3; ++c) {
+                spanLow = std::min(spanLow, g.facadeCoordinates[v[c]].x * defaultRoomFrequencies.x);
+                spanHigh = std::max(spanHigh, g.facadeCoordinates[v[c]].x * defaultRoomFrequencies.x);
+            }
+            if (std::abs(g.normals[v[0]].y) > 0.5f)
+                continue;
+            // One segment's share of the rooms, not a jump back round the tower.
+            EXPECT_NEAR(spanHigh - spanLow, rooms / float(segments), 1e-3f);
+            lowest = std::min(lowest, spanLow);
+            highest = std::max(highest, spanHigh);
+        }
+        EXPECT_NEAR(lowest, 0.0f, 1e-4f);
+        EXPECT_NEAR(highest, rooms, 1e-3f);
+    }
+}
+
+// What the fuzz target found is refused with its cause, in no more memory than the file.
+TEST(BuildingImport, WhatTheFuzzTargetFoundIsRefused)
+{
+    static const char* const formats[] = {"obj", "glb", "gltf", "dae", "fbx", "mesh"};
+    TempDirectory directory;
+    for (const FuzzFinding& finding : fuzzFindings) {
+        SCOPED_TRACE(finding.what);
+        const std::string format = formats[(unsigned char)finding.bytes[0] % std::size(formats)];
+        const fs::path path = directory.path / ("finding." + format);
+        writeFile(path, finding.bytes.substr(1));
+        try {
+            importBuilding(path.string());
+            ADD_FAILURE() << "read as a building";
+        } catch (const BuildingImportError& error) {
+            EXPECT_NE(std::string(error.what()).find(finding.cause), std::string::npos) << error.what();
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "MaterialRenderer.h"
+#include "demo/ExtendedCatalogue.h"
+#include "demo/UserBuildings.h"
+
+// Usage, from the run directory:
+//   render_building FILE <directory>
+// The user's building with the fully textured rooms, then with each extended material,
+// NN_<material>.png at 400 x 300 from one camera on its orbit, a little above its middle.
+// Status 1 when the file cannot be read (the cause is on stderr).
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s FILE <directory>\n", argv[0]);
+        return 2;
+    }
+    const std::vector<ImportedBuilding> buildings = importUserBuildings({argv[1]}, std::cerr);
+    if (buildings.empty())
+        return 1;
+    const std::filesystem::path out = argv[2];
+    std::filesystem::create_directories(out);
+    MaterialRenderer renderer = startMaterialRenderer(400, 300, (out / "render_building.log").string());
+    createUserBuildingMeshes(buildings);
+    const MeshEntry row = userBuildingRow(buildings[0], 1);
+
+    std::vector<std::string> materials = {"VT_DiffuseCube_FullyTexturedRooms"};
+    for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
+        materials.push_back(entry.materialName);
+    // From the front right, as the program's orbit starts, a little below the top.
+    const Ogre::Vector3 eye = row.target + Ogre::Vector3(0.7f, 0.25f, 0.65f) * row.orbitRadius * 1.1f;
+    showMesh(renderer, row.meshFile);
+    for (size_t i = 0; i < materials.size(); ++i) {
+        useMaterial(renderer, materials[i]);
+        lookAt(renderer, eye, row.target);
+        char file[256];
+        std::snprintf(file, sizeof file, "%02zu_%s.png", i, materials[i].c_str());
+        renderImage(renderer).save((out / file).string());
+        std::printf("%s\n", file);
+    }
+    stopMaterialRenderer(renderer);
+    return 0;
+}
