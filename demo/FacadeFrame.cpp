@@ -3,6 +3,8 @@
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
 
+#include "benchmark/PhaseTable.h"
+
 namespace {
 bool carriesFrame(const Ogre::VertexData* data)
 {
@@ -23,6 +25,15 @@ bool hasFacadeFrame(const Ogre::Mesh& mesh)
             return false;
     }
     return true;
+}
+
+std::string objectSpaceFormOf(const std::string& materialName)
+{
+    const std::string suffix = followingFacadeSuffix;
+    if (materialName.size() <= suffix.size() ||
+        materialName.compare(materialName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return materialName;
+    return materialName.substr(0, materialName.size() - suffix.size());
 }
 
 std::string facadeFrameFallbackNotice(const std::string& meshFile)

@@ -88,14 +88,16 @@ void GridSelection::applyMaterial()
     if (!meshUsesMaterials(currentMesh))
         return;
     const std::string& materialName = currentMaterialEntry().materialName;
-    for (Ogre::Entity* entity : gridEntities)
-        entity->setMaterialName(materialName);
     // Told by the mesh's own vertex data, so a mesh of any name is judged alike.
-    if (!currentMaterialEntry().followsFacade || gridEntities.empty() || hasFacadeFrame(*gridEntities[0]->getMesh()))
-        return;
-    facadeFrameFallback = true;
+    facadeFrameFallback = currentMaterialEntry().followsFacade && !gridEntities.empty() &&
+                          !hasFacadeFrame(*gridEntities[0]->getMesh());
+    // Without the frame the object-space form draws the same rooms; worn in its place, nothing
+    // rests on the tangent value a driver holds for a mesh that supplies none.
+    const std::string worn = facadeFrameFallback ? objectSpaceFormOf(materialName) : materialName;
+    for (Ogre::Entity* entity : gridEntities)
+        entity->setMaterialName(worn);
     const std::string& meshFile = currentMeshEntry().meshFile;
-    if (fallbackMeshesTold.insert(meshFile).second)
+    if (facadeFrameFallback && fallbackMeshesTold.insert(meshFile).second)
         std::cerr << "VantorelDemo: " << facadeFrameFallbackNotice(meshFile) << std::endl;
 }
 

@@ -227,8 +227,13 @@ void checkMeshBounds(const unsigned char* bytes, size_t size)
     if (!chunkAt(at, id, length) || id != 0x3000) // the mesh
         return;
     const size_t end = at + length;
-    for (at += 7; chunkAt(at, id, length) && at + length <= end; at += length) {
-        if (id != 0x9000 || length < 6 + 6 * 4) // its bounds
+    for (at += 7; at + 6 <= size; at += length) {
+        const bool whole = chunkAt(at, id, length) && at + length <= end;
+        if (id == 0x9000 && (!whole || length < 6 + 6 * 4)) // its bounds, cut short: the engine reads past them
+            throw BuildingImportError("it cannot be read as an OGRE mesh: its bounds are cut short");
+        if (!whole)
+            break;
+        if (id != 0x9000)
             continue;
         float corners[6];
         std::memcpy(corners, bytes + at + 6, sizeof corners);

@@ -3,6 +3,7 @@
 #include "CatalogueRows.h"
 #include "TestDemo.h"
 #include "demo/ExtendedCatalogue.h"
+#include "demo/FacadeFrame.h"
 #include "demo/LiveParameters.h"
 
 // The catalogues and defaults right after construction; no engine is started.
@@ -96,7 +97,10 @@ TEST(Catalogues, TheExtendedMaterialsFollowTheCataloguesOwn)
         const std::string form = row.materialName.substr(0, row.materialName.size() - suffix.size());
         EXPECT_EQ(row.materialName.substr(form.size()), suffix);
         EXPECT_NE(demo.grid.materialRowNamed(form), -1) << row.materialName;
+        EXPECT_EQ(objectSpaceFormOf(row.materialName), form);
     }
+
+    EXPECT_EQ(objectSpaceFormOf("VT_DiffuseCube_CubeMapRooms"), "VT_DiffuseCube_CubeMapRooms");
 
     // The extended meshes after the six, only with --extended.
     const TestDemo plain;

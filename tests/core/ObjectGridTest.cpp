@@ -296,6 +296,9 @@ TEST_F(ObjectGrid, RebuildAndDestroyLeaveNoStrayObjects)
 // it lasts, on the detail page. Judged by the mesh's vertex data: the round tower has them.
 TEST_F(ObjectGrid, RoomsFollowingTheFacadeFallBackWithoutTheMeshesFrameAndSaySoOncePerMesh)
 {
+    // Row 6 as if it followed the facade: on the box its object-space form, row 6 itself, is worn.
+    const std::string objectSpace = demo.grid.materialCatalogue[6].materialName;
+    demo.grid.materialCatalogue[6].materialName += followingFacadeSuffix;
     demo.grid.materialCatalogue[6].followsFacade = true;
     demo.grid.meshCatalogue.push_back(extendedMeshCatalogueRows()[0]);
     const int tower = int(demo.grid.meshCatalogue.size()) - 1;
@@ -307,6 +310,7 @@ TEST_F(ObjectGrid, RoomsFollowingTheFacadeFallBackWithoutTheMeshesFrameAndSaySoO
     testing::internal::CaptureStderr();
     demo.selectMaterial(6);
     EXPECT_TRUE(demo.grid.facadeFrameFallback);
+    expectEveryEntityWears(demo, objectSpace);
     EXPECT_NE(detailPage().find(facadeFrameFallbackNotice("Box.mesh")), std::string::npos);
     demo.grid.selectMesh(1);
     demo.grid.selectMesh(0);

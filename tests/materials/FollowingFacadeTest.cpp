@@ -2,16 +2,9 @@
 
 #include "ImageMeasures.h"
 #include "MaterialTestScene.h"
-#include "benchmark/PhaseTable.h"
 #include "demo/ExtendedCatalogue.h"
 #include "demo/FacadeFrame.h"
 
-namespace {
-std::string objectSpaceForm(const std::string& material)
-{
-    return material.substr(0, material.size() - std::string(followingFacadeSuffix).size());
-}
-}  // namespace
 
 // The box has no facade coordinates and tangents: each material whose rooms follow the
 // facade draws there what its object-space form draws. The round tower has them, and its
@@ -25,9 +18,11 @@ TEST(FollowingFacade, FallsBackToTheObjectGridOnlyWithoutAFacadeFrame)
         Ogre::Vector3 eye, target;
         bool frame;
     };
+    // The box after the tower too: the tangent a mesh lacks must not be left from the one before.
     const Case cases[] = {
         {"Box.mesh", Ogre::Vector3(1.45f, 0.55f, 1.25f), Ogre::Vector3(0.5f, 0.5f, -0.5f), false},
         {"RoundTower.mesh", Ogre::Vector3(2.3f, 1.3f, 1.2f), Ogre::Vector3(1.0f, 1.0f, -1.0f), true},
+        {"Box.mesh", Ogre::Vector3(1.45f, 0.55f, 1.25f), Ogre::Vector3(0.5f, 0.5f, -0.5f), false},
     };
     for (const Case& view : cases) {
         SCOPED_TRACE(view.mesh);
@@ -38,7 +33,7 @@ TEST(FollowingFacade, FallsBackToTheObjectGridOnlyWithoutAFacadeFrame)
             SCOPED_TRACE(row.materialName);
             ASSERT_TRUE(row.followsFacade);
             const Ogre::Image following = scene.render(row.materialName);
-            const Ogre::Image objectSpace = scene.render(objectSpaceForm(row.materialName));
+            const Ogre::Image objectSpace = scene.render(objectSpaceFormOf(row.materialName));
             const size_t differing = differenceMask(following, objectSpace, 0.05f).count;
             if (view.frame)
                 EXPECT_GT(differing, pixels / 20) << "the rooms should be laid out along the sides";
