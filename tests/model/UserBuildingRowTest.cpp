@@ -4,6 +4,7 @@
 
 #include "BuildingFiles.h"
 #include "TestDemo.h"
+#include "benchmark/PhaseSets.h"
 #include "benchmark/RatioTable.h"
 #include "demo/UserBuildings.h"
 
