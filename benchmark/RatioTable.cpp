@@ -83,7 +83,10 @@ std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& ta
             // An extended form keeps its share of the fully textured rooms' rate here too.
             float goal = fullyTexturedGoal;
             for (const MaterialFrameRateGoal& material : extendedMaterials) {
-                if (material.materialName == table[q].materialName)
+                // A facade-following form keeps the goal of its object-space form.
+                if (table[q].materialName.rfind(material.materialName, 0) == 0 &&
+                    (table[q].materialName.size() == material.materialName.size() ||
+                     table[q].materialName.substr(material.materialName.size()) == followingFacadeSuffix))
                     goal *= material.goal;
             }
             ratios.push_back({"building", table[q].materialName + " / " + table[first].materialName + " on " +

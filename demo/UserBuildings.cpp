@@ -65,6 +65,9 @@ std::vector<std::string> userBuildingMaterials(bool extendedCatalogue)
     if (extendedCatalogue) {
         for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
             materials.push_back(row.materialName);
+        // A user's building is rarely aligned with its axes: the facade-following forms too.
+        for (const MaterialEntry& row : followingFacadeMaterialRows())
+            materials.push_back(row.materialName);
     }
     return materials;
 }

@@ -6,6 +6,7 @@
 #include "TestDemo.h"
 #include "benchmark/PhaseSets.h"
 #include "benchmark/RatioTable.h"
+#include "demo/ExtendedCatalogue.h"
 #include "demo/UserBuildings.h"
 
 namespace fs = std::filesystem;
@@ -28,14 +29,15 @@ TEST(UserBuildingRows, TheBuildingsFollowTheMeshesAndShowEveryForm)
     TestDemo demo(320, 240, true, std::move(buildings));
     ASSERT_TRUE(demo.start());
     const std::vector<MeshEntry>& rows = demo.grid.meshCatalogue;
-    ASSERT_EQ(rows.size(), meshCatalogueRows().size() + 2);
+    const size_t ownMeshes = meshCatalogueRows().size() + extendedMeshCatalogueRows().size();
+    ASSERT_EQ(rows.size(), ownMeshes + 2);
     const MeshEntry& l = rows[rows.size() - 2];
     EXPECT_EQ(l.displayName, "l building.obj (rooms laid along its facades)");
     EXPECT_TRUE(l.target.positionEquals(Ogre::Vector3(0.5f, 12.0f / 18 / 2, -0.5f), 1e-4f)) << l.target;
     EXPECT_EQ(rows.back().displayName.rfind("tower.obj (", 0), 0u);
 
     // N from the last own mesh, then every form on each building.
-    demo.grid.selectMesh(int(meshCatalogueRows().size()) - 1);
+    demo.grid.selectMesh(int(ownMeshes) - 1);
     for (size_t row = rows.size() - 2; row < rows.size(); ++row) {
         demo.grid.cycleMesh(true);
         ASSERT_EQ(size_t(demo.grid.currentMesh), row);
