@@ -41,6 +41,15 @@ void addFrequencySweep(std::vector<BenchmarkPhase>& phases, const char* test, co
 }
 }
 
+std::string objectSpaceFormOf(const std::string& materialName)
+{
+    const std::string suffix = followingFacadeSuffix;
+    if (materialName.size() <= suffix.size() ||
+        materialName.compare(materialName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return materialName;
+    return materialName.substr(0, materialName.size() - suffix.size());
+}
+
 std::string userBuildingVariant(const std::string& material, const std::string& meshFile)
 {
     return material + " on " + meshFile;
@@ -86,13 +95,12 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& mes
     // after its object-space form, on the tower and the same straight path.
     const auto tower = std::find_if(meshes.begin(), meshes.end(),
                                     [](const BenchmarkMesh& mesh) { return mesh.role == BenchmarkMeshRole::roundTower; });
-    const std::string suffix = followingFacadeSuffix;
     for (const std::string& material : materialNames) {
         if (tower == meshes.end())
             break;
-        if (material.size() <= suffix.size() || material.compare(material.size() - suffix.size(), suffix.size(), suffix))
+        const std::string objectSpace = objectSpaceFormOf(material);
+        if (objectSpace == material)
             continue;
-        const std::string objectSpace = material.substr(0, material.size() - suffix.size());
         if (std::find(materialNames.begin(), materialNames.end(), objectSpace) == materialNames.end())
             continue;
         for (const std::string& shown : {objectSpace, material})

@@ -46,6 +46,8 @@ enum class BenchmarkMeshRole {
 
 // A material whose rooms follow the facade is named as its object-space form with this after it.
 constexpr const char* followingFacadeSuffix = "_FollowingFacade";
+// The object-space form of a facade-following material; any other name is its own.
+std::string objectSpaceFormOf(const std::string& materialName);
 
 struct BenchmarkMesh {
     std::string meshFile;

@@ -61,13 +61,11 @@ std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& ta
     }
     // Rooms that follow the facade against the object-space rooms of the same form, on the
     // round tower: the tangent frame costs a few multiply-adds per pixel.
-    const std::string suffix = followingFacadeSuffix;
     for (size_t p = 0; p < table.size(); ++p) {
         const std::string& variant = table[p].variant;
-        if (table[p].test != phaseTest::followingFacade || variant.size() <= suffix.size() ||
-            variant.compare(variant.size() - suffix.size(), suffix.size(), suffix))
+        const std::string objectSpace = objectSpaceFormOf(variant);
+        if (table[p].test != phaseTest::followingFacade || objectSpace == variant)
             continue;
-        const std::string objectSpace = variant.substr(0, variant.size() - suffix.size());
         ratios.push_back({"extended", variant + " / object-space rooms, round tower", int(p),
                           phaseOf(table, {phaseTest::followingFacade, objectSpace, 1}), followingFacadeGoal});
     }
@@ -84,9 +82,7 @@ std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& ta
             float goal = fullyTexturedGoal;
             for (const MaterialFrameRateGoal& material : extendedMaterials) {
                 // A facade-following form keeps the goal of its object-space form.
-                if (table[q].materialName.rfind(material.materialName, 0) == 0 &&
-                    (table[q].materialName.size() == material.materialName.size() ||
-                     table[q].materialName.substr(material.materialName.size()) == followingFacadeSuffix))
+                if (objectSpaceFormOf(table[q].materialName) == material.materialName)
                     goal *= material.goal;
             }
             ratios.push_back({"building", table[q].materialName + " / " + table[first].materialName + " on " +

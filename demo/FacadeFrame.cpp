@@ -27,15 +27,6 @@ bool hasFacadeFrame(const Ogre::Mesh& mesh)
     return true;
 }
 
-std::string objectSpaceFormOf(const std::string& materialName)
-{
-    const std::string suffix = followingFacadeSuffix;
-    if (materialName.size() <= suffix.size() ||
-        materialName.compare(materialName.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return materialName;
-    return materialName.substr(0, materialName.size() - suffix.size());
-}
-
 std::string facadeFrameFallbackNotice(const std::string& meshFile)
 {
     return meshFile + " has no facade coordinates and tangents: its rooms follow the object's axes";

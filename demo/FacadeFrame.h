@@ -12,7 +12,3 @@ bool hasFacadeFrame(const Ogre::Mesh& mesh);
 
 // What the demo says when such rooms fall back to the object's own grid on a mesh.
 std::string facadeFrameFallbackNotice(const std::string& meshFile);
-
-// The object-space form of a material whose rooms follow the facade (its name without
-// followingFacadeSuffix); any other name unchanged.
-std::string objectSpaceFormOf(const std::string& materialName);
