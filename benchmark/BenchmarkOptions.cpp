@@ -214,7 +214,7 @@ std::string programOptionsUsage()
            "                       or the limit; 'measure ROW...' narrows them to these rows of --list-ratios.\n"
            "                       Writes Blocks.csv (a line per block) and Frames.csv\n"
            "  --block-seconds S    with --paired: frames counted per block (default 1)\n"
-           "  --settle-seconds S   with --paired: seconds dropped after each switch (default 0.5)\n"
+           "  --settle-seconds S   with --paired: seconds dropped after each switch (default 0.25)\n"
            "  --max-seconds S      with --paired: stop after S seconds of blocks (default: no limit)\n"
            "  --list-phases [LIST] print the phases (default all) as CSV and quit\n"
            "  --list-ratios        print the ratios the benchmark is judged by as CSV and quit\n"

@@ -19,7 +19,7 @@ struct PairedRatio {
 struct PairedBlocksOptions {
     std::vector<PairedRatio> ratios;
     float blockSeconds = 1.0f;  // counted
-    float settleSeconds = 0.5f; // dropped after every switch
+    float settleSeconds = 0.25f; // dropped after every switch
     float maxSeconds = 0;       // the run's own limit; 0: none
 };
 

@@ -386,12 +386,12 @@ TEST(PhaseSelection, PairedCommandLines)
         float blockSeconds, settleSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {&plain, {"--phases", "headline", "--paired"}, {0, 1, 2, 3, 4}, 1.0f, 0.5f, 0.0f},
+        {&plain, {"--phases", "headline", "--paired"}, {0, 1, 2, 3, 4}, 1.0f, 0.25f, 0.0f},
         // Only the ratios whose two phases are both listed.
-        {&plain, {"--paired", "--phases", "90,91,105,48"}, {4}, 1.0f, 0.5f, 0.0f},
+        {&plain, {"--paired", "--phases", "90,91,105,48"}, {4}, 1.0f, 0.25f, 0.0f},
         {&plain, {"--phases", "earlyz", "--paired", "--block-seconds", "4", "--settle-seconds", "0",
                   "--max-seconds", "90.5"}, {4}, 4.0f, 0.0f, 90.5f},
-        {&extended, {"--extended", "--phases", "extended", "--paired"}, {5, 6, 7, 8, 9}, 1.0f, 0.5f, 0.0f},
+        {&extended, {"--extended", "--phases", "extended", "--paired"}, {5, 6, 7, 8, 9}, 1.0f, 0.25f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

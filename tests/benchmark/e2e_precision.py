@@ -49,15 +49,15 @@ class PrecisionReached(ScriptRun):
 
     def test_it_stops_once_every_ratio_is_answered(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        match = re.search(r"^precision: stopped by every ratio within \+-1000 %, after (\d+) blocks \(4 pairs\)",
+        match = re.search(r"^precision: stopped by every ratio within \+-1000 %, after (\d+) blocks \(8 pairs\)",
                           self.result.stdout, re.M)
         self.assertIsNotNone(match, self.result.stdout)
         # The block under way when "stop" arrives is finished too.
-        self.assertIn(int(match[1]), (8, 9))
+        self.assertIn(int(match[1]), (16, 17))
         log = (self.output / "Application.log").read_text()
         self.assertNotIn("ABORTED", log)
         self.assertTrue(log.rstrip().endswith("Finished benchmarking!"), log[-200:])
-        self.assertRegex(log, r"\nPaired ratios: 1\nBlocks: 1 s counted after 0.5 s\nResults:\n")
+        self.assertRegex(log, r"\nPaired ratios: 1\nBlocks: 1 s counted after 0.25 s\nResults:\n")
 
 
 if __name__ == "__main__":

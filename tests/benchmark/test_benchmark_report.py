@@ -484,15 +484,15 @@ class ReportOfAPairedRun(unittest.TestCase):
             ratios = {row["ratio"]: row for row in read_rows(os.path.join(work, "out", "ratios.csv"))}
             results = read_rows(os.path.join(work, "out", "results.csv"))
         row = ratios["early z-out on / off"]
-        # The geometric mean of the pairs, exp(0.6906); a t interval with 3 degrees of freedom
-        # reaching 3.182 x 0.0820 / 2 = 0.1305 either side; 13 pairs bring 2.179 x 0.0820 / sqrt(13) under
-        # asinh(0.05).
-        self.assertEqual((row["value"], row["interval"], row["pairs for +-5%"]), ("1.995", "over pairs", "13"))
-        self.assertEqual((row["95% low"], row["95% high"], row["half width %"]), ("1.751", "2.273", "13.1"))
+        # Four pairs are too few for the trimmed mean to cut one: the geometric mean of the pairs,
+        # exp(0.6906), with its interval reaching t(3) x 0.0820 / (0.6 x 2) = 3.182 x 0.0683 = 0.2174
+        # either side; 33 pairs (21 kept after the cut) bring 2.086 x 0.1366 / sqrt(33) under asinh(0.05).
+        self.assertEqual((row["value"], row["interval"], row["pairs for +-5%"]), ("1.995", "over pairs", "33"))
+        self.assertEqual((row["95% low"], row["95% high"], row["half width %"]), ("1.605", "2.479", "21.9"))
         self.assertEqual(ratios["frequency 200 / 10, untextured"]["value"], "")
         self.assertEqual([(r["variant"], r["rounds"], r["frames per second"]) for r in results],
                          [("Early z-out on", "4", "20"), ("Early z-out off", "4", "10")])
-        self.assertIn("early z-out on / off: 1.99 [1.75, 2.27] (+-13.1%) (goal >= 1.3, met) [4 pairs]", result.stdout)
+        self.assertIn("early z-out on / off: 1.99 [1.61, 2.48] (+-21.9%) (goal >= 1.3, met) [4 pairs]", result.stdout)
 
 
 class PrecisionOfARun(unittest.TestCase):

@@ -28,7 +28,7 @@ MINUTES = 10
 # frame time over the first's.
 RATIOS = [(1 / 40, 1 / 5), (1 / 60, 1 / 60), (1 / 50, 1 / 42), (1 / 30, 1 / 39), (1 / 12, 1 / 16)]
 TRUTH = [slow / fast for fast, slow in RATIOS]
-SETTLE, BLOCK, SWITCH = 0.5, 1.0, 0.4  # a block's settle, counted seconds and the switch's cost
+SETTLE, BLOCK, SWITCH = 0.25, 1.0, 0.4  # a block's settle, counted seconds and the switch's cost
 WARM_UP, PHASE = 1.0, 6.0
 
 

@@ -10,6 +10,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "benchmark"))
+from scipy import stats  # noqa: E402
+
 from vantorel_benchmark import pairs, stopping  # noqa: E402
 
 PRECISION_5 = stopping.Rule(stopping.PRECISION, 5.0)
@@ -45,33 +47,46 @@ class PairsOfBlocks(unittest.TestCase):
         self.assertEqual(len(pairs.pair_log_ratios(blocks, 3, 91, 90)), 0)
 
     def test_interval_and_its_half_width(self):
-        # 4 pairs at +-a: the t interval (3 degrees of freedom) reaches 1.8374 a in logs.
-        for size, half_width in ((0.0272, 4.9998), (0.0273, 5.0182), (0.1, 18.4774)):
+        # 8 pairs at +-a: the trimmed mean cuts one at each end, which leaves the winsorized
+        # spread at a sqrt(8/7); over the 60 % kept and sqrt(8), with t at 5 degrees of
+        # freedom, the interval reaches 2.5706 a / (0.6 sqrt 7) = 1.6193 a in logs.
+        for size, half_width in ((0.0308, 4.9896), (0.0309, 5.0058), (0.1, 16.2640)):
             with self.subTest(size=size):
-                ratio = alternating(size, 4, centre=2.0)
+                ratio = alternating(size, 8, centre=2.0)
                 self.assertAlmostEqual(ratio.half_width_percent(), half_width, places=3)
+                self.assertAlmostEqual(ratio.half_width_percent(), 100 * math.sinh(1.6193 * size), places=2)
                 low, high = ratio.interval()
                 self.assertAlmostEqual(math.sqrt(low * high), 2.0)
                 self.assertAlmostEqual(100 * (high - low) / 2 / ratio.value, half_width, places=3)
         self.assertIsNone(pairs.PairedRatio([0.1]).interval())
+
+    def test_one_pair_thrown_off_by_a_load_switch_barely_moves_the_interval(self):
+        steady = [0.02 if i % 2 == 0 else -0.02 for i in range(12)]
+        thrown = steady[:5] + [0.7] + steady[6:]  # the load came on between its two blocks
+        before, after = pairs.PairedRatio(steady), pairs.PairedRatio(thrown)
+        self.assertAlmostEqual(after.value, before.value, delta=0.01)
+        self.assertLess(after.half_width_percent(), 1.1 * before.half_width_percent())
+        # The plain mean's t interval would have grown fivefold on that one pair.
+        self.assertGreater(100 * math.sinh(stats.t.ppf(0.975, 11) * stats.sem(thrown)), 5 * before.half_width_percent())
 
 
 class MorePairsTheEstimateAsksFor(unittest.TestCase):
     def test_cases(self):
         cases = [
             # (name, pairs, rule, goal, more pairs asked)
-            ("within +-5 % after 4 pairs: done", alternating(0.0272, 4), PRECISION_5, 1, 0),
-            ("just wider: 5 pairs would do, and turns are whole", alternating(0.0273, 4), PRECISION_5, 1, 2),
-            ("+-18 %: 23 pairs would do, 20 more to keep the turns whole", alternating(0.1, 4), PRECISION_5, 1, 20),
-            ("narrow enough but half a turn: one more", alternating(0.0272, 5), PRECISION_5, 1, 1),
-            ("no spread yet, up to the minimum", pairs.PairedRatio([0.1, 0.1]), PRECISION_5, 1, 2),
-            ("one pair: spread unknown, up to the minimum", pairs.PairedRatio([0.1]), PRECISION_5, 1, 3),
-            ("none", pairs.PairedRatio([]), PRECISION_5, 1, 4),
-            ("settled: interval wholly above the goal", alternating(0.1, 4, 1.5), SETTLED, 1.2, 0),
-            ("settled: interval wholly below the goal", alternating(0.1, 4, 1.5), SETTLED, 1.9, 0),
-            ("reaching the goal: more", alternating(0.1, 4, 1.5), SETTLED, 1.3, 2),
-            ("closer to the goal: many more", alternating(0.1, 4, 1.5), SETTLED, 1.4, 10),
-            ("sitting on its goal: cannot be told", alternating(0.1, 4, 1.5), SETTLED, 1.5, None),
+            ("within +-5 % after 8 pairs: done", alternating(0.0308, 8), PRECISION_5, 1, 0),
+            ("just wider: 9 pairs would do, and turns are whole", alternating(0.0309, 8), PRECISION_5, 1, 2),
+            ("+-16 %: 54 pairs would do", alternating(0.1, 8), PRECISION_5, 1, 46),
+            ("narrow enough but half a turn: one more", alternating(0.0308, 9), PRECISION_5, 1, 1),
+            ("narrow enough but fewer than the minimum", alternating(0.0001, 6), PRECISION_5, 1, 2),
+            ("no spread yet, up to the minimum", pairs.PairedRatio([0.1, 0.1]), PRECISION_5, 1, 6),
+            ("one pair: spread unknown, up to the minimum", pairs.PairedRatio([0.1]), PRECISION_5, 1, 7),
+            ("none", pairs.PairedRatio([]), PRECISION_5, 1, 8),
+            ("settled: interval wholly above the goal", alternating(0.1, 8, 1.5), SETTLED, 1.2, 0),
+            ("settled: interval wholly below the goal", alternating(0.1, 8, 1.5), SETTLED, 1.9, 0),
+            ("reaching the goal: more", alternating(0.1, 8, 1.5), SETTLED, 1.3, 4),
+            ("closer to the goal: many more", alternating(0.1, 8, 1.5), SETTLED, 1.4, 22),
+            ("sitting on its goal: cannot be told", alternating(0.1, 8, 1.5), SETTLED, 1.5, None),
         ]
         for name, ratio, rule, goal, asked in cases:
             with self.subTest(name):
@@ -81,18 +96,18 @@ class MorePairsTheEstimateAsksFor(unittest.TestCase):
 
 class StopOrGoOn(unittest.TestCase):
     def test_cases(self):
-        done, wide, on_goal = alternating(0.0272, 4), alternating(0.1, 4), alternating(0.1, 4, 1.5)
+        done, wide, on_goal = alternating(0.0308, 8), alternating(0.1, 8), alternating(0.1, 8, 1.5)
         cases = [
             # (name, {row: (pairs, goal)}, rule, seconds left, seconds a block, stop, reason, open, asked, fit)
             ("every ratio answered", {0: (done, 1), 3: (done, 1)}, PRECISION_5, 100, 3, True, stopping.MET, [], 0, 33),
             ("answered though the time is up", {0: (done, 1)}, PRECISION_5, 0, 3, True, stopping.MET, [], 0, 0),
-            ("one open: 20 pairs asked, 40 blocks, 33 fit", {0: (done, 1), 3: (wide, 1)}, PRECISION_5, 100, 3,
-             False, "", [3], 40, 33),
+            ("one open: 46 pairs asked, 92 blocks, 33 fit", {0: (done, 1), 3: (wide, 1)}, PRECISION_5, 100, 3,
+             False, "", [3], 92, 33),
             ("two open: their blocks add up", {1: (wide, 1), 3: (wide, 1)}, PRECISION_5, 1000, 3,
-             False, "", [1, 3], 80, 333),
-            ("a pair still fits", {3: (wide, 1)}, PRECISION_5, 6, 3, False, "", [3], 40, 2),
+             False, "", [1, 3], 184, 333),
+            ("a pair still fits", {3: (wide, 1)}, PRECISION_5, 6, 3, False, "", [3], 92, 2),
             ("the next pair would not fit: the time is up", {3: (wide, 1)}, PRECISION_5, 5.99, 3,
-             True, stopping.TIME, [3], 40, 1),
+             True, stopping.TIME, [3], 92, 1),
             ("a ratio on its goal: the estimate cannot be told", {2: (on_goal, 1.5), 3: (wide, 1)}, SETTLED, 60, 3,
              False, "", [2, 3], None, 20),
             ("on its goal, the time is up", {2: (on_goal, 1.5)}, SETTLED, 1, 3, True, stopping.TIME, [2], None, 0),

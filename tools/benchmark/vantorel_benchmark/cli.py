@@ -75,7 +75,7 @@ def parser():
     goal.add_argument("--until", choices=["settled"], help="until every ratio's interval is on one side of its goal")
     measure.add_argument("--max-minutes", type=float, default=60, metavar="M")
     measure.add_argument("--block-seconds", type=float, default=1.0, metavar="S")
-    measure.add_argument("--settle-seconds", type=float, default=0.5, metavar="S")
+    measure.add_argument("--settle-seconds", type=float, default=0.25, metavar="S")
     measure.add_argument("--started", type=float, help="epoch seconds of the command, for its time limit")
 
     trial = commands.add_parser("trial-summary", help="the figures of scripts/precision_trial.sh from its directory",

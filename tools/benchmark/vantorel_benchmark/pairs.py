@@ -4,21 +4,27 @@ ratio's interval drawn from them.
 A pair is two adjacent blocks, one of each side of a ratio, so a load that comes and goes
 weighs on both alike; the pairs, not the phases, are the independent draws. A ratio's
 pairs alternate their order (A B, B A), so a steady drift cancels over two of them. Each
-pair gives the log of its ratio of frame rates; the interval is a t interval on their
-mean, turned back into a ratio (a passing load slows a frame rate by a factor, so the
-logs are what add up)."""
+pair gives the log of its ratio of frame rates (a passing load slows a frame rate by a
+factor, so the logs are what add up). The value is their 20 % trimmed mean and the
+interval its t interval (Tukey and McLaughlin's, from the winsorized spread), turned back
+into a ratio: a load that switches on or off between the two blocks of a pair throws
+that one pair far off, to either side alike, and a plain mean would let those few pairs
+set the width."""
 import csv
 import math
 import os
 
 import numpy as np
 from scipy import stats
+from scipy.stats import mstats
 
 BLOCKS = "Blocks.csv"
 CONFIDENCE = 0.95
 # Fewer pairs say little of their own spread: no ratio is called settled before this many.
-MIN_PAIRS = 4
+MIN_PAIRS = 8
 MAX_PAIRS_ESTIMATED = 100000
+# Share of the pairs cut at each end before the mean.
+TRIM = 0.2
 
 
 class Block:
@@ -75,7 +81,13 @@ def pair_log_ratios(blocks, ratio_row, numerator, denominator):
 
 
 def t_quantile(pairs):
-    return stats.t.ppf(1 - (1 - CONFIDENCE) / 2, pairs - 1)
+    """For the trimmed mean of that many pairs: its degrees of freedom are the pairs kept, less one."""
+    return stats.t.ppf(1 - (1 - CONFIDENCE) / 2, kept_pairs(pairs) - 1)
+
+
+def kept_pairs(pairs):
+    """Pairs left once the trimmed mean has cut TRIM of them at each end (cut as scipy cuts)."""
+    return pairs - 2 * int(TRIM * pairs)
 
 
 def log_target(half_width_percent):
@@ -96,24 +108,32 @@ class PairedRatio:
 
     @property
     def value(self):
-        return math.exp(self.logs.mean()) if self.pairs else None
+        return math.exp(stats.trim_mean(self.logs, TRIM)) if self.pairs else None
 
     def spread(self):
         """Standard deviation of the pairs' logs (about the relative spread of a pair's ratio)."""
         return float(np.std(self.logs, ddof=1)) if self.pairs >= 2 else None
 
-    def reach(self):
-        """How far, in logs, the 95 % interval reaches to either side of the mean."""
+    def robust_spread(self):
+        """The spread a pair has as the trimmed mean's interval sees it: its standard error
+        times the square root of the pairs (the winsorized spread over the share kept)."""
         if self.pairs < 2:
             return None
-        return t_quantile(self.pairs) * self.spread() / math.sqrt(self.pairs)
+        return float(mstats.trimmed_stde(self.logs, limits=(TRIM, TRIM))) * math.sqrt(self.pairs)
+
+    def reach(self):
+        """How far, in logs, the 95 % interval reaches to either side of the trimmed mean."""
+        if self.pairs < 2:
+            return None
+        low, high = mstats.trimmed_mean_ci(self.logs, limits=(TRIM, TRIM), alpha=1 - CONFIDENCE)
+        return float(high - low) / 2
 
     def interval(self):
         reach = self.reach()
         if reach is None:
             return None
-        mean = self.logs.mean()
-        return math.exp(mean - reach), math.exp(mean + reach)
+        centre = stats.trim_mean(self.logs, TRIM)
+        return math.exp(centre - reach), math.exp(centre + reach)
 
     def half_width_percent(self):
         reach = self.reach()
@@ -122,7 +142,7 @@ class PairedRatio:
     def pairs_for_reach(self, reach):
         """About how many pairs in all bring the interval's reach to `reach` at the spread seen;
         None when that cannot be told (fewer than 2 pairs, or no finite number would)."""
-        spread = self.spread()
+        spread = self.robust_spread()
         if spread is None or reach <= 0:
             return None
         if spread == 0:
@@ -145,7 +165,7 @@ class PairedRatio:
         None when the mean sits on the goal."""
         if not self.pairs:
             return None
-        return self.pairs_for_reach(abs(self.logs.mean() - math.log(goal)) * 0.999)
+        return self.pairs_for_reach(abs(stats.trim_mean(self.logs, TRIM) - math.log(goal)) * 0.999)
 
 
 def paired_ratios(blocks, ratios):

@@ -87,7 +87,7 @@ def rounds_line(run, figures, half_width_percent):
 
 def paired_lines(run):
     return [f"{len(run.phases)} phases measured in {len(run.blocks)} blocks, paired side by side (A B, B A)",
-            "95% intervals: t intervals over the pairs' log ratios (each pair one draw)"]
+            "95% intervals: 20% trimmed means of the pairs' log ratios, with their t intervals (each pair one draw)"]
 
 
 def summary_text(run, figures, half_width_percent):
