@@ -1,6 +1,7 @@
 """What the command line answers without a display (the usage, the version, the key
-table that the README's must agree with), and what reaches stdout and stderr when they
-are files: the engine's log lines and the program's result lines, without colour codes."""
+table; the README's options and keys must agree with them), and what reaches stdout and
+stderr when they are files: the engine's log lines and the program's result lines,
+without colour codes."""
 
 import csv
 import io
@@ -27,14 +28,30 @@ def listed_keys():
     return list(csv.DictReader(io.StringIO(result.stdout)))
 
 
+def readme_section(text, title):
+    return text.split(f"\n## {title}\n", 1)[1].split("\n## ", 1)[0]
+
+
 def readme_key_rows(text):
     """The rows of the table under "## Keys", each a tuple of its stripped cells."""
-    section = text.split("\n## Keys\n", 1)[1].split("\n## ", 1)[0]
+    section = readme_section(text, "Keys")
     rows = []
     for line in section.splitlines():
         if line.startswith("|") and not line.startswith("| ---"):
             rows.append(tuple(cell.strip() for cell in line.strip().strip("|").split("|")))
     return rows[1:]  # after the header
+
+
+def readme_options(text):
+    """The first fenced block under "## Options"."""
+    return readme_section(text, "Options").split("```\n", 2)[1]
+
+
+def usage_without_readme_line(usage):
+    """The usage as the README quotes it: without its last line, the README's path on this machine."""
+    lines = usage.splitlines(keepends=True)
+    assert lines[-1].startswith("Keys, options and where the results go: "), lines[-1]
+    return "".join(lines[:-1])
 
 
 def expected_readme_rows(bindings):
@@ -90,6 +107,11 @@ class CommandLine(unittest.TestCase):
         first_row = next(line for line in text.split("\n## Keys\n", 1)[1].splitlines()
                          if line.startswith("|") and not line.startswith("| ---") and "does" not in line)
         self.assertNotEqual(readme_key_rows(text.replace(first_row + "\n", "", 1)), expected_readme_rows(bindings))
+
+    def test_the_readme_options_are_what_help_prints(self):
+        result = run_without_display("--help")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(readme_options(README.read_text()), usage_without_readme_line(result.stdout))
 
 
 class PlainOutput(unittest.TestCase):
