@@ -492,6 +492,7 @@ class ReportOfAPairedRun(unittest.TestCase):
         self.assertEqual(ratios["frequency 200 / 10, untextured"]["value"], "")
         self.assertEqual([(r["variant"], r["rounds"], r["frames per second"]) for r in results],
                          [("Early z-out on", "4", "20"), ("Early z-out off", "4", "10")])
+        self.assertEqual({r["interval"] for r in results}, {"over blocks"})
         self.assertIn("early z-out on / off: 1.99 [1.61, 2.48] (+-21.9%) (goal >= 1.3, met) [4 pairs]", result.stdout)
 
 

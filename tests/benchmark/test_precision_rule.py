@@ -80,6 +80,8 @@ class MorePairsTheEstimateAsksFor(unittest.TestCase):
             ("narrow enough but half a turn: one more", alternating(0.0308, 9), PRECISION_5, 1, 1),
             ("narrow enough but fewer than the minimum", alternating(0.0001, 6), PRECISION_5, 1, 2),
             ("no spread yet, up to the minimum", pairs.PairedRatio([0.1, 0.1]), PRECISION_5, 1, 6),
+            ("fewer than the minimum, and no number of pairs would do", alternating(0.1, 6),
+             stopping.Rule(stopping.PRECISION, 0.001), 1, None),
             ("one pair: spread unknown, up to the minimum", pairs.PairedRatio([0.1]), PRECISION_5, 1, 7),
             ("none", pairs.PairedRatio([]), PRECISION_5, 1, 8),
             ("settled: interval wholly above the goal", alternating(0.1, 8, 1.5), SETTLED, 1.2, 0),

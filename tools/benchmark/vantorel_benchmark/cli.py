@@ -119,7 +119,7 @@ def report(options):
     figures = figures_of.run_figures(run, rng, options.precision)
     os.makedirs(options.output, exist_ok=True)
     runs.write_csv(os.path.join(options.output, "results.csv"), tables.RESULTS_COLUMNS,
-                   tables.results_rows(run.phases, intervals))
+                   tables.results_rows(run.phases, intervals, run.paired))
     runs.write_csv(os.path.join(options.output, "ratios.csv"), tables.ratios_columns(options.precision, run.paired),
                    tables.ratios_rows(figures))
     charts.draw_report_chart(run, figures, intervals, os.path.join(options.output, "benchmark.png"))

@@ -44,6 +44,8 @@ def pairs_asked(paired, goal, rule):
         # Not enough pairs for the estimate to be trusted: at least up to the minimum.
         total = paired.pairs_for_precision(rule.percent) if rule.mode == PRECISION else \
             paired.pairs_to_leave_goal(goal)
+        if total is None and paired.pairs >= 2:
+            return None  # a spread is seen, and no number of pairs would do
         return max(MIN_PAIRS, total or 0) - paired.pairs
     total = paired.pairs_for_precision(rule.percent) if rule.mode == PRECISION else paired.pairs_to_leave_goal(goal)
     if total is None:

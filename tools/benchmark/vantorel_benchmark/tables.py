@@ -4,6 +4,8 @@ from .figures import measured, rounds_needed, seconds_per_round
 
 OVER_ROUNDS = "over rounds"
 OVER_PAIRS = "over pairs"
+# A paired run's phase: its blocks stand where a run of rounds has its rounds.
+OVER_BLOCKS = "over blocks"
 WITHIN_RUN = "within run only"
 
 RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second", "rounds",
@@ -20,22 +22,23 @@ def number(value, digits=2):
     return "" if value is None else f"{round(value, digits):g}"
 
 
-def interval_kind(spread, within_run, paired=False):
+def interval_kind(spread, within_run, paired=False, draws=OVER_ROUNDS):
     if spread is None:
         return ""
     if paired:
         return OVER_PAIRS
-    return WITHIN_RUN if within_run else OVER_ROUNDS
+    return WITHIN_RUN if within_run else draws
 
 
-def results_rows(phases, intervals):
+def results_rows(phases, intervals, paired=False):
     rows = []
     for phase in phases:
         spread = statistics.percentiles(phase) or (None, None, None)
         low, high = intervals[phase.key] or (None, None)
         rows.append([*phase.key, sum(phase.frames), number(phase.rate()), phase.rounds,
                      *(number(value, 3) for value in spread), number(low), number(high),
-                     interval_kind(intervals[phase.key], statistics.within_run_only(phase))])
+                     interval_kind(intervals[phase.key], statistics.within_run_only(phase),
+                                   draws=OVER_BLOCKS if paired else OVER_ROUNDS)])
     return rows
 
 
