@@ -205,49 +205,71 @@ void discard(Ogre::MeshPtr& mesh)
 }
 
 namespace {
-// The engine asserts (and so ends the process) on bounds whose minimum lies past their
-// maximum: the mesh's top-level chunks are walked for its bounds and those are checked
-// first. A chunk is a 16-bit id and a 32-bit length that counts its 6-byte header.
-void checkMeshBounds(const unsigned char* bytes, size_t size)
-{
-    const unsigned char* newline = static_cast<const unsigned char*>(std::memchr(bytes, '\n', std::min<size_t>(size, 64)));
-    if (size < 2 || bytes[0] != 0x00 || bytes[1] != 0x10 || !newline)
-        return;
-    auto chunkAt = [&](size_t at, std::uint16_t& id, std::uint32_t& length) {
-        if (at + 6 > size)
-            return false;
-        id = std::uint16_t(bytes[at] | bytes[at + 1] << 8);
-        length = std::uint32_t(bytes[at + 2]) | std::uint32_t(bytes[at + 3]) << 8 | std::uint32_t(bytes[at + 4]) << 16 |
-                 std::uint32_t(bytes[at + 5]) << 24;
-        return length >= 6 && length <= size - at;
-    };
-    std::uint16_t id;
-    std::uint32_t length;
-    size_t at = size_t(newline - bytes) + 1;
-    if (!chunkAt(at, id, length) || id != 0x3000) // the mesh
-        return;
-    const size_t end = at + length;
-    for (at += 7; at + 6 <= size; at += length) {
-        const bool whole = chunkAt(at, id, length) && at + length <= end;
-        if (id == 0x9000 && (!whole || length < 6 + 6 * 4)) // its bounds, cut short: the engine reads past them
-            throw BuildingImportError("it cannot be read as an OGRE mesh: its bounds are cut short");
-        if (!whole)
-            break;
-        if (id != 0x9000)
-            continue;
-        float corners[6];
-        std::memcpy(corners, bytes + at + 6, sizeof corners);
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!(corners[axis] <= corners[axis + 3]))
-                throw BuildingImportError("it cannot be read as an OGRE mesh: its bounds have their minimum past their maximum");
+// Debian's engine is built with assertions, and asserts (ending the process) on mesh bounds
+// whose minimum lies past their maximum. Where the serializer reads the bounds depends on
+// how it read every chunk before them, not on the chunks' declared lengths, so a walk of
+// our own can disagree with it (fuzzing found two such files). Instead the stream it reads
+// from watches for the bounds as the serializer itself reads them: the chunk id (one
+// 16-bit read), its length (one 32-bit read), then the six corners one float at a time.
+class BoundsCheckingStream : public Ogre::MemoryDataStream {
+public:
+    BoundsCheckingStream(void* data, size_t size) : Ogre::MemoryDataStream(data, size, false, true)
+    {
+        // A .mesh starts with the header chunk's id, 0x1000, in the file's byte order.
+        const unsigned char* bytes = static_cast<const unsigned char*>(data);
+        bigEndian = size >= 2 && bytes[0] == 0x10 && bytes[1] == 0x00;
+    }
+
+    size_t read(void* buffer, size_t count) override
+    {
+        const size_t got = Ogre::MemoryDataStream::read(buffer, count);
+        watch(static_cast<const unsigned char*>(buffer), count, got);
+        return got;
+    }
+
+private:
+    static constexpr std::uint16_t boundsChunk = 0x9000;
+    enum class State { idle, boundsId, boundsLength } state = State::idle;
+    bool bigEndian = false;
+    float corners[6] = {};
+    int cornersRead = 0;
+
+    void watch(const unsigned char* bytes, size_t asked, size_t got)
+    {
+        if (state == State::boundsId && asked == 4) {
+            state = State::boundsLength;
+            cornersRead = 0;
+            return;
+        }
+        if (state == State::boundsLength && asked == 4) {
+            if (got < 4)
+                throw BuildingImportError("it cannot be read as an OGRE mesh: its bounds are cut short");
+            unsigned char value[4];
+            for (int i = 0; i < 4; ++i)
+                value[i] = bytes[bigEndian ? 3 - i : i];
+            std::memcpy(&corners[cornersRead++], value, 4);
+            if (cornersRead < 6)
+                return;
+            for (int axis = 0; axis < 3; ++axis) {
+                if (!(corners[axis] <= corners[axis + 3]))
+                    throw BuildingImportError(
+                        "it cannot be read as an OGRE mesh: its bounds have their minimum past their maximum");
+            }
+            state = State::idle;
+            return;
+        }
+        state = State::idle;
+        if (asked == 2 && got == 2) {
+            const std::uint16_t id = bigEndian ? std::uint16_t(bytes[0] << 8 | bytes[1]) : std::uint16_t(bytes[0] | bytes[1] << 8);
+            if (id == boundsChunk)
+                state = State::boundsId;
         }
     }
-}
+};
 }
 
 RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const std::string& name)
 {
-    checkMeshBounds(static_cast<const unsigned char*>(data), size);
     std::unique_ptr<MeshReadingManagers> managers;
     if (!Ogre::Root::getSingletonPtr()) {
         managers.reset(new MeshReadingManagers());
@@ -262,8 +284,7 @@ RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const 
     mesh->setIndexBufferPolicy(Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
     RawModel raw;
     try {
-        Ogre::DataStreamPtr stream(
-            new Ogre::MemoryDataStream(const_cast<void*>(data), size, false, true));
+        Ogre::DataStreamPtr stream(new BoundsCheckingStream(const_cast<void*>(data), size));
         Ogre::MeshSerializer serializer;
         serializer.importMesh(stream, mesh.get());
         raw = readOgreMesh(*mesh);
