@@ -211,6 +211,8 @@ namespace {
 // our own can disagree with it (fuzzing found two such files). Instead the stream it reads
 // from watches for the bounds as the serializer itself reads them: the chunk id (one
 // 16-bit read), its length (one 32-bit read), then the six corners one float at a time.
+// Another 16-bit 0x9000 followed by 32-bit reads is taken for bounds too; those values are
+// refused only where the engine would assert on them as bounds.
 class BoundsCheckingStream : public Ogre::MemoryDataStream {
 public:
     BoundsCheckingStream(void* data, size_t size) : Ogre::MemoryDataStream(data, size, false, true)
