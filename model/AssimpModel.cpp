@@ -9,6 +9,7 @@
 #include <cctype>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string_view>
 
 #include "model/ImportParts.h"
@@ -56,6 +57,79 @@ void checkBinaryGltfHeader(const unsigned char* head, size_t headSize, size_t fi
                                   std::to_string(fileSize) + " (cut short?)");
 }
 
+// The value of attribute `name` in the tag that starts at `tag` ('<' up to '>'); a view
+// with no data when it has none.
+std::string_view attribute(std::string_view file, size_t tag, std::string_view name)
+{
+    const size_t close = file.find('>', tag);
+    const std::string_view text = file.substr(tag, close == std::string_view::npos ? std::string_view::npos : close - tag);
+    for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1])))
+            continue;
+        size_t i = at + name.size();
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i >= text.size() || text[i] != '=')
+            continue;
+        ++i;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
+            continue;
+        const size_t end = text.find(text[i], i + 1);
+        if (end == std::string_view::npos)
+            return {};
+        return text.substr(i + 1, end - i - 1);
+    }
+    return {};
+}
+
+// A number as the reader takes it: whole digits, anything else 0; past `cap` it stops.
+std::uint64_t wholeNumber(std::string_view digits, std::uint64_t cap)
+{
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return 0;
+        value = std::min(cap + 1, value * 10 + std::uint64_t(c - '0'));
+    }
+    return value;
+}
+
+// The Collada reader makes an array of the count its element declares (none when it
+// declares none), then reads an accessor's values through a pointer to the array's first
+// value without checking either: an accessor over an empty array dereferences null (the
+// fuzz target found it), one over a short array reads past its end. Every accessor that
+// reads values must fit the array it names (the last of that id, as the reader keeps).
+void checkColladaAccessors(std::string_view file)
+{
+    const std::uint64_t cap = file.size();
+    std::map<std::string_view, std::uint64_t> arrayCount;
+    for (const char* kind : {"<float_array", "<int_array", "<bool_array", "<Name_array", "<IDREF_array", "<SIDREF_array"}) {
+        for (size_t at = file.find(kind); at != std::string_view::npos; at = file.find(kind, at + 1))
+            arrayCount[attribute(file, at, "id")] = wholeNumber(attribute(file, at, "count"), cap);
+    }
+    for (size_t at = file.find("<accessor"); at != std::string_view::npos; at = file.find("<accessor", at + 1)) {
+        const std::uint64_t count = wholeNumber(attribute(file, at, "count"), cap);
+        if (count == 0)
+            continue;
+        const std::string_view strideText = attribute(file, at, "stride");
+        const std::uint64_t stride = strideText.data() ? wholeNumber(strideText, cap) : 1;
+        const std::uint64_t offset = wholeNumber(attribute(file, at, "offset"), cap);
+        std::string_view source = attribute(file, at, "source");
+        if (!source.empty() && source[0] == '#')
+            source.remove_prefix(1);
+        const auto array = arrayCount.find(source);
+        const std::uint64_t holds = array == arrayCount.end() ? 0 : array->second;
+        const unsigned __int128 needs =
+            offset + (unsigned __int128)(count - 1) * stride + std::max<std::uint64_t>(stride, 1);
+        if (needs > holds)
+            throw BuildingImportError("it cannot be read: an accessor reads " + std::to_string(count) + " of stride " +
+                                      std::to_string(stride) + " from '" + std::string(source) +
+                                      "', an array that declares " + std::to_string(holds) + " values");
+    }
+}
+
 // Collada's readers make room for an array at the count its element declares; each value
 // takes at least two characters of the file, so a count past the file's size is refused.
 void checkColladaCounts(const char* text, size_t size)
@@ -79,6 +153,7 @@ void checkColladaCounts(const char* text, size_t size)
             }
         }
     }
+    checkColladaAccessors(file);
 }
 
 RawModel collect(const aiScene* scene, const Assimp::Importer& importer, const std::string& extension)

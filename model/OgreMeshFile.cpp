@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "model/ImportParts.h"
 
@@ -125,6 +126,16 @@ void readVertices(const Ogre::VertexData& vertices, RawModel& raw, bool facade)
         read(uv1, [&](const float* f) { g.facadeCoordinates.emplace_back(f[0], f[1]); });
 }
 
+// The serializer copies the file's value into the operation type as it is: it is compared
+// as a number, an enum outside its range being undefined to load.
+bool isTriangleList(const Ogre::SubMesh& sub)
+{
+    std::underlying_type_t<Ogre::RenderOperation::OperationType> value;
+    static_assert(sizeof value == sizeof sub.operationType);
+    std::memcpy(&value, &sub.operationType, sizeof value);
+    return value == Ogre::RenderOperation::OT_TRIANGLE_LIST;
+}
+
 // The serializer copies the file's byte into the flag as it is; any byte but 0 means true.
 bool usesSharedVertices(const Ogre::SubMesh& sub)
 {
@@ -169,7 +180,7 @@ RawModel readOgreMesh(const Ogre::Mesh& mesh)
     size_t sharedBase = 0;
     bool sharedRead = false;
     for (const Ogre::SubMesh* sub : mesh.getSubMeshes()) {
-        if (sub->operationType != Ogre::RenderOperation::OT_TRIANGLE_LIST || !sub->indexData)
+        if (!isTriangleList(*sub) || !sub->indexData)
             continue;
         const Ogre::VertexData* vertices = usesSharedVertices(*sub) ? mesh.sharedVertexData : sub->vertexData;
         if (!vertices)
@@ -205,49 +216,108 @@ void discard(Ogre::MeshPtr& mesh)
 }
 
 namespace {
-// The engine asserts (and so ends the process) on bounds whose minimum lies past their
-// maximum: the mesh's top-level chunks are walked for its bounds and those are checked
-// first. A chunk is a 16-bit id and a 32-bit length that counts its 6-byte header.
-void checkMeshBounds(const unsigned char* bytes, size_t size)
-{
-    const unsigned char* newline = static_cast<const unsigned char*>(std::memchr(bytes, '\n', std::min<size_t>(size, 64)));
-    if (size < 2 || bytes[0] != 0x00 || bytes[1] != 0x10 || !newline)
-        return;
-    auto chunkAt = [&](size_t at, std::uint16_t& id, std::uint32_t& length) {
-        if (at + 6 > size)
-            return false;
-        id = std::uint16_t(bytes[at] | bytes[at + 1] << 8);
-        length = std::uint32_t(bytes[at + 2]) | std::uint32_t(bytes[at + 3]) << 8 | std::uint32_t(bytes[at + 4]) << 16 |
-                 std::uint32_t(bytes[at + 5]) << 24;
-        return length >= 6 && length <= size - at;
-    };
-    std::uint16_t id;
-    std::uint32_t length;
-    size_t at = size_t(newline - bytes) + 1;
-    if (!chunkAt(at, id, length) || id != 0x3000) // the mesh
-        return;
-    const size_t end = at + length;
-    for (at += 7; at + 6 <= size; at += length) {
-        const bool whole = chunkAt(at, id, length) && at + length <= end;
-        if (id == 0x9000 && (!whole || length < 6 + 6 * 4)) // its bounds, cut short: the engine reads past them
-            throw BuildingImportError("it cannot be read as an OGRE mesh: its bounds are cut short");
-        if (!whole)
-            break;
-        if (id != 0x9000)
-            continue;
-        float corners[6];
-        std::memcpy(corners, bytes + at + 6, sizeof corners);
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!(corners[axis] <= corners[axis + 3]))
-                throw BuildingImportError("it cannot be read as an OGRE mesh: its bounds have their minimum past their maximum");
+// Debian's engine is built with assertions, and its serializer reaches them on a broken
+// file: bounds whose minimum lies past their maximum, a skip or seek past the end of the
+// stream. Where it reads what depends on how it read every chunk before, not on the
+// chunks' declared lengths, so a walk of our own can disagree with it (fuzzing found such
+// files). Instead the stream it reads from refuses those as the serializer itself meets
+// them. A chunk starts with its id (one 16-bit read) and its length (one 32-bit read);
+// the bounds are six floats read one at a time, a vertex element's type the second of
+// its five 16-bit fields (an undefined enum value for our code to load otherwise). Another
+// 16-bit value equal to such an id, followed by the same reads, is watched the same way;
+// its values are refused only where they would end the process or be undefined.
+class CheckingMeshStream : public Ogre::MemoryDataStream {
+public:
+    CheckingMeshStream(void* data, size_t size) : Ogre::MemoryDataStream(data, size, false, true)
+    {
+        // A .mesh starts with the header chunk's id, 0x1000, in the file's byte order.
+        const unsigned char* bytes = static_cast<const unsigned char*>(data);
+        bigEndian = size >= 2 && bytes[0] == 0x10 && bytes[1] == 0x00;
+    }
+
+    size_t read(void* buffer, size_t count) override
+    {
+        const size_t got = Ogre::MemoryDataStream::read(buffer, count);
+        watch(static_cast<const unsigned char*>(buffer), count, got);
+        return got;
+    }
+    void skip(long count) override
+    {
+        const long long to = (long long)tell() + count;
+        if (to < 0 || (unsigned long long)to > size())
+            throw BuildingImportError("it cannot be read as an OGRE mesh: a chunk reaches past the end of the file");
+        state = State::idle;
+        Ogre::MemoryDataStream::skip(count);
+    }
+    void seek(size_t position) override
+    {
+        if (position > size())
+            throw BuildingImportError("it cannot be read as an OGRE mesh: a chunk reaches past the end of the file");
+        state = State::idle;
+        Ogre::MemoryDataStream::seek(position);
+    }
+
+private:
+    static constexpr std::uint16_t boundsChunk = 0x9000;
+    static constexpr std::uint16_t vertexElementChunk = 0x5110;
+    enum class State { idle, id, fields } state = State::idle;
+    std::uint16_t chunk = 0;
+    bool bigEndian = false;
+    float corners[6] = {};
+    int fieldsRead = 0;
+
+    std::uint32_t value(const unsigned char* bytes, size_t size) const
+    {
+        std::uint32_t v = 0;
+        for (size_t i = 0; i < size; ++i)
+            v |= std::uint32_t(bytes[i]) << 8 * (bigEndian ? size - 1 - i : i);
+        return v;
+    }
+
+    void watch(const unsigned char* bytes, size_t asked, size_t got)
+    {
+        if (state == State::id && asked == 4) { // the chunk's length
+            state = State::fields;
+            fieldsRead = 0;
+            return;
+        }
+        if (state == State::fields && chunk == boundsChunk && asked == 4) {
+            if (got < 4)
+                throw BuildingImportError("it cannot be read as an OGRE mesh: its bounds are cut short");
+            const std::uint32_t bits = value(bytes, 4);
+            std::memcpy(&corners[fieldsRead++], &bits, 4);
+            if (fieldsRead < 6)
+                return;
+            for (int axis = 0; axis < 3; ++axis) {
+                if (!(corners[axis] <= corners[axis + 3]))
+                    throw BuildingImportError(
+                        "it cannot be read as an OGRE mesh: its bounds have their minimum past their maximum");
+            }
+            state = State::idle;
+            return;
+        }
+        if (state == State::fields && chunk == vertexElementChunk && asked == 2 && got == 2) {
+            if (++fieldsRead < 2) // its source
+                return;
+            const std::uint32_t type = value(bytes, 2);
+            if (type > Ogre::VET_USHORT4_NORM)
+                throw BuildingImportError("it cannot be read as an OGRE mesh: a vertex element has type " +
+                                          std::to_string(type) + ", which the engine does not know");
+            state = State::idle;
+            return;
+        }
+        state = State::idle;
+        if (asked == 2 && got == 2) {
+            chunk = std::uint16_t(value(bytes, 2));
+            if (chunk == boundsChunk || chunk == vertexElementChunk)
+                state = State::id;
         }
     }
-}
+};
 }
 
 RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const std::string& name)
 {
-    checkMeshBounds(static_cast<const unsigned char*>(data), size);
     std::unique_ptr<MeshReadingManagers> managers;
     if (!Ogre::Root::getSingletonPtr()) {
         managers.reset(new MeshReadingManagers());
@@ -262,8 +332,7 @@ RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const 
     mesh->setIndexBufferPolicy(Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
     RawModel raw;
     try {
-        Ogre::DataStreamPtr stream(
-            new Ogre::MemoryDataStream(const_cast<void*>(data), size, false, true));
+        Ogre::DataStreamPtr stream(new CheckingMeshStream(const_cast<void*>(data), size));
         Ogre::MeshSerializer serializer;
         serializer.importMesh(stream, mesh.get());
         raw = readOgreMesh(*mesh);

@@ -36,6 +36,10 @@ for format in glb2:1:glb gltf2:2:gltf collada:3:dae fbx:4:fbx; do
   printf "\\x0$byte" > "$out/building.$extension.seed"
   cat "$work/building.$extension" >> "$out/building.$extension.seed"
 done
+# Debian's library cannot read back the binary FBX it writes ("block offset is out of
+# range"), so that seed stops in the tokenizer: an ASCII FBX reaches the reader's body.
+assimp export "$work/building.obj" "$work/building.ascii.fbx" -ffbxa >/dev/null
+printf '\x04' > "$out/building.ascii.fbx.seed"; cat "$work/building.ascii.fbx" >> "$out/building.ascii.fbx.seed"
 # From memory a .gltf cannot reach a .bin beside it: its buffer goes inline.
 python3 - "$work" "$out/building.gltf.seed" <<'PY'
 import base64, json, os, sys

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "BuildingFiles.h"
@@ -79,6 +80,12 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
     exportGeometry(lBuildingGeometry(), d / "good.glb", "glb2");
     const std::string glb = readFile(d / "good.glb");
     ASSERT_GT(glb.size(), 100u);
+    exportGeometry(lBuildingGeometry(), d / "good.dae", "collada");
+    const std::string dae = readFile(d / "good.dae");
+    // The same file with its positions array declaring 3 values for its 72 positions.
+    std::smatch positionCount;
+    ASSERT_TRUE(std::regex_search(dae, positionCount, std::regex(R"((positions-array" count=")\d+)")));
+    const std::string shortDae = positionCount.prefix().str() + positionCount[1].str() + "3" + positionCount.suffix().str();
 
     struct Case {
         const char* what;
@@ -106,6 +113,9 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
          [](const fs::path& p) { writeFile(p, triangleGltf(INFINITY, 2, 3)); }, "not a finite number"},
         {"index past the vertices", "index.gltf",
          [](const fs::path& p) { writeFile(p, triangleGltf(0, 4000000000u, 3)); }, "cannot be read"},
+        {"Collada accessor reading past its array", "short.dae",
+         [&](const fs::path& p) { writeFile(p, shortDae); },
+         "an array that declares 3 values"},
         {"absurd index count", "count.gltf",
          [](const fs::path& p) { writeFile(p, triangleGltf(0, 2, 2000000000)); }, "cannot be read"},
         {"format it does not read", "notes.txt", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
