@@ -150,8 +150,11 @@ def draw_report_chart(run, figures, intervals, path):
         draw_lines(next(panels), panel, intervals)
     if bars:
         draw_bars(next(panels), bars, intervals)
-    rounds = "/".join(map(str, sorted({phase.rounds for phase in run.phases})))
-    figure.suptitle(f"Vantorel Demo benchmark: {len(run.phases)} phases, {rounds} round(s)")
+    if run.paired:
+        how = f"{len(run.blocks)} blocks, paired side by side"
+    else:
+        how = "/".join(map(str, sorted({phase.rounds for phase in run.phases}))) + " round(s)"
+    figure.suptitle(f"Vantorel Demo benchmark: {len(run.phases)} phases, {how}")
     figure.tight_layout()
     figure.savefig(path, dpi=80)
     plt.close(figure)
