@@ -223,14 +223,13 @@ RawModel readAssimpModel(const void* data, size_t size, const std::string& exten
     return collect(scene, importer, extension);
 }
 
-RawModel readAssimpFile(const std::string& path)
+RawModel readAssimpFile(const std::string& path, const std::string& extension)
 {
     Assimp::Importer importer;
-    std::string extension = path.substr(path.find_last_of('.') + 1);
-    for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!importer.IsExtensionSupported("." + extension))
-        throw BuildingImportError("'." + extension + "' is not a format it reads (.mesh, .gltf, .glb, .obj, .fbx, .dae)");
+        throw BuildingImportError((extension.empty() ? std::string("it has no extension to tell its format by")
+                                                     : "'." + extension + "' is not a format it reads") +
+                                  " (.mesh, .gltf, .glb, .obj, .fbx, .dae)");
     if (extension == "glb") {
         unsigned char head[20] = {};
         std::ifstream file(path, std::ios::binary);

@@ -146,7 +146,7 @@ ImportedBuilding importBuilding(const std::string& path)
         const std::vector<char> bytes = readWholeFile(path);
         return finish(readOgreMeshFile(bytes.data(), bytes.size(), path), path);
     }
-    return finish(readAssimpFile(path), path);
+    return finish(readAssimpFile(path, extension), path);
 }
 
 ImportedBuilding importBuildingFromMemory(const void* data, size_t size, const std::string& extension,

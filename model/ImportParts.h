@@ -22,7 +22,8 @@ struct RawModel {
 void dropPartialTextureCoordinates(BuildingGeometry& geometry, bool complete);
 
 RawModel readAssimpModel(const void* data, size_t size, const std::string& extension);
-RawModel readAssimpFile(const std::string& path);
+// extension: the path's, in lower case, without its dot.
+RawModel readAssimpFile(const std::string& path, const std::string& extension);
 // An OGRE .mesh through the engine's own serializer.
 RawModel readOgreMeshFile(const void* data, size_t size, const std::string& name);
 // Every triangle list of a loaded mesh; throws BuildingImportError for what it cannot read.

@@ -120,6 +120,8 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
          [](const fs::path& p) { writeFile(p, triangleGltf(0, 2, 2000000000)); }, "cannot be read"},
         {"format it does not read", "notes.txt", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
          "not a format it reads"},
+        {"no extension", "house", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
+         "no extension to tell its format by"},
     };
     std::vector<std::string> paths;
     for (const Case& c : cases) {
