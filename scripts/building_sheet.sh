@@ -19,12 +19,6 @@ tiles="$(mktemp -d)"
 on_exit 'rm -rf "$tiles"'
 (cd "$build/run" && on_a_display ./render_building "$file" "$tiles") >/dev/null
 
-arguments=()
-for tile in "$tiles"/[0-9][0-9]_*.png; do
-  name="$(basename "$tile" .png)"
-  arguments+=(-label "${name#*_}" "$tile")
-done
-montage -background '#202226' -fill '#e8e8e8' -font DejaVu-Sans -pointsize 14 \
-  -title "Vantorel Demo: $(basename "$file") with the fully textured rooms and the extended materials" \
-  "${arguments[@]}" -tile 3x -geometry 400x300+6+6 "$output"
+labelled_tile_sheet "Vantorel Demo: $(basename "$file") with the fully textured rooms and the extended materials" \
+  "$tiles" "$output"
 echo "$output"

@@ -15,13 +15,6 @@ on_exit 'rm -rf "$tiles"'
 
 (cd "$build/run" && on_a_display ./render_pictures extended "$tiles")
 
-arguments=()
-for tile in "$tiles"/[0-9][0-9]_*.png; do
-  name="$(basename "$tile" .png)"
-  arguments+=(-label "${name#*_}" "$tile")
-done
-
-montage -background '#202226' -fill '#e8e8e8' -font DejaVu-Sans -pointsize 14 \
-  -title "Vantorel Demo: the fully textured rooms and the extended materials" \
-  "${arguments[@]}" -tile 3x -geometry 400x300+6+6 "$root/docs/extended.png"
+labelled_tile_sheet "Vantorel Demo: the fully textured rooms and the extended materials" "$tiles" \
+  "$root/docs/extended.png"
 echo "$root/docs/extended.png"
