@@ -23,8 +23,6 @@ import vantorel_driver as driver  # noqa: E402
 
 PROGRAM_FILES = ("Blocks.csv", "Frames.csv", "Application.log")
 POLL_SECONDS = 0.25
-# The program lets its first frames settle before the first block.
-PROGRAM_SETTLE_SECONDS = 3.0
 # Start-up of a program run (dialog, window, shaders, settle), for the estimates.
 START_UP_SECONDS = 20.0
 STOP_GRACE_SECONDS = 60.0
@@ -186,7 +184,9 @@ def estimate_line(rule, measured, options, seconds_per_block):
     command = f"bash scripts/benchmark.sh --phases {options.phases_text}" + \
         "".join(" " + shlex.quote(argument) for argument in options.extended) + f" {what}"
     if None in asked:
-        return f"{rule.describe()}: {command} (how long cannot be told: a ratio sits on its goal)"
+        why = "a ratio sits on its goal" if rule.mode == stopping.SETTLED else \
+            "no number of pairs would bring a ratio there at the spread seen"
+        return f"{rule.describe()}: {command} (how long cannot be told: {why})"
     # A new run measures every ratio again from its first pair, in whole turns (A B, B A).
     total = 0
     for (paired, _), more in zip(measured.values(), asked):

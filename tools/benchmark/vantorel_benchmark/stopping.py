@@ -61,26 +61,25 @@ class Decision:
     open_rows: list = field(default_factory=list)  # ratios that still need blocks
     blocks_asked: int = None  # for every open ratio at the spread seen; None when unknown
     blocks_fit: int = 0  # in the time left
-    unknown_rows: list = field(default_factory=list)  # ratios whose estimate cannot be told
 
 
 def decide(measured, rule, seconds_left, seconds_per_block):
     """measured: {ratio row: (PairedRatio, goal)}. A pair takes two blocks; the time is up
     when the next pair would not fit."""
     blocks_fit = max(0, math.floor(seconds_left / seconds_per_block)) if seconds_per_block > 0 else 0
-    open_rows, asked, unknown = [], 0, []
+    open_rows, asked, unknown = [], 0, False
     for row, (paired, goal) in sorted(measured.items()):
         more = pairs_asked(paired, goal, rule)
         if more == 0:
             continue
         open_rows.append(row)
         if more is None:
-            unknown.append(row)
+            unknown = True
         else:
             asked += 2 * more
     blocks_asked = None if unknown else asked
     if not open_rows:
-        return Decision(True, MET, [], 0, blocks_fit, [])
+        return Decision(True, MET, [], 0, blocks_fit)
     if blocks_fit < 2:
-        return Decision(True, TIME, open_rows, blocks_asked, blocks_fit, unknown)
-    return Decision(False, "", open_rows, blocks_asked, blocks_fit, unknown)
+        return Decision(True, TIME, open_rows, blocks_asked, blocks_fit)
+    return Decision(False, "", open_rows, blocks_asked, blocks_fit)
