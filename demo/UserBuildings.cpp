@@ -9,11 +9,19 @@
 
 std::vector<ImportedBuilding> importUserBuildings(const std::vector<std::string>& paths, std::ostream& errors)
 {
+    if (paths.empty())
+        return {};
+    return importUserBuildings(paths, errors, importLimitsFromEnvironment(errors));
+}
+
+std::vector<ImportedBuilding> importUserBuildings(const std::vector<std::string>& paths, std::ostream& errors,
+                                                  const ImportLimits& limits)
+{
     std::vector<ImportedBuilding> buildings;
     for (const std::string& path : paths) {
         const auto start = std::chrono::steady_clock::now();
         try {
-            buildings.push_back(importBuilding(path));
+            buildings.push_back(importBuildingInChild(path, limits));
         } catch (const BuildingImportError& error) {
             errors << "VantorelDemo: --mesh '" << path << "' left out: " << error.what() << std::endl;
             continue;

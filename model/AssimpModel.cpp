@@ -4,15 +4,14 @@
 #include <assimp/scene.h>
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <cctype>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <string_view>
 
+#include "model/CheckedFile.h"
 #include "model/ImportParts.h"
+#include "model/ModelFormats.h"
 
 namespace {
 // Normals a file lacks are made by our own code: the reader's smoothing takes 45 s on
@@ -22,11 +21,11 @@ const unsigned int steps =
 
 // glTF is in metres by definition; Collada's unit is applied by the reader itself; FBX
 // says its unit in centimetres.
-float metresPerUnit(const aiScene& scene, const std::string& extension)
+float metresPerUnit(const aiScene& scene, ModelFormat format)
 {
-    if (extension == "gltf" || extension == "glb" || extension == "dae")
+    if (format == ModelFormat::gltf || format == ModelFormat::binaryGltf || format == ModelFormat::collada)
         return 1.0f;
-    if (extension == "fbx" && scene.mMetaData) {
+    if (format == ModelFormat::fbx && scene.mMetaData) {
         double centimetres = 0;
         float single = 0;
         if (scene.mMetaData->Get("UnitScaleFactor", centimetres) && centimetres > 0)
@@ -49,12 +48,33 @@ void checkBinaryGltfHeader(const unsigned char* head, size_t headSize, size_t fi
 {
     if (headSize < 20 || std::memcmp(head, "glTF", 4) != 0)
         return;
+    // The library's glTF 1.0 reader ends the process on some files with its assertions.
+    if (little32(head + 4) != 2)
+        throw BuildingImportError("it is binary glTF of version " + std::to_string(little32(head + 4)) +
+                                  "; only glTF 2.0 is read");
     const std::uint64_t length = little32(head + 8);
     const std::uint64_t firstChunk = little32(head + 12);
     if (length > fileSize || firstChunk + 20 > fileSize)
         throw BuildingImportError("it cannot be read: its binary glTF header declares " +
                                   std::to_string(std::max(length, firstChunk + 20)) + " bytes, the file holds " +
                                   std::to_string(fileSize) + " (cut short?)");
+}
+
+// glTF 2.0 says so in its asset; a file that does not would go to the library's glTF 1.0
+// reader, which ends the process on some files with its assertions.
+void checkGltfVersion(std::string_view file)
+{
+    const size_t asset = file.find("\"asset\"");
+    const size_t key = asset == std::string_view::npos ? asset : file.find("\"version\"", asset);
+    size_t at = key == std::string_view::npos ? key : file.find_first_not_of(" \t\r\n", key + 9);
+    if (at != std::string_view::npos && file[at] == ':')
+        at = file.find_first_not_of(" \t\r\n", at + 1);
+    if (at == std::string_view::npos || file[at] != '"')
+        throw BuildingImportError("it declares no glTF version (glTF 1.0?); only glTF 2.0 is read");
+    const size_t end = file.find('"', at + 1);
+    const std::string_view version = file.substr(at + 1, end == std::string_view::npos ? 0 : end - at - 1);
+    if (version.substr(0, 2) != "2.")
+        throw BuildingImportError("it is glTF " + std::string(version.substr(0, 16)) + "; only glTF 2.0 is read");
 }
 
 // The value of attribute `name` in the tag that starts at `tag` ('<' up to '>'); a view
@@ -156,7 +176,7 @@ void checkColladaCounts(const char* text, size_t size)
     checkColladaAccessors(file);
 }
 
-RawModel collect(const aiScene* scene, const Assimp::Importer& importer, const std::string& extension)
+RawModel collect(const aiScene* scene, const Assimp::Importer& importer, ModelFormat format)
 {
     if (!scene)
         throw BuildingImportError(std::string("it cannot be read: ") + importer.GetErrorString());
@@ -207,40 +227,25 @@ RawModel collect(const aiScene* scene, const Assimp::Importer& importer, const s
         }
     }
     dropPartialTextureCoordinates(g, everyMeshHasFirstSet);
-    raw.metresPerUnit = metresPerUnit(*scene, extension);
+    raw.metresPerUnit = metresPerUnit(*scene, format);
     return raw;
 }
 }
 
-RawModel readAssimpModel(const void* data, size_t size, const std::string& extension)
+RawModel readAssimpFile(const CheckedFile& file, ModelFormat format)
 {
-    Assimp::Importer importer;
-    if (extension == "glb")
-        checkBinaryGltfHeader(static_cast<const unsigned char*>(data), size, size);
-    if (extension == "dae")
-        checkColladaCounts(static_cast<const char*>(data), size);
-    const aiScene* scene = importer.ReadFileFromMemory(data, size, steps, extension.c_str());
-    return collect(scene, importer, extension);
-}
-
-RawModel readAssimpFile(const std::string& path, const std::string& extension)
-{
-    Assimp::Importer importer;
-    if (!importer.IsExtensionSupported("." + extension))
-        throw BuildingImportError((extension.empty() ? std::string("it has no extension to tell its format by")
-                                                     : "'." + extension + "' is not a format it reads") +
-                                  " (.mesh, .gltf, .glb, .obj, .fbx, .dae)");
-    if (extension == "glb") {
-        unsigned char head[20] = {};
-        std::ifstream file(path, std::ios::binary);
-        file.read(reinterpret_cast<char*>(head), sizeof head);
-        checkBinaryGltfHeader(head, size_t(file.gcount()), size_t(std::filesystem::file_size(path)));
-    }
-    if (extension == "dae") {
-        std::ifstream file(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The checks that stand before the library's reader of each format.
+    if (format == ModelFormat::binaryGltf) {
+        const std::vector<char> head = readCheckedFile(file, 20);
+        checkBinaryGltfHeader(reinterpret_cast<const unsigned char*>(head.data()), head.size(), size_t(file.size));
+    } else if (format == ModelFormat::gltf) {
+        const std::vector<char> text = readCheckedFile(file);
+        checkGltfVersion(std::string_view(text.data(), text.size()));
+    } else if (format == ModelFormat::collada) {
+        const std::vector<char> text = readCheckedFile(file);
         checkColladaCounts(text.data(), text.size());
     }
-    const aiScene* scene = importer.ReadFile(path, steps);
-    return collect(scene, importer, extension);
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(file.path, steps);
+    return collect(scene, importer, format);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -21,16 +20,6 @@ const float footprint = 1.0f;
 const float gridCell = 2.0f;
 // As the program's own meshes are orbited: about 2.2 times the bounding sphere.
 const float orbitPerRadius = 2.2f;
-
-std::string lowerExtension(const std::string& path)
-{
-    std::string extension = std::filesystem::path(path).extension().string();
-    if (!extension.empty())
-        extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension;
-}
 
 void checkGeometry(const BuildingGeometry& geometry)
 {
@@ -116,13 +105,6 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
     return building;
 }
 
-std::vector<char> readWholeFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw BuildingImportError("it cannot be opened");
-    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 }
 
 void dropPartialTextureCoordinates(BuildingGeometry& geometry, bool complete)
@@ -133,28 +115,11 @@ void dropPartialTextureCoordinates(BuildingGeometry& geometry, bool complete)
 
 ImportedBuilding importBuilding(const std::string& path)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
-        throw BuildingImportError("there is no such file");
-    if (std::filesystem::is_directory(status))
-        throw BuildingImportError("it is a directory, not a file");
-    if (std::filesystem::file_size(path, error) == 0)
-        throw BuildingImportError("the file is empty");
-    const std::string extension = lowerExtension(path);
-    if (extension == "mesh") {
-        const std::vector<char> bytes = readWholeFile(path);
+    const CheckedFile file = checkModelFile(path);
+    const ModelFormat format = modelFormatOf(path);
+    if (format == ModelFormat::ogreMesh) {
+        const std::vector<char> bytes = readCheckedFile(file);
         return finish(readOgreMeshFile(bytes.data(), bytes.size(), path), path);
     }
-    return finish(readAssimpFile(path, extension), path);
-}
-
-ImportedBuilding importBuildingFromMemory(const void* data, size_t size, const std::string& extension,
-                                         const std::string& name)
-{
-    if (size == 0)
-        throw BuildingImportError("the file is empty");
-    if (extension == "mesh")
-        return finish(readOgreMeshFile(data, size, name), name);
-    return finish(readAssimpModel(data, size, extension), name);
+    return finish(readAssimpFile(file, format), path);
 }

@@ -50,8 +50,5 @@ public:
 inline const Ogre::Vector3 defaultRoomFrequencies(2.99f, 7.99f, 2.99f);
 
 // Reads an OGRE .mesh, or glTF 2.0, OBJ, FBX or Collada through the Open Asset Import
-// Library. Throws BuildingImportError.
+// Library, in this process. Throws BuildingImportError.
 ImportedBuilding importBuilding(const std::string& path);
-// The same from bytes in memory; extension ("glb", "obj", "mesh" ...) says the format.
-ImportedBuilding importBuildingFromMemory(const void* data, size_t size, const std::string& extension,
-                                         const std::string& name);

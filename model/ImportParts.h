@@ -3,6 +3,8 @@
 #include <string>
 
 #include "model/BuildingModel.h"
+#include "model/CheckedFile.h"
+#include "model/ModelFormats.h"
 
 namespace Ogre {
 class Mesh;
@@ -21,9 +23,8 @@ struct RawModel {
 // in set 0 too, so vertices that differ only there stay apart in any exporter.
 void dropPartialTextureCoordinates(BuildingGeometry& geometry, bool complete);
 
-RawModel readAssimpModel(const void* data, size_t size, const std::string& extension);
-// extension: the path's, in lower case, without its dot.
-RawModel readAssimpFile(const std::string& path, const std::string& extension);
+// glTF 2.0, OBJ, FBX or Collada through the Open Asset Import Library.
+RawModel readAssimpFile(const CheckedFile& file, ModelFormat format);
 // An OGRE .mesh through the engine's own serializer.
 RawModel readOgreMeshFile(const void* data, size_t size, const std::string& name);
 // Every triangle list of a loaded mesh; throws BuildingImportError for what it cannot read.

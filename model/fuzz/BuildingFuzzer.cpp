@@ -1,19 +1,67 @@
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "model/BuildingModel.h"
+#include "model/ImportInChild.h"
 
-// libFuzzer over the building import: the first byte picks the format, the rest is the
-// file. Any result is fine but a crash, a leak or undefined behaviour.
+namespace {
+// Whose fault a refusal is: a stop in our own code is a finding; the library's and the
+// engine's stops, and the limits, are refusals as the program gives them.
+bool ourOwnFault(const std::string& cause)
+{
+    return cause.rfind("the import stopped on it", 0) == 0 || cause.rfind("the import ended without an answer", 0) == 0;
+}
+
+const std::filesystem::path& directory()
+{
+    static const std::filesystem::path path = [] {
+        std::filesystem::path p = std::filesystem::temp_directory_path() / ("building-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    return path;
+}
+}
+
+// libFuzzer over the building import as --mesh reads a file: the first byte picks the
+// format, the rest is written to a file of that extension and read in a child process
+// held to limits, as the program does. What the child reads without stopping is read once
+// more in this process, so our own code is traced for coverage and by the sanitizers.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const char* const formats[] = {"obj", "glb", "gltf", "dae", "fbx", "mesh"};
     if (size < 1)
         return 0;
     const std::string format = formats[data[0] % (sizeof formats / sizeof formats[0])];
+    const std::string path = (directory() / ("fuzz." + format)).string();
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
+    }
+    ImportLimits limits;
+    limits.seconds = 20;
+    limits.megabytes = 2048;
     try {
-        importBuildingFromMemory(data + 1, size - 1, format, "fuzz." + format);
+        importBuildingInChild(path, limits);
+    } catch (const BuildingImportError& error) {
+        const std::string cause = error.what();
+        if (ourOwnFault(cause)) {
+            std::fprintf(stderr, "the import's own code stopped: %s\n", cause.c_str());
+            std::abort();
+        }
+        const bool stoppedOrLimited = cause.find("stopped on it") != std::string::npos ||
+                                      cause.rfind("it took longer", 0) == 0 || cause.rfind("it needed more", 0) == 0;
+        if (stoppedOrLimited)
+            return 0;
+    }
+    try {
+        importBuilding(path);
     } catch (const BuildingImportError&) {
     }
     return 0;

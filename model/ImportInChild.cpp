@@ -1,0 +1,352 @@
+#include "model/ImportInChild.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <new>
+#include <ostream>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTOREL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTOREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// The child's exit statuses besides 0: a signal met in the import library or in the
+// engine's mesh reader, as base + signal number; the memory limit met by an allocation.
+const int libraryStopped = 64;
+const int engineStopped = 96;
+const int outOfMemory = 63;
+const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+enum class Reply : std::uint8_t { building, refused };
+
+double limitFrom(const char* name, double fallback, std::ostream& errors)
+{
+    const char* text = std::getenv(name);
+    if (!text)
+        return fallback;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end != text && *end == 0 && value > 0 && value < 1e9)
+        return value;
+    errors << "VantorelDemo: " << name << "='" << text << "' is not a positive number; " << fallback << " it is"
+           << std::endl;
+    return fallback;
+}
+
+std::string signalName(int signal)
+{
+    const char* abbreviation = sigabbrev_np(signal);
+    return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// --- the child ---
+
+bool inObject(void* address, const char* name)
+{
+    Dl_info info{};
+    return dladdr(address, &info) && info.dli_fname && std::strstr(info.dli_fname, name);
+}
+
+// Whose code the signal came from, told by the exit status: the parent cannot walk the
+// child's stack.
+void onFatalSignal(int signal)
+{
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    for (int i = 0; i < count; ++i) {
+        if (inObject(frames[i], "libassimp"))
+            _exit(libraryStopped + signal);
+        if (inObject(frames[i], "libOgreMain"))
+            _exit(engineStopped + signal);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void onAllocationFailure()
+{
+    _exit(outOfMemory);
+}
+
+void holdChild(const ImportLimits& limits)
+{
+    void* warm[1];
+    backtrace(warm, 1); // loads the unwinder now, not in the signal handler
+    for (int signal : fatalSignals)
+        std::signal(signal, onFatalSignal);
+    std::signal(SIGPIPE, SIG_DFL);
+    std::set_new_handler(onAllocationFailure);
+#ifndef VANTOREL_ADDRESS_SANITIZER
+    // AddressSanitizer reserves terabytes of address space: there only the parent's watch holds.
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t bytes = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(limits.megabytes * 1048576.0);
+    const struct rlimit limit = {bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+#else
+    (void)limits;
+#endif
+}
+
+bool writeAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t done = ::write(fd, bytes, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        bytes += done;
+        size -= size_t(done);
+    }
+    return true;
+}
+
+template <typename T>
+bool writeVector(int fd, const std::vector<T>& values)
+{
+    const std::uint64_t count = values.size();
+    return writeAll(fd, &count, sizeof count) && writeAll(fd, values.data(), values.size() * sizeof(T));
+}
+
+bool writeBuilding(int fd, const ImportedBuilding& b)
+{
+    const Reply reply = Reply::building;
+    const std::uint8_t rooms = std::uint8_t(b.rooms);
+    const float placing[] = {b.boundsMin.x, b.boundsMin.y, b.boundsMin.z, b.boundsMax.x, b.boundsMax.y, b.boundsMax.z,
+                             b.orbitTarget.x, b.orbitTarget.y, b.orbitTarget.z, b.orbitRadius};
+    const BuildingGeometry& g = b.geometry;
+    return writeAll(fd, &reply, 1) && writeVector(fd, std::vector<char>(b.path.begin(), b.path.end())) &&
+           writeVector(fd, std::vector<char>(b.fileName.begin(), b.fileName.end())) &&
+           writeVector(fd, std::vector<char>(b.roomsText.begin(), b.roomsText.end())) && writeAll(fd, &rooms, 1) &&
+           writeAll(fd, placing, sizeof placing) && writeVector(fd, g.positions) && writeVector(fd, g.normals) &&
+           writeVector(fd, g.textureCoordinates) && writeVector(fd, g.facadeCoordinates) && writeVector(fd, g.indices);
+}
+
+bool writeRefusal(int fd, const std::string& cause)
+{
+    const Reply reply = Reply::refused;
+    return writeAll(fd, &reply, 1) && writeVector(fd, std::vector<char>(cause.begin(), cause.end()));
+}
+
+[[noreturn]] void runChild(int fd, const std::string& path, const ImportLimits& limits)
+{
+    holdChild(limits);
+    bool written = false;
+    try {
+        const ImportedBuilding building = importBuilding(path);
+        written = writeBuilding(fd, building);
+    } catch (const BuildingImportError& error) {
+        written = writeRefusal(fd, error.what());
+    } catch (const std::bad_alloc&) {
+        _exit(outOfMemory);
+    } catch (const std::exception& error) {
+        written = writeRefusal(fd, std::string("it cannot be read (") + error.what() + ")");
+    }
+    // No destructors, no exit handlers: they belong to the parent.
+    _exit(written ? 0 : 1);
+}
+
+// --- the parent ---
+
+class ChildReader {
+public:
+    ChildReader(pid_t child, int fd, const ImportLimits& limits)
+        : child(child), fd(fd), limits(limits), deadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds)))
+    {
+    }
+    ~ChildReader()
+    {
+        ::close(fd);
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+
+    void read(void* data, size_t size)
+    {
+        char* bytes = static_cast<char*>(data);
+        while (size > 0) {
+            watch();
+            pollfd ready = {fd, POLLIN, 0};
+            if (::poll(&ready, 1, 10) <= 0)
+                continue;
+            const ssize_t got = ::read(fd, bytes, size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw BuildingImportError(howTheChildEnded());
+            bytes += got;
+            size -= size_t(got);
+        }
+    }
+
+    template <typename T>
+    std::vector<T> readVector(size_t most)
+    {
+        std::uint64_t count = 0;
+        read(&count, sizeof count);
+        if (count > most)
+            throw BuildingImportError("its import sent " + std::to_string(count) + " values, more than expected");
+        std::vector<T> values(static_cast<size_t>(count));
+        read(values.data(), values.size() * sizeof(T));
+        return values;
+    }
+
+    std::string readText()
+    {
+        const std::vector<char> text = this->readVector<char>(size_t(1) << 20);
+        return std::string(text.begin(), text.end());
+    }
+
+    // The child has said all; it exits at once.
+    void finish()
+    {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        child = -1;
+    }
+
+private:
+    void watch()
+    {
+        if (Clock::now() > deadline)
+            stop("it took longer than " + number(limits.seconds) + " s");
+        if (residentMegabytes() > limits.megabytes)
+            stop("it needed more than " + number(limits.megabytes) + " MB of memory");
+    }
+
+    [[noreturn]] void stop(const std::string& cause)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        child = -1;
+        throw BuildingImportError(cause);
+    }
+
+    double residentMegabytes() const
+    {
+        long size = 0, resident = 0;
+        const std::string name = "/proc/" + std::to_string(child) + "/statm";
+        if (FILE* statm = std::fopen(name.c_str(), "r")) {
+            if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
+    }
+
+    std::string howTheChildEnded()
+    {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        child = -1;
+        if (WIFSIGNALED(status))
+            return "the import stopped on it (" + signalName(WTERMSIG(status)) + ")";
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == outOfMemory)
+            return "it needed more than " + number(limits.megabytes) + " MB of memory";
+        if (code > libraryStopped && code < engineStopped)
+            return "the import library stopped on it (" + signalName(code - libraryStopped) + ")";
+        if (code > engineStopped && code < engineStopped + 32)
+            return "the engine's mesh reader stopped on it (" + signalName(code - engineStopped) + ")";
+        return "the import ended without an answer (exit status " + std::to_string(code) + ")";
+    }
+
+    pid_t child;
+    int fd;
+    ImportLimits limits;
+    Clock::time_point deadline;
+};
+}
+
+ImportLimits importLimitsFromEnvironment(std::ostream& errors)
+{
+    ImportLimits limits;
+    limits.seconds = limitFrom("VANTOREL_IMPORT_SECONDS", limits.seconds, errors);
+    limits.megabytes = limitFrom("VANTOREL_IMPORT_MB", limits.megabytes, errors);
+    return limits;
+}
+
+ImportedBuilding importBuildingInChild(const std::string& path, const ImportLimits& limits)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw BuildingImportError(std::string("its import could not start (") + std::strerror(errno) + ")");
+    // A larger pipe: two million triangles are a quarter of a gigabyte.
+    ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(ends[0]);
+        ::close(ends[1]);
+        throw BuildingImportError(std::string("its import could not start (") + std::strerror(error) + ")");
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        runChild(ends[1], path, limits);
+    }
+    ::close(ends[1]);
+    ChildReader reader(child, ends[0], limits);
+    Reply reply{};
+    reader.read(&reply, 1);
+    if (reply == Reply::refused) {
+        const std::string cause = reader.readText();
+        reader.finish();
+        throw BuildingImportError(cause);
+    }
+    ImportedBuilding b;
+    b.path = reader.readText();
+    b.fileName = reader.readText();
+    b.roomsText = reader.readText();
+    std::uint8_t rooms = 0;
+    reader.read(&rooms, 1);
+    b.rooms = rooms == std::uint8_t(RoomSource::fileCoordinates) ? RoomSource::fileCoordinates
+                                                                  : RoomSource::derivedFromFacades;
+    float placing[10];
+    reader.read(placing, sizeof placing);
+    b.boundsMin = Ogre::Vector3(placing[0], placing[1], placing[2]);
+    b.boundsMax = Ogre::Vector3(placing[3], placing[4], placing[5]);
+    b.orbitTarget = Ogre::Vector3(placing[6], placing[7], placing[8]);
+    b.orbitRadius = placing[9];
+    const size_t most = size_t(1) << 32;
+    b.geometry.positions = reader.readVector<Ogre::Vector3>(most);
+    b.geometry.normals = reader.readVector<Ogre::Vector3>(most);
+    b.geometry.textureCoordinates = reader.readVector<Ogre::Vector2>(most);
+    b.geometry.facadeCoordinates = reader.readVector<Ogre::Vector2>(most);
+    b.geometry.indices = reader.readVector<std::uint32_t>(most);
+    reader.finish();
+    return b;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "model/BuildingModel.h"
+
+// How long and how much memory the import of one file may take. Beyond them the file is
+// refused, as is any file on which the reader ends its process.
+struct ImportLimits {
+    double seconds = 60;
+    double megabytes = 2048;
+};
+
+// The defaults above, or VANTOREL_IMPORT_SECONDS and VANTOREL_IMPORT_MB; a value that is
+// not a positive number is named on `errors` and the default kept.
+ImportLimits importLimitsFromEnvironment(std::ostream& errors);
+
+// importBuilding(path) in a child process: the building comes back through a pipe. The
+// parent kills the child at the time limit, or when its resident memory passes the memory
+// limit (watched every few milliseconds, so it works under AddressSanitizer as well; the
+// child's address space is held to the limit too where the build allows). A signal, an
+// assertion or either limit becomes a BuildingImportError naming it. Only while the
+// process has no window: the child leaves the engine and the display untouched.
+ImportedBuilding importBuildingInChild(const std::string& path, const ImportLimits& limits);
