@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "benchmark/PhaseSets.h"
+#include "model/ImportInChild.h"
+#include "model/ModelFormats.h"
 
 namespace {
 bool isNumber(const std::string& text)
@@ -46,7 +48,7 @@ std::vector<int> phasesOfItem(const std::string& item, const std::vector<Benchma
     const std::vector<int> named = namedPhaseSet(table, ratios, item);
     if (named.empty() && isSetName(item))
         throw std::invalid_argument("the set '" + item + "' holds no phases" +
-                                    (item == "extended" ? " without --extended" : item == "building" ? " without --mesh" : ""));
+                                    (item == "extended" ? " without --extended" : item == "building" ? " without a building read by --mesh" : ""));
     if (named.empty())
         throw std::invalid_argument("'" + item + "' is neither a phase number, a range nor a named set");
     return named;
@@ -196,6 +198,16 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
     return options;
 }
 
+namespace {
+std::string limitsText()
+{
+    const ImportLimits limits;
+    std::ostringstream text;
+    text << limits.seconds << " s and " << limits.megabytes << " MB";
+    return text.str();
+}
+}
+
 std::string programOptionsUsage()
 {
     std::string sets;
@@ -219,8 +231,10 @@ std::string programOptionsUsage()
            "  --list-phases [LIST] print the phases (default all) as CSV and quit\n"
            "  --list-ratios        print the ratios the benchmark is judged by as CSV and quit\n"
            "  --extended           add the extended materials after the others, measured after them\n"
-           "  --mesh FILE          add your own building (.mesh, .gltf, .glb, .obj, .fbx, .dae) after the\n"
-           "                       meshes, measured in the set 'building'; may repeat\n"
+           "  --mesh FILE          add your own building (" + readExtensionsText() + ") after the\n"
+           "                       meshes, measured in the set 'building'; may repeat. Each file is read in\n"
+           "                       a child process of at most " + limitsText() + ";\n"
+           "                       VANTOREL_IMPORT_SECONDS and VANTOREL_IMPORT_MB in the environment change them\n"
            "  --list-keys          print the key bindings as CSV and quit\n"
            "  -h, --help           print this and quit\n"
            "  --version            print the program's version and quit\n"

@@ -47,8 +47,11 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool extended = asksForExtendedCatalogue(arguments);
     // A file that cannot be read is named with its cause and left out; the rest goes on.
-    DemoApplication* application =
-        new DemoApplication(extended, importUserBuildings(buildingFilesAskedFor(arguments), std::cerr));
+    const std::vector<std::string> buildingFiles = buildingFilesAskedFor(arguments);
+    std::vector<ImportedBuilding> buildings = importUserBuildings(buildingFiles, std::cerr);
+    // The lines above say what went wrong: the usage would bury them.
+    const bool everyBuildingLeftOut = !buildingFiles.empty() && buildings.empty();
+    DemoApplication* application = new DemoApplication(extended, std::move(buildings));
     ProgramOptions options;
     std::vector<BenchmarkPhase> table;
     std::vector<BenchmarkRatio> ratios;
@@ -58,7 +61,7 @@ int main(int argc, char** argv)
         ratios = makeRatioTable(table, extended ? extendedMaterialGoals() : std::vector<MaterialFrameRateGoal>());
         options = parseProgramOptions(arguments, table, ratios);
     } catch (const std::invalid_argument& error) {
-        std::cerr << "VantorelDemo: " << error.what() << "\n" << programOptionsUsage();
+        std::cerr << "VantorelDemo: " << error.what() << "\n" << (everyBuildingLeftOut ? "" : programOptionsUsage());
         delete application;
         return badCommandLine;
     }

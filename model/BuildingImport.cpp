@@ -18,6 +18,13 @@ const float footprint = 1.0f;
 // A building already this near its origin keeps its place and size: it was made at the
 // grid's scale (the program's own meshes, and files exported from them).
 const float gridCell = 2.0f;
+// A building that fits its cell keeps its size only from half the box's width: a smaller
+// one is scaled up like any other, or it would be a speck on the grid.
+const float smallestKeptFootprint = 0.5f;
+// Lower than one storey of this, a building is a scale model: its rooms are laid as if
+// it were one storey of the preferred height, so every room has its window.
+const float lowestStorey = 2.5f;
+const float scaleModelStorey = 3.0f;
 // As the program's own meshes are orbited: about 2.2 times the bounding sphere.
 const float orbitPerRadius = 2.2f;
 
@@ -79,16 +86,22 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
         const bool guessed = raw.metresPerUnit <= 0;
         if (guessed)
             raw.metresPerUnit = std::max({extent.x, extent.y, extent.z}) > largestMetreBuilding ? 0.01f : 1.0f;
-        const FacadeLayout layout = layFacadeCoordinates(geometry, raw.metresPerUnit);
+        const float heightMetres = extent.y * raw.metresPerUnit;
+        const bool scaleModel = heightMetres > 0 && heightMetres < lowestStorey;
+        const FacadeLayout layout =
+            layFacadeCoordinates(geometry, scaleModel ? scaleModelStorey / extent.y : raw.metresPerUnit);
         building.rooms = RoomSource::derivedFromFacades;
         text << "rooms laid along " << layout.walls << (layout.walls == 1 ? " wall" : " walls") << " of "
              << layout.flatFacades << " flat facades, " << (raw.metresPerUnit == 1.0f ? "metres" : raw.metresPerUnit == 0.01f ? "centimetres" : "its unit")
              << (guessed ? " (by its size)" : "") << ", storeys " << formatted(layout.storeyMetres) << " m";
+        if (scaleModel)
+            text << " (a scale model " << heightMetres << " m high, laid as one storey)";
     }
     building.roomsText = text.str();
 
     // Placed like the program's Box: footprint on [0, 1] x [-1, 0], base at 0.
-    const bool fitsCell = std::max({std::abs(low.x), std::abs(high.x), std::abs(low.z), std::abs(high.z)}) <= gridCell;
+    const bool fitsCell = std::max({std::abs(low.x), std::abs(high.x), std::abs(low.z), std::abs(high.z)}) <= gridCell &&
+                          width >= smallestKeptFootprint;
     const float scale = fitsCell ? 1.0f : footprint / width;
     const Ogre::Vector3 from = fitsCell ? Ogre::Vector3::ZERO
                                         : Ogre::Vector3(0.5f * (low.x + high.x), low.y, 0.5f * (low.z + high.z));

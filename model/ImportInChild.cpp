@@ -64,6 +64,19 @@ std::string number(double value)
     return text;
 }
 
+// Resident memory of /proc/<process>, in MB.
+double residentMegabytes(const std::string& process)
+{
+    long size = 0, resident = 0;
+    const std::string name = "/proc/" + process + "/statm";
+    if (FILE* statm = std::fopen(name.c_str(), "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
 // --- the child ---
 
 bool inObject(void* address, const char* name)
@@ -182,7 +195,7 @@ bool writeRefusal(int fd, const std::string& cause)
 class ChildReader {
 public:
     ChildReader(pid_t child, int fd, const ImportLimits& limits)
-        : child(child), fd(fd), limits(limits), deadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds)))
+        : child(child), fd(fd), limits(limits), baseline(::residentMegabytes("self")), deadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds)))
     {
     }
     ~ChildReader()
@@ -243,7 +256,7 @@ private:
     {
         if (Clock::now() > deadline)
             stop("it took longer than " + number(limits.seconds) + " s");
-        if (residentMegabytes() > limits.megabytes)
+        if (addedMegabytes() > limits.megabytes)
             stop("it needed more than " + number(limits.megabytes) + " MB of memory");
     }
 
@@ -255,17 +268,7 @@ private:
         throw BuildingImportError(cause);
     }
 
-    double residentMegabytes() const
-    {
-        long size = 0, resident = 0;
-        const std::string name = "/proc/" + std::to_string(child) + "/statm";
-        if (FILE* statm = std::fopen(name.c_str(), "r")) {
-            if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
-                resident = 0;
-            std::fclose(statm);
-        }
-        return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
-    }
+    double addedMegabytes() const { return ::residentMegabytes(std::to_string(child)) - baseline; }
 
     std::string howTheChildEnded()
     {
@@ -287,6 +290,8 @@ private:
     pid_t child;
     int fd;
     ImportLimits limits;
+    // The memory limit is on what the import adds: the child starts with the parent's pages.
+    double baseline;
     Clock::time_point deadline;
 };
 }

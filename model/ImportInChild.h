@@ -17,9 +17,9 @@ struct ImportLimits {
 ImportLimits importLimitsFromEnvironment(std::ostream& errors);
 
 // importBuilding(path) in a child process: the building comes back through a pipe. The
-// parent kills the child at the time limit, or when its resident memory passes the memory
-// limit (watched every few milliseconds, so it works under AddressSanitizer as well; the
-// child's address space is held to the limit too where the build allows). A signal, an
-// assertion or either limit becomes a BuildingImportError naming it. Only while the
-// process has no window: the child leaves the engine and the display untouched.
+// parent kills the child at the time limit, or when the resident memory it has added to
+// the parent's passes the memory limit (watched every 10 ms, so it holds under
+// AddressSanitizer too; elsewhere the child's address space is held to the same growth).
+// A signal, an assertion or either limit becomes a BuildingImportError naming it. Only
+// while the process has no window: the child leaves the engine and the display untouched.
 ImportedBuilding importBuildingInChild(const std::string& path, const ImportLimits& limits);

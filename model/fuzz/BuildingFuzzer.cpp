@@ -1,9 +1,11 @@
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -26,6 +28,22 @@ const std::filesystem::path& directory()
         return p;
     }();
     return path;
+}
+
+// The inputs the library or a limit stopped on, a few of each cause, into the directory
+// BUILDING_FUZZ_STOPS names: test bytes for the bad-file table.
+void keepRefusal(const std::string& cause, const std::uint8_t* data, size_t size)
+{
+    static std::map<std::string, int> kept;
+    const char* into = std::getenv("BUILDING_FUZZ_STOPS");
+    if (!into || kept[cause]++ >= 3)
+        return;
+    std::string name = cause + " " + std::to_string(kept[cause]);
+    for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    std::filesystem::create_directories(into);
+    std::ofstream file(std::filesystem::path(into) / name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 }
 
@@ -57,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         }
         const bool stoppedOrLimited = cause.find("stopped on it") != std::string::npos ||
                                       cause.rfind("it took longer", 0) == 0 || cause.rfind("it needed more", 0) == 0;
-        if (stoppedOrLimited)
+        if (stoppedOrLimited) {
+            keepRefusal(cause, data, size);
             return 0;
+        }
     }
     try {
         importBuilding(path);

@@ -31,22 +31,26 @@ std::string lBuildingObj(float unitsPerMetre)
     return obj.str();
 }
 
-std::string roundTowerObj(int segments)
+std::string roundTowerObj(int segments, int rows)
 {
     const float radius = 8, height = 30;
     std::ostringstream obj;
-    for (int i = 0; i < segments; ++i) {
-        const float a = 6.2831853f * float(i) / float(segments);
-        obj << "v " << radius * std::cos(a) << " 0 " << -radius * std::sin(a) << "\n";
-        obj << "v " << radius * std::cos(a) << " " << height << " " << -radius * std::sin(a) << "\n";
+    for (int r = 0; r <= rows; ++r) {
+        for (int i = 0; i < segments; ++i) {
+            const float a = 6.2831853f * float(i) / float(segments);
+            obj << "v " << radius * std::cos(a) << " " << height * float(r) / float(rows) << " " << -radius * std::sin(a) << "\n";
+        }
     }
-    for (int i = 0; i < segments; ++i) {
-        const int j = (i + 1) % segments;
-        obj << "f " << 2 * i + 1 << " " << 2 * j + 1 << " " << 2 * j + 2 << " " << 2 * i + 2 << "\n";
+    for (int r = 0; r < rows; ++r) {
+        for (int i = 0; i < segments; ++i) {
+            const int j = (i + 1) % segments;
+            const int low = r * segments + 1, high = low + segments;
+            obj << "f " << low + i << " " << low + j << " " << high + j << " " << high + i << "\n";
+        }
     }
     obj << "f";
     for (int i = 0; i < segments; ++i)
-        obj << " " << 2 * i + 2;
+        obj << " " << rows * segments + i + 1;
     obj << "\n";
     return obj.str();
 }

@@ -4,11 +4,16 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "BuildingFiles.h"
 #include "FuzzFindings.h"
 #include "demo/UserBuildings.h"
 #include "model/FacadeCoordinates.h"
+#include "model/ImportInChild.h"
 
 namespace fs = std::filesystem;
 using namespace buildingFiles;
@@ -58,6 +63,42 @@ std::string triangleGltf(float x, std::uint32_t lastIndex, int indexCount)
          << R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},)"
          << R"({"bufferView":1,"componentType":5125,"count":)" << indexCount << R"(,"type":"SCALAR"}]})";
     return json.str();
+}
+
+// The Collada file the fuzz target found, whose float array has no count.
+std::string colladaWithoutACount()
+{
+    for (const FuzzFinding& finding : fuzzFindings) {
+        if (std::string(finding.what).find("float array without a count") != std::string::npos)
+            return finding.bytes.substr(1);
+    }
+    ADD_FAILURE() << "no such finding";
+    return {};
+}
+
+void makeSocket(const fs::path& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    ::close(fd);
+}
+
+// Whether the one line naming `path` says it is left out for `cause`.
+void expectLeftOutFor(const std::string& errors, const std::string& path, const std::string& cause)
+{
+    std::istringstream text(errors);
+    int matching = 0;
+    for (std::string line; std::getline(text, line);) {
+        if (line.find("'" + path + "'") == std::string::npos)
+            continue;
+        ++matching;
+        EXPECT_NE(line.find("left out"), std::string::npos) << line;
+        EXPECT_NE(line.find(cause), std::string::npos) << line;
+    }
+    EXPECT_EQ(matching, 1) << errors;
 }
 
 BuildingGeometry lBuildingGeometry()
@@ -120,6 +161,38 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
          [](const fs::path& p) { writeFile(p, triangleGltf(0, 2, 2000000000)); }, "cannot be read"},
         {"format it does not read", "notes.txt", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
          "not a format it reads"},
+        // Formats the library reads and no check of ours stands before.
+        {"3DS", "house.3ds", [](const fs::path& p) { writeFile(p, "MM junk"); }, "'.3ds' is not a format it reads"},
+        {"PLY", "house.ply", [](const fs::path& p) { writeFile(p, "ply\nformat ascii 1.0\nend_header\n"); },
+         "'.ply' is not a format it reads"},
+        {"STL", "house.stl", [](const fs::path& p) { writeFile(p, "solid s\nendsolid s\n"); },
+         "'.stl' is not a format it reads"},
+        {"Blender", "house.blend", [](const fs::path& p) { writeFile(p, "BLENDER-v300"); },
+         "'.blend' is not a format it reads"},
+        {"DirectX", "house.x", [](const fs::path& p) { writeFile(p, "xof 0303txt 0032\n"); },
+         "'.x' is not a format it reads"},
+        {"zipped Collada holding the array without a count", "short.zae",
+         [](const fs::path& p) { writeFile(p, colladaWithoutACount()); }, "'.zae' is not a format it reads"},
+        {"glTF 1.0", "old.gltf", [](const fs::path& p) { writeFile(p, R"({"asset":{"version":"1.0"},"meshes":{}})"); },
+         "it is glTF 1.0; only glTF 2.0 is read"},
+        {"glTF without a version", "bare.gltf", [](const fs::path& p) { writeFile(p, R"({"meshes":{}})"); },
+         "only glTF 2.0 is read"},
+        {"binary glTF 1.0", "old.glb",
+         [](const fs::path& p) { writeFile(p, std::string("glTF\x01\0\0\0\x20\0\0\0\x08\0\0\0\0\0\0\0{}      ", 32)); },
+         "binary glTF of version 1; only glTF 2.0 is read"},
+        // Special files, refused before anything opens them.
+        {"a named pipe", "pipe.glb", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "named pipe"},
+        {"a link to /dev/zero as Collada", "zero.dae", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "character device"},
+        {"a link to /dev/zero as an OGRE mesh", "zero.mesh", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "character device"},
+        {"a link to a /proc file", "status.obj", [](const fs::path& p) { fs::create_symlink("/proc/self/status", p); },
+         "/proc or /sys"},
+        {"a socket", "socket.fbx", [](const fs::path& p) { makeSocket(p); }, "socket"},
+        {"a link to nowhere", "nowhere.obj", [](const fs::path& p) { fs::create_symlink("/no/such/place", p); },
+         "no such file"},
+        {"points only", "points.obj", [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\np 1 2 3\n"); },
+         "it holds no triangles"},
         {"no extension", "house", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
          "no extension to tell its format by"},
     };
@@ -146,22 +219,52 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
     }
     EXPECT_EQ(buildings[1].fileName, "tour à côté.obj");
 
-    std::vector<std::string> lines;
-    std::istringstream text(errors.str());
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(line);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = (d / c.file).string();
-        int matching = 0;
-        for (const std::string& line : lines) {
-            if (line.find("'" + path + "'") == std::string::npos)
-                continue;
-            ++matching;
-            EXPECT_NE(line.find("left out"), std::string::npos) << line;
-            EXPECT_NE(line.find(c.cause), std::string::npos) << line;
-        }
-        EXPECT_EQ(matching, 1) << errors.str();
+        expectLeftOutFor(errors.str(), (d / c.file).string(), c.cause);
+    }
+}
+
+// The child's limits: a file that takes longer than the time limit, or adds more than the
+// memory limit to the program, is left out with the limit it passed; the file after it is read.
+TEST(BuildingImport, AFileBeyondTheLimitsIsLeftOutWithTheLimitItPassed)
+{
+    TempDirectory directory;
+    const fs::path tower = directory.path / "tower.obj";
+    writeFile(tower, roundTowerObj(250, 200));
+    const fs::path good = directory.path / "good.obj";
+    writeFile(good, lBuildingObj(1));
+    struct Case {
+        const char* what;
+        ImportLimits limits;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"time", {0.001, 2048}, "it took longer than 0.001 s"},
+        {"memory", {600, 4}, "it needed more than 4 MB of memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream errors;
+        EXPECT_TRUE(importUserBuildings({tower.string()}, errors, c.limits).empty());
+        expectLeftOutFor(errors.str(), tower.string(), c.cause);
+    }
+    // Within the limits, the child hands back what the import in this process makes.
+    std::ostringstream errors;
+    const std::vector<ImportedBuilding> buildings = importUserBuildings({tower.string(), good.string()}, errors, ImportLimits());
+    ASSERT_EQ(buildings.size(), 2u) << errors.str();
+    for (const ImportedBuilding& child : buildings) {
+        const ImportedBuilding here = importBuilding(child.path);
+        EXPECT_EQ(child.fileName, here.fileName);
+        EXPECT_EQ(child.roomsText, here.roomsText);
+        EXPECT_EQ(child.rooms, here.rooms);
+        EXPECT_EQ(child.orbitRadius, here.orbitRadius);
+        EXPECT_EQ(child.boundsMax, here.boundsMax);
+        EXPECT_EQ(child.geometry.indices, here.geometry.indices);
+        EXPECT_EQ(child.geometry.positions, here.geometry.positions);
+        EXPECT_EQ(child.geometry.facadeCoordinates, here.geometry.facadeCoordinates);
+        EXPECT_EQ(child.geometry.textureCoordinates, here.geometry.textureCoordinates);
+        EXPECT_EQ(child.geometry.normals, here.geometry.normals);
     }
 }
 
@@ -210,6 +313,62 @@ TEST(FacadeCoordinates, WholeRoomsOfARealSizeOnEveryFacadeInAnyUnit)
             }
         }
         EXPECT_EQ(walls, 16);
+    }
+}
+
+// Each stated rule on a building whose size tells it from the same rule 10 % either way:
+// rooms as near 3.5 m wide as a whole count allows (8.4 m: two of 4.2, where 3.15 m would
+// give three; 9.1 m: three, where 3.85 m would give two), storeys as near 3 m (7.2 m: two,
+// 7.8 m: three, against 2.7 and 3.3 m), and the unit guessed past 250 units (240 metres,
+// 260 centimetres, against 225 and 275).
+TEST(FacadeCoordinates, EachRuleHoldsWhereTenPercentWouldChangeTheRooms)
+{
+    struct Case {
+        const char* what;
+        float x, y, z; // in the file's units
+        const char* unit;
+        std::vector<float> roomWidths; // metres, the x facades' then the z facades'
+        float storey;                  // metres
+    };
+    const Case cases[] = {
+        {"two storeys of 3.6 m", 8.4f, 7.2f, 9.1f, "metres (by its size)", {4.2f, 9.1f / 3}, 3.6f},
+        {"three storeys of 2.6 m", 8.4f, 7.8f, 9.1f, "metres (by its size)", {4.2f, 9.1f / 3}, 2.6f},
+        {"240 units are metres", 240, 7.2f, 8.4f, "metres (by its size)", {240.0f / 69, 4.2f}, 3.6f},
+        {"260 units are centimetres", 260, 255, 200, "centimetres (by its size)", {2.6f, 2.0f}, 2.55f},
+    };
+    TempDirectory directory;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream obj;
+        for (int corner = 0; corner < 8; ++corner)
+            obj << "v " << (corner & 4 ? c.x : 0) << " " << (corner & 2 ? c.y : 0) << " " << (corner & 1 ? c.z : 0) << "\n";
+        obj << "f 1 2 4 3\nf 5 7 8 6\nf 1 5 6 2\nf 3 4 8 7\nf 1 3 7 5\nf 2 6 8 4\n";
+        const fs::path path = directory.path / "box.obj";
+        writeFile(path, obj.str());
+        const ImportedBuilding building = importBuilding(path.string());
+        EXPECT_NE(building.roomsText.find(c.unit), std::string::npos) << building.roomsText;
+        const BuildingGeometry& g = building.geometry;
+        const float metresPerPlacedUnit = std::max(c.x, c.z) * (std::string(c.unit).find("centi") == 0 ? 0.01f : 1.0f);
+        const Ogre::Vector3 f = defaultRoomFrequencies;
+        for (size_t t = 0; t < g.triangleCount(); ++t) {
+            const std::uint32_t* v = &g.indices[3 * t];
+            if (std::abs(g.normals[v[0]].y) > 0.5f)
+                continue;
+            // x facades face along z.
+            const bool xFacade = std::abs(g.normals[v[0]].z) > 0.5f;
+            float along[2] = {1e9f, -1e9f}, up[2] = {1e9f, -1e9f}, rooms[2] = {1e9f, -1e9f}, storeys[2] = {1e9f, -1e9f};
+            for (int k = 0; k < 3; ++k) {
+                const Ogre::Vector3& p = g.positions[v[k]];
+                const float a = (xFacade ? p.x : p.z) * metresPerPlacedUnit;
+                along[0] = std::min(along[0], a), along[1] = std::max(along[1], a);
+                up[0] = std::min(up[0], p.y * metresPerPlacedUnit), up[1] = std::max(up[1], p.y * metresPerPlacedUnit);
+                const Ogre::Vector2 fc = g.facadeCoordinates[v[k]];
+                rooms[0] = std::min(rooms[0], fc.x * f.x), rooms[1] = std::max(rooms[1], fc.x * f.x);
+                storeys[0] = std::min(storeys[0], fc.y * f.y), storeys[1] = std::max(storeys[1], fc.y * f.y);
+            }
+            EXPECT_NEAR((along[1] - along[0]) / (rooms[1] - rooms[0]), c.roomWidths[xFacade ? 0 : 1], 0.01f);
+            EXPECT_NEAR((up[1] - up[0]) / (storeys[1] - storeys[0]), c.storey, 0.01f);
+        }
     }
 }
 
