@@ -8,7 +8,7 @@
 // How long and how much memory the import of one file may take. Beyond them the file is
 // refused, as is any file on which the reader ends its process.
 struct ImportLimits {
-    double seconds = 60;
+    double seconds = 120;
     double megabytes = 2048;
 };
 

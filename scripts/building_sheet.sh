@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Renders your own building (any file --mesh reads) with the fully textured rooms and with
-# each material of the extended catalogue, from one camera on its orbit, and writes a
-# contact sheet of one labelled tile each; prints its path.
+# Renders your own building (any file --mesh reads) with the fully textured rooms, with
+# each material of the extended catalogue and with each form that follows the rooms laid
+# along its facades, from one camera on its orbit, and writes a contact sheet of one tile
+# each, labelled with the form and "object space" or "along the facade"; prints
+# its path.
 # Usage: scripts/building_sheet.sh FILE [OUTPUT_PNG]
 #        (default OUTPUT_PNG: build/building-sheets/<file name>.png; BUILD_DIR picks another build)
 set -euo pipefail
@@ -19,6 +21,6 @@ tiles="$(mktemp -d)"
 on_exit 'rm -rf "$tiles"'
 (cd "$build/run" && on_a_display ./render_building "$file" "$tiles") >/dev/null
 
-labelled_tile_sheet "Vantorel Demo: $(basename "$file") with the fully textured rooms and the extended materials" \
+labelled_tile_sheet "Vantorel Demo: $(basename "$file"), the rooms in object space and along the facade" \
   "$tiles" "$output"
 echo "$output"

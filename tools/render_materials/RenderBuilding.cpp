@@ -9,7 +9,7 @@
 // Usage, from the run directory:
 //   render_building FILE <directory>
 // The user's building with the fully textured rooms, then with each extended material,
-// NN_<material>.png at 400 x 300 from one camera on its orbit, a little above its middle.
+// then with each form that follows the facade: NN_<material> (<rooms>).png at 400 x 300 from one camera on its orbit, a little above its middle.
 // Status 1 when the file cannot be read (the cause is on stderr).
 int main(int argc, char** argv)
 {
@@ -26,17 +26,27 @@ int main(int argc, char** argv)
     createUserBuildingMeshes(buildings);
     const MeshEntry row = userBuildingRow(buildings[0], 1);
 
-    std::vector<std::string> materials = {"VT_DiffuseCube_FullyTexturedRooms"};
+    // Each form twice where it can: in object space, and following the rooms laid along the
+    // building's facades (or its own second texture coordinate set).
+    struct Tile {
+        std::string material;
+        const char* rooms;
+    };
+    std::vector<Tile> tiles = {{"VT_DiffuseCube_FullyTexturedRooms", "object space"}};
     for (const ExtendedMaterialEntry& entry : extendedMaterialCatalogueRows())
-        materials.push_back(entry.materialName);
+        tiles.push_back({entry.materialName, "object space"});
+    for (const MaterialEntry& entry : followingFacadeMaterialRows())
+        tiles.push_back({entry.materialName, "along the facade"});
     // From the front right, as the program's orbit starts, a little below the top.
     const Ogre::Vector3 eye = row.target + Ogre::Vector3(0.7f, 0.25f, 0.65f) * row.orbitRadius * 1.1f;
     showMesh(renderer, row.meshFile);
-    for (size_t i = 0; i < materials.size(); ++i) {
-        useMaterial(renderer, materials[i]);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        useMaterial(renderer, tiles[i].material);
         lookAt(renderer, eye, row.target);
         char file[256];
-        std::snprintf(file, sizeof file, "%02zu_%s.png", i, materials[i].c_str());
+        // The label names the form once: "_FollowingFacade" is said by "(along the facade)".
+        const std::string form = tiles[i].material.substr(0, tiles[i].material.find("_FollowingFacade"));
+        std::snprintf(file, sizeof file, "%02zu_%s (%s).png", i, form.c_str(), tiles[i].rooms);
         renderImage(renderer).save((out / file).string());
         std::printf("%s\n", file);
     }
