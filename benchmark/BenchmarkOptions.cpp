@@ -156,13 +156,13 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
         else if (option == "--list-keys")
             options.listKeys = true;
         else if (option == "--extended")
-            options.extendedCatalogue = true;
+            continue; // read before the tables are made: asksForExtendedCatalogue
         else if (option == "--paired")
             paired = true;
         else if (option == "--block-seconds" || option == "--settle-seconds" || option == "--max-seconds")
             blockOptions.emplace_back(option, valueOf(arguments, i));
         else if (option == "--mesh")
-            options.buildingFiles.push_back(valueOf(arguments, i));
+            valueOf(arguments, i); // read before the tables are made: buildingFilesAskedFor
         else
             options.ignored.push_back(option);
     }

@@ -22,8 +22,6 @@ struct ProgramOptions {
     bool help = false;                         // --help or -h: the usage, nothing else
     bool version = false;                      // --version: the version, nothing else
     bool listKeys = false;                     // --list-keys
-    bool extendedCatalogue = false;            // --extended
-    std::vector<std::string> buildingFiles;    // --mesh FILE, repeatable
     std::optional<std::vector<int>> listedPhases; // --list-phases [LIST]
     bool listRatios = false;                   // --list-ratios
     std::optional<BenchmarkSchedule> schedule; // --phases LIST [--rounds K | --paired ...]

@@ -46,7 +46,6 @@ public:
     // dispatcher their event callback. Tests hand in keyboards whose keys they hold.
     void useDevices(OIS::Keyboard* newKeyboard, OIS::Mouse* newMouse);
     OIS::Keyboard* getKeyboard() const { return keyboard; }
-    OIS::Mouse* getMouse() const { return mouse; }
 
 private:
     InputDispatcher();

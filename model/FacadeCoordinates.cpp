@@ -66,126 +66,146 @@ struct Region {
     float offset = 0;    // distance along its wall to its left edge, in file units
     float roomWidth = 1; // in file units
 };
-}
 
-FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUnit, const Ogre::Vector3& frequencies)
-{
-    const std::vector<Ogre::Vector3>& positions = geometry.positions;
-    const std::vector<std::uint32_t>& indices = geometry.indices;
-    const size_t triangles = indices.size() / 3;
-    FacadeLayout layout;
-
+// What the stages of laying the coordinates hand on to each other.
+struct Facades {
+    const std::vector<Ogre::Vector3>& positions;
+    const std::vector<std::uint32_t>& indices;
+    size_t triangles;
     Ogre::Vector3 low, high;
-    bounds(positions, low, high);
-    const float size = std::max((high - low).length(), 1e-20f);
-
-    // Corners where facades meet usually repeat their vertices with other normals: join
-    // them by position.
-    const std::vector<std::uint32_t> welded = weldPositions(positions, low, size);
-
-    std::vector<Ogre::Vector3> faceNormal(triangles);
-    std::vector<float> faceArea(triangles);
-    std::vector<char> wall(triangles);
-    for (size_t t = 0; t < triangles; ++t) {
-        const Ogre::Vector3& a = positions[indices[3 * t]];
-        const Ogre::Vector3 n = (positions[indices[3 * t + 1]] - a).crossProduct(positions[indices[3 * t + 2]] - a);
-        const float length = n.length();
-        faceArea[t] = length;
-        faceNormal[t] = length > 0 ? n / length : Ogre::Vector3::ZERO;
-        wall[t] = length > 0 && std::abs(faceNormal[t].y) < wallSlope;
-    }
-
+    float size;
+    std::vector<std::uint32_t> welded;
+    std::vector<Ogre::Vector3> faceNormal;
+    std::vector<float> faceArea;
+    std::vector<char> wall;
     // Edges by their welded ends, and the (first two) triangles on each.
     std::unordered_map<std::uint64_t, std::pair<int, int>> edges;
-    edges.reserve(triangles * 2);
-    for (size_t t = 0; t < triangles; ++t) {
-        if (!wall[t])
+    std::vector<int> region; // each triangle's flat facade, or noRegion
+    std::vector<Region> regions;
+
+    explicit Facades(const BuildingGeometry& geometry)
+        : positions(geometry.positions), indices(geometry.indices), triangles(geometry.indices.size() / 3)
+    {
+        bounds(positions, low, high);
+        size = std::max((high - low).length(), 1e-20f);
+        // Corners where facades meet usually repeat their vertices with other normals: join
+        // them by position.
+        welded = weldPositions(positions, low, size);
+    }
+};
+
+void measureTriangles(Facades& f)
+{
+    f.faceNormal.resize(f.triangles);
+    f.faceArea.resize(f.triangles);
+    f.wall.resize(f.triangles);
+    for (size_t t = 0; t < f.triangles; ++t) {
+        const Ogre::Vector3& a = f.positions[f.indices[3 * t]];
+        const Ogre::Vector3 n = (f.positions[f.indices[3 * t + 1]] - a).crossProduct(f.positions[f.indices[3 * t + 2]] - a);
+        const float length = n.length();
+        f.faceArea[t] = length;
+        f.faceNormal[t] = length > 0 ? n / length : Ogre::Vector3::ZERO;
+        f.wall[t] = length > 0 && std::abs(f.faceNormal[t].y) < wallSlope;
+    }
+}
+
+void findWallEdges(Facades& f)
+{
+    f.edges.reserve(f.triangles * 2);
+    for (size_t t = 0; t < f.triangles; ++t) {
+        if (!f.wall[t])
             continue;
         for (int e = 0; e < 3; ++e) {
-            std::uint64_t a = welded[indices[3 * t + e]], b = welded[indices[3 * t + (e + 1) % 3]];
+            std::uint64_t a = f.welded[f.indices[3 * t + e]], b = f.welded[f.indices[3 * t + (e + 1) % 3]];
             if (a == b)
                 continue;
             const std::uint64_t key = std::min(a, b) << 32 | std::max(a, b);
-            auto [it, added] = edges.emplace(key, std::make_pair(int(t), -1));
+            auto [it, added] = f.edges.emplace(key, std::make_pair(int(t), -1));
             if (!added && it->second.second < 0 && it->second.first != int(t))
                 it->second.second = int(t);
         }
     }
+}
 
-    // Flat facades: wall triangles joined by edges and facing the way the first one does
-    // (against the first, not each neighbour, so a finely cut round wall is no one plane).
-    std::vector<std::vector<int>> neighbours(triangles);
-    for (const auto& [key, pair] : edges) {
+// Flat facades: wall triangles joined by edges and facing the way the first one does
+// (against the first, not each neighbour, so a finely cut round wall is no one plane).
+void growFlatFacades(Facades& f)
+{
+    std::vector<std::vector<int>> neighbours(f.triangles);
+    for (const auto& [key, pair] : f.edges) {
         if (pair.second < 0)
             continue;
         neighbours[pair.first].push_back(pair.second);
         neighbours[pair.second].push_back(pair.first);
     }
-    std::vector<int> region(triangles, noRegion);
-    std::vector<Region> regions;
+    f.region.assign(f.triangles, noRegion);
     std::vector<int> pending;
-    for (size_t seed = 0; seed < triangles; ++seed) {
-        if (!wall[seed] || region[seed] != noRegion)
+    for (size_t seed = 0; seed < f.triangles; ++seed) {
+        if (!f.wall[seed] || f.region[seed] != noRegion)
             continue;
-        const int id = int(regions.size());
-        regions.emplace_back();
-        region[seed] = id;
+        const int id = int(f.regions.size());
+        f.regions.emplace_back();
+        f.region[seed] = id;
         pending.assign(1, int(seed));
         while (!pending.empty()) {
             const int t = pending.back();
             pending.pop_back();
-            regions[id].normal += faceArea[t] * Ogre::Vector3(faceNormal[t].x, 0, faceNormal[t].z);
+            f.regions[id].normal += f.faceArea[t] * Ogre::Vector3(f.faceNormal[t].x, 0, f.faceNormal[t].z);
             for (int n : neighbours[t]) {
-                if (region[n] == noRegion && faceNormal[n].dotProduct(faceNormal[seed]) >= sameFacadeCosine) {
-                    region[n] = id;
+                if (f.region[n] == noRegion && f.faceNormal[n].dotProduct(f.faceNormal[seed]) >= sameFacadeCosine) {
+                    f.region[n] = id;
                     pending.push_back(n);
                 }
             }
         }
     }
-    for (Region& r : regions) {
+    for (Region& r : f.regions) {
         r.normal.normalise();
         r.along = Ogre::Vector3::UNIT_Y.crossProduct(r.normal);
     }
-    for (size_t t = 0; t < triangles; ++t) {
-        if (region[t] == noRegion)
+    for (size_t t = 0; t < f.triangles; ++t) {
+        if (f.region[t] == noRegion)
             continue;
-        Region& r = regions[region[t]];
+        Region& r = f.regions[f.region[t]];
         for (int c = 0; c < 3; ++c) {
-            const float s = r.along.dotProduct(positions[indices[3 * t + c]]);
+            const float s = r.along.dotProduct(f.positions[f.indices[3 * t + c]]);
             r.minS = std::min(r.minS, s);
             r.maxS = std::max(r.maxS, s);
         }
     }
+}
 
-    // Bends: a facade's right edge meeting the next one's left edge at a small angle.
+// Bends: a facade's right edge meeting the next one's left edge at a small angle; the
+// longest shared edges join first.
+void joinAtBends(Facades& f)
+{
     struct Joint {
         int left, right;
         float length;
     };
     std::unordered_map<std::uint64_t, float> shared;
-    for (const auto& [key, pair] : edges) {
+    for (const auto& [key, pair] : f.edges) {
         if (pair.second < 0)
             continue;
-        int a = region[pair.first], b = region[pair.second];
-        if (a == b || regions[a].normal.dotProduct(regions[b].normal) < bendCosine)
+        int a = f.region[pair.first], b = f.region[pair.second];
+        if (a == b || f.regions[a].normal.dotProduct(f.regions[b].normal) < bendCosine)
             continue;
         // The edge's ends, found back in the first triangle.
         Ogre::Vector3 ends[2];
         int found = 0;
         for (int c = 0; c < 3 && found < 2; ++c) {
-            const std::uint32_t v = indices[3 * pair.first + c];
-            const std::uint64_t w = welded[v];
+            const std::uint32_t v = f.indices[3 * pair.first + c];
+            const std::uint64_t w = f.welded[v];
             if (w == (key >> 32) || w == (key & 0xffffffffu))
-                ends[found++] = positions[v];
+                ends[found++] = f.positions[v];
         }
         if (found < 2)
             continue;
         const Ogre::Vector3 middle = 0.5f * (ends[0] + ends[1]);
         auto atRightOf = [&](int x, int y) {
-            const Region& rx = regions[x];
-            const Region& ry = regions[y];
-            const float tolerance = 1e-3f * size;
+            const Region& rx = f.regions[x];
+            const Region& ry = f.regions[y];
+            const float tolerance = 1e-3f * f.size;
             return std::abs(rx.along.dotProduct(middle) - rx.maxS) < tolerance &&
                    std::abs(ry.along.dotProduct(middle) - ry.minS) < tolerance;
         };
@@ -202,69 +222,73 @@ FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUni
         return x.length != y.length ? x.length > y.length : std::tie(x.left, x.right) < std::tie(y.left, y.right);
     });
     for (const Joint& j : joints) {
-        if (regions[j.left].right == noRegion && regions[j.right].left == noRegion) {
-            regions[j.left].right = j.right;
-            regions[j.right].left = j.left;
+        if (f.regions[j.left].right == noRegion && f.regions[j.right].left == noRegion) {
+            f.regions[j.left].right = j.right;
+            f.regions[j.right].left = j.left;
         }
     }
+}
 
-    // Walls: runs from a facade with no left neighbour, then the closed rings left over.
-    std::vector<char> placed(regions.size());
+// Walls: runs from a facade with no left neighbour, then the closed rings left over; each
+// holds whole rooms.
+void layWalls(Facades& f, float metresPerUnit, FacadeLayout& layout)
+{
+    std::vector<char> placed(f.regions.size());
     auto layWall = [&](int first) {
         std::vector<int> run;
-        for (int r = first; r != noRegion && !placed[r]; r = regions[r].right) {
+        for (int r = first; r != noRegion && !placed[r]; r = f.regions[r].right) {
             placed[r] = 1;
             run.push_back(r);
         }
         float length = 0;
         for (int r : run) {
-            regions[r].offset = length;
-            length += regions[r].maxS - regions[r].minS;
+            f.regions[r].offset = length;
+            length += f.regions[r].maxS - f.regions[r].minS;
         }
         const float roomWidth = fittedSize(length * metresPerUnit, preferredRoomWidth) / metresPerUnit;
         for (int r : run)
-            regions[r].roomWidth = roomWidth;
+            f.regions[r].roomWidth = roomWidth;
         ++layout.walls;
         layout.roomWidthMetres = std::max(layout.roomWidthMetres, roomWidth * metresPerUnit);
     };
-    for (size_t r = 0; r < regions.size(); ++r) {
-        if (regions[r].left == noRegion)
+    for (size_t r = 0; r < f.regions.size(); ++r) {
+        if (f.regions[r].left == noRegion)
             layWall(int(r));
     }
-    for (size_t r = 0; r < regions.size(); ++r) {
+    for (size_t r = 0; r < f.regions.size(); ++r) {
         if (!placed[r])
             layWall(int(r));
     }
-    layout.flatFacades = int(regions.size());
+    layout.flatFacades = int(f.regions.size());
+}
 
-    const float storey = fittedSize((high.y - low.y) * metresPerUnit, preferredStorey) / metresPerUnit;
-    layout.storeyMetres = storey * metresPerUnit;
-    const float flatRoom = preferredRoomWidth / metresPerUnit;
-
-    // Each vertex once per facade it lies on.
+// Each vertex once per facade it lies on, with its facade coordinates.
+BuildingGeometry writeCoordinates(const Facades& f, const BuildingGeometry& geometry, float storey, float flatRoom,
+                                  const Ogre::Vector3& frequencies)
+{
     BuildingGeometry out;
-    const bool ownTextureCoordinates = geometry.textureCoordinates.size() == positions.size();
+    const bool ownTextureCoordinates = geometry.textureCoordinates.size() == f.positions.size();
     std::unordered_map<std::uint64_t, std::uint32_t> copies;
-    copies.reserve(positions.size() * 2);
-    out.indices.reserve(indices.size());
-    for (size_t t = 0; t < triangles; ++t) {
-        const int r = region[t];
+    copies.reserve(f.positions.size() * 2);
+    out.indices.reserve(f.indices.size());
+    for (size_t t = 0; t < f.triangles; ++t) {
+        const int r = f.region[t];
         for (int c = 0; c < 3; ++c) {
-            const std::uint32_t v = indices[3 * t + c];
+            const std::uint32_t v = f.indices[3 * t + c];
             const std::uint64_t key = std::uint64_t(std::uint32_t(r + 1)) << 32 | v;
             const auto [it, added] = copies.emplace(key, std::uint32_t(out.positions.size()));
             out.indices.push_back(it->second);
             if (!added)
                 continue;
-            const Ogre::Vector3& p = positions[v];
+            const Ogre::Vector3& p = f.positions[v];
             Ogre::Vector2 facade;
             if (r != noRegion) {
-                const Region& f = regions[r];
-                facade.x = (f.offset + f.along.dotProduct(p) - f.minS) / f.roomWidth / frequencies.x;
-                facade.y = (p.y - low.y) / storey / frequencies.y;
+                const Region& wall = f.regions[r];
+                facade.x = (wall.offset + wall.along.dotProduct(p) - wall.minS) / wall.roomWidth / frequencies.x;
+                facade.y = (p.y - f.low.y) / storey / frequencies.y;
             } else {
-                facade.x = (p.x - low.x) / flatRoom / frequencies.x;
-                facade.y = (p.z - low.z) / flatRoom / frequencies.y;
+                facade.x = (p.x - f.low.x) / flatRoom / frequencies.x;
+                facade.y = (p.z - f.low.z) / flatRoom / frequencies.y;
             }
             out.positions.push_back(p);
             out.normals.push_back(geometry.normals[v]);
@@ -272,7 +296,22 @@ FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUni
             out.textureCoordinates.push_back(ownTextureCoordinates ? geometry.textureCoordinates[v] : facade);
         }
     }
-    geometry = std::move(out);
+    return out;
+}
+}
+
+FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUnit, const Ogre::Vector3& frequencies)
+{
+    FacadeLayout layout;
+    Facades facades(geometry);
+    measureTriangles(facades);
+    findWallEdges(facades);
+    growFlatFacades(facades);
+    joinAtBends(facades);
+    layWalls(facades, metresPerUnit, layout);
+    const float storey = fittedSize((facades.high.y - facades.low.y) * metresPerUnit, preferredStorey) / metresPerUnit;
+    layout.storeyMetres = storey * metresPerUnit;
+    geometry = writeCoordinates(facades, geometry, storey, preferredRoomWidth / metresPerUnit, frequencies);
     return layout;
 }
 

@@ -30,7 +30,6 @@ public:
     bool isStatsVisible() const { return statsVisible; }
     int getScreenshotCount() const { return screenshotCount; }
     int getPolygonModeIndex() const { return polygonModeIndex; }
-    float getToggleDelay() const { return toggleDelay; }
 
     // Set from a signal handler (SIGINT, SIGTERM): the next frame start ends the loop
     // the way a closed window does, so tear-down still runs.
