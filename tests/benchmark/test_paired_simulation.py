@@ -4,7 +4,8 @@ that drifts steadily, comes and goes in bursts (a busy loop on one core, on and 
 wanders in spells of a few seconds, shared by every phase as a factor on its frame time.
 
 200 simulated precision runs under a fixed seed, each of five ratios with known true
-values, measured in paired blocks and stopped by the package's own stopping rule: the
+values, measured in paired blocks written as the program's Blocks.csv lines, paired by
+the package's own code and stopped by its own stopping rule: the
 95 % intervals must hold the truth in at least 90 % of them. On the same loads, today's
 schedule (every phase once a round, 6 s each) gives per-round intervals; the paired
 intervals must be the narrower, for the same minutes."""
@@ -63,24 +64,34 @@ class Machine:
         return (self.speed[b] - self.speed[a]) / frame_time
 
 
+def block(number, row, pair, phase, frames):
+    """A line of Blocks.csv as the program writes it, read by the package's own reader: whole
+    frames, and the seconds those frames took."""
+    whole = math.floor(frames)
+    return pairs.Block({"block": number, "ratio": row, "pair": pair, "phase": phase, "test": "simulated",
+                        "variant": str(phase), "instances": 1, "frames": whole,
+                        "counted_seconds": repr(BLOCK * whole / frames)})
+
+
 def paired_run(machine, rule, seconds, stop_early=True):
-    """The precision loop on the machine: paired blocks of the ratios still open, the stopping
-    rule after every pair. Returns {row: PairedRatio}."""
+    """The precision loop on the machine: paired blocks of the ratios still open, paired by
+    the package's own code, the stopping rule after every pair. Returns {row: PairedRatio}.
+    Ratio row r compares phase 2r (the numerator) with phase 2r + 1."""
     order = {row: 0 for row in range(len(RATIOS))}
-    logs = {row: [] for row in order}
-    now, open_rows = 0.0, list(order)
+    blocks = {row: [] for row in order}
+    now, open_rows, number = 0.0, list(order), 0
     while True:
         for row in open_rows:
-            fast, slow = RATIOS[row]
-            rates = {}
-            sides = ("num", "den") if order[row] % 2 == 0 else ("den", "num")
+            sides = (0, 1) if order[row] % 2 == 0 else (1, 0)
             for side in sides:
                 now += SWITCH + SETTLE
-                rates[side] = machine.frames(fast if side == "num" else slow, now, now + BLOCK) / BLOCK
+                frames = machine.frames(RATIOS[row][side], now, now + BLOCK)
+                blocks[row].append(block(number, row, order[row], 2 * row + side, frames))
+                number += 1
                 now += BLOCK
             order[row] += 1
-            logs[row].append(math.log(rates["num"] / rates["den"]))
-        measured = {row: (pairs.PairedRatio(logs[row]), 1.0) for row in order}
+        measured = {row: (pairs.PairedRatio(pairs.pair_log_ratios(blocks[row], row, 2 * row, 2 * row + 1)), 1.0)
+                    for row in order}
         decision = stopping.decide(measured, rule, seconds - now, SWITCH + SETTLE + BLOCK)
         if decision.stop:
             return {row: paired for row, (paired, _) in measured.items()}
