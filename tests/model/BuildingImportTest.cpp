@@ -191,6 +191,15 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
         {"a socket", "socket.fbx", [](const fs::path& p) { makeSocket(p); }, "socket"},
         {"a link to nowhere", "nowhere.obj", [](const fs::path& p) { fs::create_symlink("/no/such/place", p); },
          "no such file"},
+        // The engine's reader would take the floats the stream cannot give as read.
+        {"an OGRE mesh cut short in its bounds", "short.mesh",
+         [](const fs::path& p) {
+             const std::string box = readFile("generated/meshes/Box.mesh");
+             const size_t bounds = box.rfind(std::string("\x00\x90\x22\x00\x00\x00", 6)); // id, 34 bytes
+             ASSERT_NE(bounds, std::string::npos);
+             writeFile(p, box.substr(0, bounds + 6 + 10));
+         },
+         "its bounds are cut short"},
         {"points only", "points.obj", [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\np 1 2 3\n"); },
          "it holds no triangles"},
         {"no extension", "house", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
