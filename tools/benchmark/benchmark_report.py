@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""The benchmark report (see vantorel_benchmark/): report, compare, merge, precision.
+"""The benchmark report (see vantorel_benchmark/): report, compare, join, precision, measure,
+trial-summary; each command's --help gives its options.
 
 Usage: benchmark_report.py report RUN OUTPUT_DIR
        benchmark_report.py compare [--paired] RUN_A RUN_B OUTPUT_DIR
-       benchmark_report.py merge OUTPUT_DIR RUN...
+       benchmark_report.py join OUTPUT_DIR RUN...
        benchmark_report.py precision [--percent P] RUN
+       benchmark_report.py measure OUTPUT_DIR --program P --run-dir D --ogre-cfg C --phases LIST ...
+       benchmark_report.py trial-summary TRIAL_DIR
 """
 import os
 import sys
