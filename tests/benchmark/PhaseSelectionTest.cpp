@@ -237,7 +237,7 @@ TEST(PhaseSelection, CommandLines)
         EXPECT_EQ(options.schedule ? options.schedule->phases : std::vector<int>(), c.phases);
         EXPECT_EQ(options.schedule ? options.schedule->rounds : 0, c.rounds);
         EXPECT_EQ(options.ignored, c.ignored);
-        EXPECT_FALSE(options.listedPhases || options.listRatios || options.extendedCatalogue);
+        EXPECT_FALSE(options.listedPhases || options.listRatios);
     }
 
     // A malformed value of the program's own options stops it, saying what is allowed.
@@ -296,7 +296,6 @@ TEST(PhaseSelection, ListingOptions)
         const ProgramOptions options = parseProgramOptions(c.arguments, c.tables->phases, c.tables->ratios);
         EXPECT_EQ(options.listedPhases, c.listed);
         EXPECT_EQ(options.listRatios, c.ratios);
-        EXPECT_EQ(options.extendedCatalogue, c.extendedCatalogue);
         EXPECT_EQ(asksForExtendedCatalogue(c.arguments), c.extendedCatalogue);
         EXPECT_FALSE(options.schedule);
         EXPECT_TRUE(options.ignored.empty());
