@@ -48,7 +48,10 @@ std::vector<int> phasesOfItem(const std::string& item, const std::vector<Benchma
     const std::vector<int> named = namedPhaseSet(table, ratios, item);
     if (named.empty() && isSetName(item))
         throw std::invalid_argument("the set '" + item + "' holds no phases" +
-                                    (item == "extended" ? " without --extended" : item == "building" ? " without a building read by --mesh" : ""));
+                                    (item == "extended"   ? " without --extended"
+                                     : item == "building" ? " without a building read by --mesh"
+                                     : item == "rooms"    ? " without --rooms and --extended"
+                                                          : ""));
     if (named.empty())
         throw std::invalid_argument("'" + item + "' is neither a phase number, a range nor a named set");
     return named;
@@ -121,6 +124,15 @@ std::vector<std::string> buildingFilesAskedFor(const std::vector<std::string>& a
     return files;
 }
 
+std::optional<std::string> roomSetAskedFor(const std::vector<std::string>& arguments)
+{
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "--rooms")
+            return arguments[i + 1];
+    }
+    return std::nullopt;
+}
+
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
                                    const std::vector<BenchmarkPhase>& table,
                                    const std::vector<BenchmarkRatio>& ratios)
@@ -163,6 +175,10 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
             blockOptions.emplace_back(option, valueOf(arguments, i));
         else if (option == "--mesh")
             valueOf(arguments, i); // read before the tables are made: buildingFilesAskedFor
+        else if (option == "--rooms" && options.roomSetFolder)
+            throw std::invalid_argument("--rooms takes one folder");
+        else if (option == "--rooms")
+            options.roomSetFolder = valueOf(arguments, i);
         else
             options.ignored.push_back(option);
     }
@@ -213,8 +229,8 @@ std::string programOptionsUsage()
     std::string sets;
     for (const std::string& name : phaseSetNames())
         sets += (sets.empty() ? "" : ", ") + name;
-    return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] | --list-phases [LIST] |\n"
-           "                    --list-ratios]\n"
+    return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--rooms DIR] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] |\n"
+           "                    --list-phases [LIST] | --list-ratios]\n"
            "       VantorelDemo --list-keys | --help | --version\n"
            "Without options it opens the configuration dialog, then the window; F5 starts the benchmark.\n"
            "  --phases LIST        run these benchmark phases by themselves, then quit; LIST holds phase\n"
@@ -235,6 +251,8 @@ std::string programOptionsUsage()
            "                       meshes, measured in the set 'building'; may repeat. Each file is read in\n"
            "                       a child process of at most " + limitsText() + ";\n"
            "                       VANTOREL_IMPORT_SECONDS and VANTOREL_IMPORT_MB in the environment change them\n"
+           "  --rooms DIR          show your own rooms (cube maps, pre-projected pictures, layers) in the\n"
+           "                       extended forms, measured against the program's rooms in the set 'rooms'\n"
            "  --list-keys          print the key bindings as CSV and quit\n"
            "  -h, --help           print this and quit\n"
            "  --version            print the program's version and quit\n"

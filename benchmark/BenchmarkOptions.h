@@ -22,6 +22,7 @@ struct ProgramOptions {
     bool help = false;                         // --help or -h: the usage, nothing else
     bool version = false;                      // --version: the version, nothing else
     bool listKeys = false;                     // --list-keys
+    std::optional<std::string> roomSetFolder;  // --rooms DIR
     std::optional<std::vector<int>> listedPhases; // --list-phases [LIST]
     bool listRatios = false;                   // --list-ratios
     std::optional<BenchmarkSchedule> schedule; // --phases LIST [--rounds K | --paired ...]
@@ -36,6 +37,7 @@ std::vector<int> parsePhaseList(const std::string& list, const std::vector<Bench
 // Read before the tables, which they change.
 bool asksForExtendedCatalogue(const std::vector<std::string>& arguments);
 std::vector<std::string> buildingFilesAskedFor(const std::vector<std::string>& arguments);
+std::optional<std::string> roomSetAskedFor(const std::vector<std::string>& arguments);
 
 // Arguments it does not know (a desktop launcher adds some) are only collected; a
 // malformed value of its own options throws std::invalid_argument saying what is allowed.

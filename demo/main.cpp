@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     std::vector<ImportedBuilding> buildings = importUserBuildings(buildingFiles, std::cerr);
     // The lines above say what went wrong: the usage would bury them.
     const bool everyBuildingLeftOut = !buildingFiles.empty() && buildings.empty();
-    DemoApplication* application = new DemoApplication(extended, std::move(buildings));
+    DemoApplication* application = new DemoApplication(extended, std::move(buildings), roomSetAskedFor(arguments));
     ProgramOptions options;
     std::vector<BenchmarkPhase> table;
     std::vector<BenchmarkRatio> ratios;
@@ -71,6 +71,8 @@ int main(int argc, char** argv)
     }
     for (const std::string& argument : options.ignored)
         std::cerr << "VantorelDemo: ignoring the argument '" << argument << "'" << std::endl;
+    if (options.roomSetFolder && !extended)
+        std::cerr << "VantorelDemo: --rooms shows in the extended forms, which come with --extended" << std::endl;
 
     if (options.listedPhases || options.listRatios || options.listKeys) {
         std::ostringstream listing;
