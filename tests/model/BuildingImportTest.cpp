@@ -178,7 +178,7 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
         {"glTF without a version", "bare.gltf", [](const fs::path& p) { writeFile(p, R"({"meshes":{}})"); },
          "only glTF 2.0 is read"},
         {"binary glTF 1.0", "old.glb",
-         [](const fs::path& p) { writeFile(p, std::string("glTF\x01\0\0\0\x20\0\0\0\x08\0\0\0\0\0\0\0{}      ", 32)); },
+         [](const fs::path& p) { writeFile(p, std::string("glTF\x01\0\0\0\x20\0\0\0\x08\0\0\0\0\0\0\0{}          ", 32)); },
          "binary glTF of version 1; only glTF 2.0 is read"},
         // Special files, refused before anything opens them.
         {"a named pipe", "pipe.glb", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "named pipe"},
