@@ -139,6 +139,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
     std::optional<std::string> rounds;
     std::optional<std::string> listed;
     bool paired = false;
+    std::optional<std::string> roomBox;
     std::vector<std::pair<std::string, std::string>> blockOptions;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
@@ -161,6 +162,15 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
             blockOptions.emplace_back(option, valueOf(arguments, i));
         else if (option == "--mesh")
             options.buildingFiles.push_back(valueOf(arguments, i));
+        else if (option == "--bake-room") {
+            RoomBakeRequest bake;
+            bake.modelFile = valueOf(arguments, i);
+            if (i + 1 == arguments.size())
+                throw std::invalid_argument("--bake-room needs a room file and a folder to write the room set into");
+            bake.outputFolder = arguments[++i];
+            options.bakeRoom = bake;
+        } else if (option == "--room-box")
+            roomBox = valueOf(arguments, i);
         else
             options.ignored.push_back(option);
     }
@@ -168,6 +178,10 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
         throw std::invalid_argument("--list-phases, --list-ratios and --list-keys print one table each; give one of them");
     if (listed)
         options.listedPhases = parsePhaseList(*listed, table, ratios);
+    if (roomBox && !options.bakeRoom)
+        throw std::invalid_argument("--room-box needs --bake-room");
+    if (roomBox)
+        options.bakeRoom->box = parseRoomBox(*roomBox);
     if (rounds && !list)
         throw std::invalid_argument("--rounds needs --phases");
     if (rounds && (!isNumber(*rounds) || rounds->size() > 4 || std::stoi(*rounds) < 1))
@@ -203,6 +217,7 @@ std::string programOptionsUsage()
         sets += (sets.empty() ? "" : ", ") + name;
     return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] | --list-phases [LIST] |\n"
            "                    --list-ratios]\n"
+           "       VantorelDemo --bake-room FILE OUTDIR [--room-box x0,y0,z0,x1,y1,z1]\n"
            "       VantorelDemo --list-keys | --help | --version\n"
            "Without options it opens the configuration dialog, then the window; F5 starts the benchmark.\n"
            "  --phases LIST        run these benchmark phases by themselves, then quit; LIST holds phase\n"
@@ -221,6 +236,11 @@ std::string programOptionsUsage()
            "  --extended           add the extended materials after the others, measured after them\n"
            "  --mesh FILE          add your own building (.mesh, .gltf, .glb, .obj, .fbx, .dae) after the\n"
            "                       meshes, measured in the set 'building'; may repeat\n"
+           "  --bake-room FILE OUTDIR\n"
+           "                       bake a 3D room (.gltf, .glb, .obj, .fbx, .dae) into a room set in OUTDIR: its\n"
+           "                       six cube-map faces, its pre-projected picture and rooms.json; no window shown\n"
+           "  --room-box x0,y0,z0,x1,y1,z1\n"
+           "                       with --bake-room: the room's box in the file's units (default: its bounds)\n"
            "  --list-keys          print the key bindings as CSV and quit\n"
            "  -h, --help           print this and quit\n"
            "  --version            print the program's version and quit\n"

@@ -17,6 +17,7 @@
 #include "demo/OverlayTexts.h"
 #include "demo/UserBuildings.h"
 #include "input/InputDispatcher.h"
+#include "rooms/RoomBakeCommand.h"
 
 namespace {
 // Exit statuses besides 0 and EXIT_FAILURE (a reported exception).
@@ -68,6 +69,10 @@ int main(int argc, char** argv)
     }
     for (const std::string& argument : options.ignored)
         std::cerr << "VantorelDemo: ignoring the argument '" << argument << "'" << std::endl;
+    if (options.bakeRoom) {
+        delete application;
+        return runRoomBake(*options.bakeRoom, std::cout, std::cerr);
+    }
 
     if (options.listedPhases || options.listRatios || options.listKeys) {
         std::ostringstream listing;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "rooms/RoomModel.h"
+
+// A 3D room baked into a room set: its six cube-map faces from its middle, and its
+// picture from the camera the pre-projected form assumes, with that camera's depth.
+struct RoomBakeRequest {
+    std::string modelFile;
+    std::string outputFolder;
+    std::optional<RoomBox> box; // default: the model's bounds
+    int faceSize = 512;
+    // The picture camera: the room's depth over the camera's distance in front of the window.
+    float depth = 1;
+};
+
+struct BakedRoom {
+    std::string name;
+    std::vector<std::string> files; // as written, in the output folder
+    std::string lighting;
+};
+
+// The cube-map face suffixes in GL's face order, +x -x +y -y +z -z.
+extern const char* const kRoomFaceNames[6];
+
+// The folder is made if it is missing, and proven writable by a file written and
+// removed. Throws RoomBakeError with the cause.
+void checkWritableFolder(const std::string& folder);
+
+// Renders the room (read with importRoomModel from request.modelFile) with the running
+// engine (a root with a render system and a window) and writes each file under a temporary
+// name first, then renames it; rooms.json gains the room, keeping the other rooms of a
+// set it already describes. Throws RoomBakeError.
+BakedRoom bakeRoom(RoomModel room, const RoomBakeRequest& request);
