@@ -60,7 +60,7 @@ void writeFile(const fs::path& path, const void* bytes, size_t size)
                             error.message());
 }
 
-void writePng(const fs::path& path, const Ogre::Image& image)
+void writePng(const fs::path& path, Ogre::Image image)
 {
     Ogre::DataStreamPtr png = image.encode("png");
     const std::string bytes = png->getAsString();
@@ -73,10 +73,9 @@ struct BakeStage {
     Ogre::Camera* camera = nullptr;
     Ogre::SceneNode* cameraNode = nullptr;
     Ogre::TexturePtr texture;
-    Ogre::RenderTexture* target = nullptr;
-    int size = 0;
+    std::string name;
 
-    BakeStage(const RoomModel& room, int faceSize) : size(faceSize)
+    explicit BakeStage(const RoomModel& room) : name("RoomBakeTarget/" + room.name)
     {
         scene = Ogre::Root::getSingleton().createSceneManager();
         Ogre::ManualObject* object = scene->createManualObject();
@@ -87,31 +86,48 @@ struct BakeStage {
         cameraNode = scene->getRootSceneNode()->createChildSceneNode();
         cameraNode->attachObject(camera);
         camera->setAspectRatio(1);
-        texture = Ogre::TextureManager::getSingleton().createManual(
-            "RoomBakeTarget/" + room.name, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, size * kSupersampling,
-            size * kSupersampling, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
-        target = texture->getBuffer()->getRenderTarget();
+    }
+
+    ~BakeStage()
+    {
+        dropTarget();
+        Ogre::Root::getSingleton().destroySceneManager(scene);
+    }
+
+    void dropTarget()
+    {
+        if (!texture)
+            return;
+        texture->getBuffer()->getRenderTarget()->removeAllViewports();
+        Ogre::TextureManager::getSingleton().remove(texture);
+        texture.reset();
+    }
+
+    Ogre::RenderTarget* target(int size)
+    {
+        const unsigned int pixels = unsigned(size * kSupersampling);
+        if (texture && texture->getWidth() == pixels)
+            return texture->getBuffer()->getRenderTarget();
+        dropTarget();
+        texture = Ogre::TextureManager::getSingleton().createManual(name, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, pixels,
+                                                                     pixels, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        Ogre::RenderTarget* target = texture->getBuffer()->getRenderTarget();
         target->setAutoUpdated(false);
         Ogre::Viewport* viewport = target->addViewport(camera);
         viewport->setBackgroundColour(Ogre::ColourValue::Black);
         viewport->setOverlaysEnabled(false);
         viewport->setSkiesEnabled(false);
+        return target;
     }
 
-    ~BakeStage()
-    {
-        target->removeAllViewports();
-        Ogre::TextureManager::getSingleton().remove(texture);
-        Ogre::Root::getSingleton().destroySceneManager(scene);
-    }
-
-    Ogre::Image render(const Ogre::Vector3& eye, const Ogre::Vector3& forward, const Ogre::Vector3& up)
+    Ogre::Image render(const Ogre::Vector3& eye, const Ogre::Vector3& forward, const Ogre::Vector3& up, int size)
     {
         cameraNode->setPosition(eye);
         cameraNode->setOrientation(Ogre::Quaternion(forward.crossProduct(up), up, -forward));
-        target->update();
-        Ogre::Image image(Ogre::PF_BYTE_RGB, target->getWidth(), target->getHeight());
-        target->copyContentsToMemory(Ogre::Box(0, 0, image.getWidth(), image.getHeight()), image.getPixelBox());
+        Ogre::RenderTarget* drawn = target(size);
+        drawn->update();
+        Ogre::Image image(Ogre::PF_BYTE_RGB, drawn->getWidth(), drawn->getHeight());
+        drawn->copyContentsToMemory(Ogre::Box(0, 0, image.getWidth(), image.getHeight()), image.getPixelBox());
         image.resize(Ogre::ushort(size), Ogre::ushort(size), Ogre::Image::FILTER_BILINEAR);
         return image;
     }
@@ -141,11 +157,11 @@ void describe(const fs::path& folder, const BakedRoom& room, const std::string& 
 void checkWritableFolder(const std::string& folder)
 {
     std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+        throw RoomBakeError("it is not a folder");
     fs::create_directories(folder, error);
     if (error)
         throw RoomBakeError("cannot make the folder: " + error.message());
-    if (!fs::is_directory(folder, error))
-        throw RoomBakeError("it is not a folder");
     const fs::path probe = fs::path(folder) / ".bake-room-probe.tmp";
     {
         std::ofstream file(probe, std::ios::binary | std::ios::trunc);
@@ -166,12 +182,12 @@ BakedRoom bakeRoom(RoomModel room, const RoomBakeRequest& request)
     baked.name = room.name;
     baked.lighting = roomLightingText(room);
 
-    BakeStage stage(room, request.faceSize);
+    BakeStage stage(room);
     stage.camera->setFOVy(Ogre::Degree(90));
     stage.camera->setNearClipDistance(0.01f);
     stage.camera->setFarClipDistance(10);
     for (int face = 0; face < 6; ++face) {
-        Ogre::Image image = stage.render(Ogre::Vector3::ZERO, kFaceViews[face].forward, kFaceViews[face].up);
+        Ogre::Image image = stage.render(Ogre::Vector3::ZERO, kFaceViews[face].forward, kFaceViews[face].up, request.faceSize);
         image.flipAroundY();
         const std::string name = room.name + "_" + kRoomFaceNames[face] + ".png";
         writePng(folder / name, image);
@@ -184,7 +200,8 @@ BakedRoom bakeRoom(RoomModel room, const RoomBakeRequest& request)
     stage.camera->setNearClipDistance(distance + kBehindGlass);
     stage.camera->setFarClipDistance(distance + 3);
     const Ogre::Image picture =
-        stage.render(Ogre::Vector3(0, 0, 1 + distance), Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_Y);
+        stage.render(Ogre::Vector3(0, 0, 1 + distance), Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_Y,
+                     request.pictureSize());
     const std::string pictureName = room.name + "_projected.png";
     writePng(folder / pictureName, picture);
     baked.files.push_back(pictureName);

@@ -14,6 +14,9 @@ struct RoomBakeRequest {
     std::string outputFolder;
     std::optional<RoomBox> box; // default: the model's bounds
     int faceSize = 512;
+    // The back wall takes the middle half of the picture (at depth 1) and all of a cube
+    // face: the picture is twice the faces' size, so the two forms hold it equally finely.
+    int pictureSize() const { return 2 * faceSize; }
     // The picture camera: the room's depth over the camera's distance in front of the window.
     float depth = 1;
 };

@@ -53,13 +53,17 @@ Ogre::TexturePtr loadTexture(const std::string& file, const std::string& name)
     Ogre::DataStreamPtr data(new Ogre::FileStreamDataStream(file, stream, true));
     std::string extension = file.substr(file.find_last_of('.') + 1);
     image.load(data, extension);
-    return Ogre::TextureManager::getSingleton().loadImage(name, Ogre::RGN_DEFAULT, image);
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    if (textures.resourceExists(name, Ogre::RGN_DEFAULT))
+        textures.remove(name, Ogre::RGN_DEFAULT);
+    return textures.loadImage(name, Ogre::RGN_DEFAULT, image);
 }
 
 Ogre::MaterialPtr surfaceMaterial(const std::string& name, const std::string& texture)
 {
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    materials.remove(name, Ogre::RGN_DEFAULT);
+    if (materials.resourceExists(name, Ogre::RGN_DEFAULT))
+        materials.remove(name, Ogre::RGN_DEFAULT);
     Ogre::MaterialPtr material = materials.create(name, Ogre::RGN_DEFAULT);
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
@@ -110,8 +114,11 @@ void addRoomSurfaces(Ogre::ManualObject& object, const RoomModel& room, const Ro
         surfaceMaterial(material, textured ? texture : std::string());
         object.begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST);
         // Each triangle's corners of their own: the section holds only what it draws.
+        // Turned over in one axis, a triangle keeps the side it faces by running the other way.
+        const bool reversed = placement.mirrorX != placement.mirrorZ;
         for (size_t i = 0; i < surface.indexCount; ++i) {
-            const std::uint32_t v = g.indices[surface.firstIndex + i];
+            const size_t corner = reversed && i % 3 ? i + (i % 3 == 1 ? 1 : -1) : i;
+            const std::uint32_t v = g.indices[surface.firstIndex + corner];
             const Ogre::Vector3 normal = g.normals[v].normalisedCopy();
             const Ogre::ColourValue light = vertexLight(g.positions[v], normal, ambient, lights);
             object.position(place(g.positions[v]));

@@ -12,8 +12,9 @@ Ogre::Image readPng(const std::string& path)
     auto* file = new std::ifstream(path, std::ios::binary);
     Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(path, file, true));
     image.load(stream, "png");
-    image.convert(Ogre::PF_BYTE_RGB);
-    return image;
+    Ogre::Image rgb(Ogre::PF_BYTE_RGB, image.getWidth(), image.getHeight());
+    Ogre::PixelUtil::bulkPixelConversion(image.getPixelBox(), rgb.getPixelBox());
+    return rgb;
 }
 
 // The room maps hold four rooms, 2 x 2 (tools/media/textures/RoomCubeMaps.h): the one room

@@ -9,7 +9,7 @@ namespace {
 
 const Ogre::Vector3 kRoomSize(4, 3, 5);
 // The marks stand this far in front of their surface, in the room's units.
-const float kMarkOffset = 0.004f;
+const float kMarkOffset = 0.001f;
 
 // A rectangle on a surface, in its own coordinates (0..1 along u and v).
 struct Mark {
@@ -29,19 +29,21 @@ std::vector<Surface> surfaces()
 {
     const float w = kRoomSize.x, h = kRoomSize.y, d = kRoomSize.z;
     const Ogre::Vector3 x(w, 0, 0), y(0, h, 0), z(0, 0, d);
+    // Opposite surfaces share a brightness and neighbours differ by twice or more, so every
+    // edge between two surfaces is a step in luminance, as the measures want.
     return {
-        {"floor", Ogre::Vector3(0, 0, d), x, -z, Ogre::Vector3(0.55f, 0.36f, 0.22f),
-         {{0.08f, 0.12f, 0.38f, 0.30f, true}, {0.62f, 0.55f, 0.90f, 0.92f, false}}},
-        {"ceiling", Ogre::Vector3(0, h, 0), x, z, Ogre::Vector3(0.86f, 0.86f, 0.80f),
-         {{0.15f, 0.60f, 0.30f, 0.88f, true}, {0.55f, 0.10f, 0.85f, 0.25f, true}}},
-        {"left", Ogre::Vector3(0, 0, d), -z, y, Ogre::Vector3(0.28f, 0.46f, 0.74f),
+        {"floor", Ogre::Vector3(0, 0, d), x, -z, Ogre::Vector3(0.30f, 0.16f, 0.08f),
+         {{0.08f, 0.12f, 0.38f, 0.30f, false}, {0.62f, 0.55f, 0.90f, 0.92f, false}}},
+        {"ceiling", Ogre::Vector3(0, h, 0), x, z, Ogre::Vector3(0.16f, 0.18f, 0.24f),
+         {{0.15f, 0.60f, 0.30f, 0.88f, false}, {0.55f, 0.10f, 0.85f, 0.25f, false}}},
+        {"left", Ogre::Vector3(0, 0, d), -z, y, Ogre::Vector3(0.20f, 0.42f, 0.80f),
          {{0.10f, 0.55f, 0.35f, 0.85f, false}, {0.60f, 0.10f, 0.75f, 0.45f, true}, {0.80f, 0.70f, 0.92f, 0.78f, false}}},
-        {"right", Ogre::Vector3(w, 0, 0), z, y, Ogre::Vector3(0.76f, 0.60f, 0.24f),
-         {{0.12f, 0.15f, 0.30f, 0.62f, true}, {0.55f, 0.70f, 0.90f, 0.86f, true}}},
-        {"back", Ogre::Vector3(0, 0, 0), x, y, Ogre::Vector3(0.42f, 0.68f, 0.40f),
-         {{0.08f, 0.58f, 0.40f, 0.88f, true}, {0.62f, 0.12f, 0.92f, 0.30f, false}, {0.50f, 0.45f, 0.56f, 0.95f, true}}},
-        {"front", Ogre::Vector3(w, 0, d), -x, y, Ogre::Vector3(0.70f, 0.34f, 0.46f),
-         {{0.10f, 0.10f, 0.45f, 0.30f, true}, {0.70f, 0.50f, 0.85f, 0.90f, false}}},
+        {"right", Ogre::Vector3(w, 0, 0), z, y, Ogre::Vector3(0.62f, 0.36f, 0.20f),
+         {{0.12f, 0.15f, 0.30f, 0.62f, true}, {0.55f, 0.70f, 0.90f, 0.86f, false}}},
+        {"back", Ogre::Vector3(0, 0, 0), x, y, Ogre::Vector3(0.95f, 0.85f, 0.60f),
+         {{0.08f, 0.58f, 0.40f, 0.88f, true}, {0.62f, 0.12f, 0.92f, 0.30f, true}, {0.50f, 0.45f, 0.56f, 0.95f, true}}},
+        {"front", Ogre::Vector3(w, 0, d), -x, y, Ogre::Vector3(0.80f, 0.90f, 0.75f),
+         {{0.10f, 0.10f, 0.45f, 0.30f, true}, {0.70f, 0.50f, 0.85f, 0.90f, true}}},
     };
 }
 

@@ -25,7 +25,8 @@ void addFacade(Ogre::ManualObject& object)
     if (!materials.resourceExists(kFacadeMaterial, Ogre::RGN_DEFAULT)) {
         Ogre::MaterialPtr facade = materials.create(kFacadeMaterial, Ogre::RGN_DEFAULT);
         facade->setLightingEnabled(false);
-        facade->getTechnique(0)->getPass(0)->setDiffuse(0.55f, 0.5f, 0.45f, 1);
+        facade->getTechnique(0)->getPass(0)->createTextureUnitState()->setColourOperationEx(
+            Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, Ogre::ColourValue(0.55f, 0.5f, 0.45f));
     }
     const Ogre::Vector3 x = Ogre::Vector3::UNIT_X, y = Ogre::Vector3::UNIT_Y, z = Ogre::Vector3::UNIT_Z;
     object.begin(kFacadeMaterial, Ogre::RenderOperation::OT_TRIANGLE_LIST);
@@ -34,12 +35,13 @@ void addFacade(Ogre::ManualObject& object)
     quad(object, Ogre::Vector3(0, kWindowTop, 0), x, y * (1 - kWindowTop));
     quad(object, Ogre::Vector3(0, kWindowBottom, 0), x * kWindowLeft, y * (kWindowTop - kWindowBottom));
     quad(object, Ogre::Vector3(kWindowRight, kWindowBottom, 0), x * (1 - kWindowRight), y * (kWindowTop - kWindowBottom));
-    // The other five faces, whole, facing out.
-    quad(object, Ogre::Vector3(1, 0, -1), -x, y);
-    quad(object, Ogre::Vector3(1, 0, 0), -z, y);
-    quad(object, Ogre::Vector3(0, 0, -1), z, y);
-    quad(object, Ogre::Vector3(0, 1, 0), x, -z);
-    quad(object, Ogre::Vector3(0, 0, -1), x, z);
+    // The other five faces, whole, facing out, a hair outside the room's own walls.
+    const float out = 0.002f;
+    quad(object, Ogre::Vector3(1, 0, -1 - out), -x, y);
+    quad(object, Ogre::Vector3(1 + out, 0, 0), -z, y);
+    quad(object, Ogre::Vector3(-out, 0, -1), z, y);
+    quad(object, Ogre::Vector3(0, 1 + out, 0), x, -z);
+    quad(object, Ogre::Vector3(0, -out, -1), x, z);
     object.end();
 }
 

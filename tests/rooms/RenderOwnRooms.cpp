@@ -1,0 +1,26 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "BakedRoomMaterials.h"
+#include "BakedRoomScene.h"
+
+// The panels of docs/own-rooms.png: the fixture room baked, seen through the box's window
+// from the turned camera at 400 x 300, as real polygons (polygons.png), in the cube-map
+// form (cube-map.png) and in the pre-projected form (projected.png).
+// Usage, from the run directory: render_own_rooms <directory>
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <directory>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    BakedRoomScene room(400, 300, out);
+    const BakedRoomMaterials materials = makeBakedRoomMaterials(room.baked().string(), "fixture", "panels");
+    const ComparisonCamera& camera = bakedRoomCameras()[1];
+    room.polygonPicture(RoomForm::cubeMap, camera).save((out / "polygons.png").string());
+    room.mapped(materials.cubeMap, camera).save((out / "cube-map.png").string());
+    room.mapped(materials.projected, camera).save((out / "projected.png").string());
+    std::printf("%s\n", camera.name.c_str());
+    return 0;
+}
