@@ -48,8 +48,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool extended = asksForExtendedCatalogue(arguments);
     // A file that cannot be read is named with its cause and left out; the rest goes on.
-    DemoApplication* application =
-        new DemoApplication(extended, importUserBuildings(buildingFilesAskedFor(arguments), std::cerr));
+    DemoApplication* application = new DemoApplication(
+        extended, importUserBuildings(buildingFilesAskedFor(arguments), std::cerr), roomSetAskedFor(arguments));
     ProgramOptions options;
     std::vector<BenchmarkPhase> table;
     std::vector<BenchmarkRatio> ratios;
@@ -69,6 +69,8 @@ int main(int argc, char** argv)
     }
     for (const std::string& argument : options.ignored)
         std::cerr << "VantorelDemo: ignoring the argument '" << argument << "'" << std::endl;
+    if (options.roomSetFolder && !extended)
+        std::cerr << "VantorelDemo: --rooms shows in the extended forms, which come with --extended" << std::endl;
     if (options.bakeRoom) {
         delete application;
         return runRoomBake(*options.bakeRoom, std::cout, std::cerr);

@@ -6,11 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "rooms/CubeFaces.h"
 #include "rooms/RoomSurfaces.h"
 
 namespace fs = std::filesystem;
-
-const char* const kRoomFaceNames[6] = {"posx", "negx", "posy", "negy", "posz", "negz"};
 
 namespace {
 // Rendered at twice the size and halved: each texel the mean of four samples.
@@ -189,7 +188,7 @@ BakedRoom bakeRoom(RoomModel room, const RoomBakeRequest& request)
     for (int face = 0; face < 6; ++face) {
         Ogre::Image image = stage.render(Ogre::Vector3::ZERO, kFaceViews[face].forward, kFaceViews[face].up, request.faceSize);
         image.flipAroundY();
-        const std::string name = room.name + "_" + kRoomFaceNames[face] + ".png";
+        const std::string name = room.name + "_" + kCubeFaceNames[face] + ".png";
         writePng(folder / name, image);
         baked.files.push_back(name);
     }

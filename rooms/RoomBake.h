@@ -27,9 +27,6 @@ struct BakedRoom {
     std::string lighting;
 };
 
-// The cube-map face suffixes in GL's face order, +x -x +y -y +z -z.
-extern const char* const kRoomFaceNames[6];
-
 // The folder is made if it is missing, and proven writable by a file written and
 // removed. Throws RoomBakeError with the cause.
 void checkWritableFolder(const std::string& folder);

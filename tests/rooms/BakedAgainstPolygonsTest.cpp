@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -35,9 +36,9 @@ BakedRoomScene& check()
 // near the glass, the side wall seen at a slant), and its mip level, taken by the
 // rasteriser from the larger of the two, is the nearest texel of a coarser level
 // (RoomForms/RoomImages filtering): along an edge of a mark a row of pixels takes a
-// texel that blends both sides, an edge a second pixel off the polygon edge. About 5 % and
-// 2 % of the mapped edge pixels there lie more than a pixel from a polygon edge (0.952 and
-// 0.977 measured); every polygon edge is found in the mapped render.
+// texel that blends both sides, an edge a second pixel off the polygon edge. About 3.5 %
+// and 2.5 % of the mapped edge pixels there lie more than a pixel from a polygon edge
+// (0.965 and 0.976 measured); every polygon edge is found in the mapped render.
 struct Least {
     RoomForm form;
     const char* camera;
@@ -45,7 +46,7 @@ struct Least {
 };
 
 const Least kLeastByView[] = {
-    {RoomForm::projected, "turned", {0.92, 0.98, 0.94}},
+    {RoomForm::projected, "turned", {0.92, 0.98, 0.95}},
     {RoomForm::projected, "above", {0.92, 0.98, 0.96}},
 };
 
@@ -124,6 +125,11 @@ const FaultCase kFaults[] = {
          request.depth = 2;
          bakeRoom(check().room, request);
          fs::rename(folder / "deeper" / "fixture_projected.png", folder / "fixture_projected.png");
+         fs::remove_all(folder / "deeper");
+     }},
+    {"picture baked at depth 1, rooms.json says 2", RoomForm::projected,
+     [](const fs::path& folder, const CellMirroring&) {
+         std::ofstream(folder / "rooms.json") << R"({"rooms": {"fixture": {"depth": 2.0}}})";
      }},
 };
 
@@ -144,7 +150,8 @@ TEST_F(BakedRoomsAgainstPolygons, BothFormsAgreeFromEveryCamera)
     BakedRoomScene& room = check();
     std::printf("cell mirroring: cube map x %d z %d, picture x %d\n", room.mirroring.cubeX, room.mirroring.cubeZ,
                 room.mirroring.pictureX);
-    const BakedRoomMaterials materials = makeBakedRoomMaterials(room.baked().string(), "fixture", "baked");
+    const BakedRoomMaterials materials = showRoomSet(room.baked().string());
+    EXPECT_EQ(materials.readerMessages, "");
     for (const ComparisonCamera& camera : bakedRoomCameras()) {
         for (RoomForm form : {RoomForm::cubeMap, RoomForm::projected}) {
             SCOPED_TRACE(camera.name + ", " + roomFormName(form));
@@ -174,12 +181,12 @@ TEST_F(BakedRoomsAgainstPolygons, SeededFaultsFail)
     int index = 0;
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(fault.name);
-        const fs::path folder = kOutputDir / ("fault" + std::to_string(index));
+        const fs::path folder = kOutputDir / ("fault" + std::to_string(index++));
         fs::remove_all(folder);
         fs::copy(room.baked(), folder);
         fault.seed(folder, room.mirroring);
         const BakedRoomMaterials materials =
-            makeBakedRoomMaterials(folder.string(), "fixture", "fault" + std::to_string(index++));
+            showRoomSet(folder.string());
         int failing = 0;
         for (const ComparisonCamera& camera : bakedRoomCameras()) {
             BakedRoomScene::Polygons polygons = room.polygons(fault.form, camera);
@@ -212,7 +219,7 @@ TEST_F(BakedRoomsAgainstPolygons, FurnitureIsCheckedByAReferenceImage)
     request.modelFile = furnished.path;
     request.outputFolder = (folder / "baked").string();
     bakeRoom(furnished, request);
-    const BakedRoomMaterials materials = makeBakedRoomMaterials(request.outputFolder, "furnished", "furnished");
+    const BakedRoomMaterials materials = showRoomSet(request.outputFolder);
     const std::string polygonMesh = makePolygonRoomMesh(furnished, room.mirroring.cubeX, room.mirroring.cubeZ);
     for (const ComparisonCamera& camera : bakedRoomCameras()) {
         BakedRoomScene::Polygons polygons = room.polygons(polygonMesh, camera);

@@ -2,12 +2,13 @@
 
 #include <string>
 
-// The cube-map form and the pre-projected form with one baked room in every room cell,
-// at one room per unit: materials cloned from VT_DiffuseCube_CubeMapRooms and
-// VT_DiffuseCube_ProjectedRoomImages with the room's files as their room map.
+// The cube-map form and the pre-projected form (VT_DiffuseCube_CubeMapRooms and
+// VT_DiffuseCube_ProjectedRoomImages) showing a room set read with the program's reader
+// (--rooms), at one room per unit.
 struct BakedRoomMaterials {
     std::string cubeMap;
     std::string projected;
+    std::string readerMessages; // what the reader said on its errors stream
 };
 
-BakedRoomMaterials makeBakedRoomMaterials(const std::string& folder, const std::string& room, const std::string& tag);
+BakedRoomMaterials showRoomSet(const std::string& folder);

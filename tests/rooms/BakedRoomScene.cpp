@@ -11,6 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 const int kCell[3] = {0, 0, -1};
+// The building checks compare 2 pixels inside the window borders (kRegionMargin). Their
+// windows are a few dozen pixels wide; this one fills half the picture, and a texel of
+// the facade map, whose alpha is the mapped opening, covers 2 to 3 pixels: the mapped
+// border, filtered, reaches 3 pixels into the polygon opening.
+const int kWindowMargin = 3;
 
 // The camera turns towards its target from where it looked last; from straight ahead each
 // time, a view is the same whatever was rendered before it.
@@ -47,7 +52,7 @@ const std::vector<ComparisonCamera>& bakedRoomCameras()
 
 BakedRoomScene::BakedRoomScene(int width, int height, const fs::path& folder, bool furnished)
     : scene(width, height, logIn(folder)), folder(folder),
-      mirroring(cellMirroring(kCell[0], kCell[1], kCell[2]))
+      mirroring(cellMirroring(kCell[0], kCell[1], kCell[2], 1))
 {
     fs::remove_all(baked());
     std::ostringstream warnings;
@@ -75,7 +80,7 @@ BakedRoomScene::Polygons BakedRoomScene::polygons(const std::string& mesh, const
         return known->second;
     const PictureView view{camera.name, mesh, "", camera.eye, camera.target};
     const Ogre::Image labels = scene.renderLabels(fromAhead(scene, view));
-    const Polygons made{roomRegion(labels, kRegionMargin), luminanceEdges(labels, 0.05f),
+    const Polygons made{roomRegion(labels, kWindowMargin), luminanceEdges(labels, 0.05f),
                         scene.render(fromAhead(scene, view)), labels};
     return drawn.emplace(key, made).first->second;
 }

@@ -13,7 +13,7 @@
 // The fixture room baked, and drawn three ways on the box at one room per unit: the
 // cube-map form, the pre-projected form, and the room itself as real polygons behind a
 // window opening. The box holds one room, cell (0, 0, -1); the shader turns it over by the
-// cell's hash, and so is the polygon room here.
+// cell's hash, and so is the polygon room here. The set holds the one baked room.
 enum class RoomForm { cubeMap, projected };
 const char* roomFormName(RoomForm form);
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path out = argv[1];
     BakedRoomScene room(400, 300, out);
-    const BakedRoomMaterials materials = makeBakedRoomMaterials(room.baked().string(), "fixture", "panels");
+    const BakedRoomMaterials materials = showRoomSet(room.baked().string());
     const ComparisonCamera& camera = bakedRoomCameras()[1];
     room.polygonPicture(RoomForm::cubeMap, camera).save((out / "polygons.png").string());
     room.mapped(materials.cubeMap, camera).save((out / "cube-map.png").string());

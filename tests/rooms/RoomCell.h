@@ -29,15 +29,16 @@ struct CellMirroring {
     bool pictureX;     // the pre-projected form in x
 };
 
-inline CellMirroring cellMirroring(int x, int y, int z)
+// roomCount: the rooms of the set in place, each form picking one first.
+inline CellMirroring cellMirroring(int x, int y, int z, int roomCount)
 {
     CellMirroring mirroring;
     float seed = roomRandom(x, y, z, 50u);
-    pick(seed, 4.0f);  // the room of the set
+    pick(seed, float(roomCount));
     mirroring.cubeX = pick(seed, 2.0f) == 0.0f;
     mirroring.cubeZ = pick(seed, 2.0f) == 0.0f;
     seed = roomRandom(x, y, z, 50u);
-    pick(seed, 4.0f);
+    pick(seed, float(roomCount));
     mirroring.pictureX = pick(seed, 2.0f) == 1.0f;
     return mirroring;
 }
