@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders docs/own-rooms.png: a room made by code (the check's fixture) baked with the
-# program's bake, seen through one window of the box from one camera, three ways side by
-# side: the room as real polygons, the baked cube-map room and the baked pre-projected room.
+# program's bake, seen through one window of the box from one camera: the room as real
+# polygons beside the baked cube-map room, and beside the baked pre-projected room (the two
+# forms turn the room of this window over differently, the polygons with each).
 # Usage: scripts/own_rooms.sh [build directory]    (default: ./build)
 set -euo pipefail
 source "$(dirname "$0")/xvfb.sh"
@@ -16,8 +17,9 @@ on_exit 'rm -rf "$panels"'
 (cd "$build/run" && on_a_display ./render_own_rooms "$panels")
 
 montage -background '#202226' -fill '#e8e8e8' -font DejaVu-Sans -pointsize 14 \
-  -label "the room in real polygons" "$panels/polygons.png" \
+  -label "real polygons, turned as the cube map turns this room" "$panels/cube-map-polygons.png" \
   -label "baked: cube-map room" "$panels/cube-map.png" \
+  -label "real polygons, turned as the picture turns this room" "$panels/projected-polygons.png" \
   -label "baked: pre-projected room" "$panels/projected.png" \
-  -tile 3x -geometry 400x300+6+6 -depth 8 "$root/docs/own-rooms.png"
+  -tile 2x -geometry 400x300+6+6 -depth 8 "$root/docs/own-rooms.png"
 echo "$root/docs/own-rooms.png"

@@ -28,20 +28,24 @@ void addFacade(Ogre::ManualObject& object)
         facade->getTechnique(0)->getPass(0)->createTextureUnitState()->setColourOperationEx(
             Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, Ogre::ColourValue(0.55f, 0.5f, 0.45f));
     }
+    // A hair outside the room's own walls, so none of them shows through the facade; the
+    // front face at the glass, z = 0.
+    const float out = 0.002f, low = -out, high = 1 + out, size = high - low;
     const Ogre::Vector3 x = Ogre::Vector3::UNIT_X, y = Ogre::Vector3::UNIT_Y, z = Ogre::Vector3::UNIT_Z;
     object.begin(kFacadeMaterial, Ogre::RenderOperation::OT_TRIANGLE_LIST);
     // The front face round its window, facing +z.
-    quad(object, Ogre::Vector3(0, 0, 0), x, y * kWindowBottom);
-    quad(object, Ogre::Vector3(0, kWindowTop, 0), x, y * (1 - kWindowTop));
-    quad(object, Ogre::Vector3(0, kWindowBottom, 0), x * kWindowLeft, y * (kWindowTop - kWindowBottom));
-    quad(object, Ogre::Vector3(kWindowRight, kWindowBottom, 0), x * (1 - kWindowRight), y * (kWindowTop - kWindowBottom));
-    // The other five faces, whole, facing out, a hair outside the room's own walls.
-    const float out = 0.002f;
-    quad(object, Ogre::Vector3(1, 0, -1 - out), -x, y);
-    quad(object, Ogre::Vector3(1 + out, 0, 0), -z, y);
-    quad(object, Ogre::Vector3(-out, 0, -1), z, y);
-    quad(object, Ogre::Vector3(0, 1 + out, 0), x, -z);
-    quad(object, Ogre::Vector3(0, -out, -1), x, z);
+    const float window = kWindowTop - kWindowBottom;
+    quad(object, Ogre::Vector3(low, low, 0), x * size, y * (kWindowBottom - low));
+    quad(object, Ogre::Vector3(low, kWindowTop, 0), x * size, y * (high - kWindowTop));
+    quad(object, Ogre::Vector3(low, kWindowBottom, 0), x * (kWindowLeft - low), y * window);
+    quad(object, Ogre::Vector3(kWindowRight, kWindowBottom, 0), x * (high - kWindowRight), y * window);
+    // The other five faces, whole, facing out.
+    const float depth = 1 + out;
+    quad(object, Ogre::Vector3(high, low, -depth), -x * size, y * size);
+    quad(object, Ogre::Vector3(high, low, 0), -z * depth, y * size);
+    quad(object, Ogre::Vector3(low, low, -depth), z * depth, y * size);
+    quad(object, Ogre::Vector3(low, high, 0), x * size, -z * depth);
+    quad(object, Ogre::Vector3(low, low, -depth), x * size, z * depth);
     object.end();
 }
 
