@@ -24,6 +24,6 @@ on_exit 'rm -rf "$tiles"'
 
 where="the box"
 [ ${#building[@]} -eq 0 ] || where="$(basename "${building[0]}")"
-labelled_tile_sheet "Vantorel Demo: the rooms of $(basename "$rooms") on $where, beside the program's own" \
+labelled_tile_sheet "$(basename "$rooms") on $where | the program's own rooms" \
   "$tiles" "$output" 2
 echo "$output"

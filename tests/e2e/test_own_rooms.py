@@ -23,11 +23,13 @@ FIRST_COPY_ROW = FIRST_FORM_ROW + len(FORMS) + 6
 
 
 def make_room_set(folder, rooms=2):
-    """Flat rooms in loud colours, each face its own, and a pre-projected picture each."""
+    """Flat rooms in loud colours, each face its own, and a pre-projected picture each; the
+    second room's faces are JPEG."""
     colours = ["#ff2020", "#20ff20", "#2020ff", "#ffff20", "#ff20ff", "#20ffff"]
     for room in range(rooms):
+        kind = "jpg" if room == 1 else "png"
         for face, colour in zip(FACES, colours[room:] + colours[:room]):
-            subprocess.run(["convert", "-size", "64x64", f"xc:{colour}", str(folder / f"hall{room}_{face}.png")],
+            subprocess.run(["convert", "-size", "64x64", f"xc:{colour}", str(folder / f"hall{room}_{face}.{kind}")],
                            check=True)
         subprocess.run(["convert", "-size", "64x48", "xc:#ff8000", str(folder / f"hall{room}_projected.png")],
                        check=True)
