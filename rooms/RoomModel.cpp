@@ -105,7 +105,7 @@ RoomBox parseRoomBox(const std::string& text)
             throw std::invalid_argument("--room-box takes six numbers x0,y0,z0,x1,y1,z1, not '" + text + "'");
         numbers.push_back(value);
     }
-    if (numbers.size() != 6)
+    if (numbers.size() != 6 || std::count(text.begin(), text.end(), ',') != 5)
         throw std::invalid_argument("--room-box takes six numbers x0,y0,z0,x1,y1,z1, not '" + text + "'");
     const RoomBox box{Ogre::Vector3(numbers[0], numbers[1], numbers[2]), Ogre::Vector3(numbers[3], numbers[4], numbers[5])};
     if (!(box.high.x > box.low.x && box.high.y > box.low.y && box.high.z > box.low.z))
