@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "rooms/RoomBakeCommand.h"
+#include "rooms/RoomModel.h"
 
 // What --bake-room refuses before it starts the engine: each case one line on stderr
 // naming the file or folder and the cause, nothing on stdout, status 1, nothing written.
@@ -65,6 +66,42 @@ TEST(RoomBake, RefusesWithOneLineAndWritesNothing)
         EXPECT_NE(line.find((folder / row.named).string() + ": "), std::string::npos) << line;
         EXPECT_NE(line.find(row.cause), std::string::npos) << line;
         EXPECT_EQ(std::distance(fs::recursive_directory_iterator(folder), {}), filesBefore);
+    }
+    fs::remove_all(root);
+}
+
+// A texture the room file names is read only from inside the model's folder; one outside
+// it or missing is one line naming the file and the texture, and the part keeps its colour.
+TEST(RoomBake, TexturesOutsideTheFolderOrMissingAreNamedAndLeftOut)
+{
+    const fs::path root = fs::temp_directory_path() / ("room_textures_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "room");
+    std::ofstream(root / "outside.png") << "not read";
+    std::ofstream(root / "room" / "inside.png") << "read by the bake";
+    const struct {
+        const char* texture;
+        const char* said; // empty: nothing said, the texture kept
+    } cases[] = {
+        {"inside.png", ""},
+        {"../outside.png", "its texture '../outside.png' lies outside the model's folder and is not read"},
+        {"/etc/hostname", "its texture '/etc/hostname' lies outside the model's folder and is not read"},
+        {"missing.png", "its texture 'missing.png' is missing; the surface keeps its base colour"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.texture);
+        std::ofstream(root / "room" / "room.mtl") << "newmtl wall\nKd 1 1 1\nmap_Kd " << row.texture << "\n";
+        std::ofstream(root / "room" / "room.obj") << "mtllib room.mtl\nusemtl wall\n" << kGoodRoom;
+        std::ostringstream warnings;
+        const RoomModel room = importRoomModel((root / "room" / "room.obj").string(), std::nullopt, warnings);
+        ASSERT_EQ(room.textures.size(), 1u);
+        if (*row.said == 0) {
+            EXPECT_EQ(warnings.str(), "");
+            EXPECT_EQ(room.textures[0], (root / "room" / "inside.png").string());
+            continue;
+        }
+        EXPECT_EQ(warnings.str(), std::string("VantorelDemo: room.obj: ") + row.said + "\n");
+        EXPECT_EQ(room.textures[0], "");
     }
     fs::remove_all(root);
 }

@@ -1,5 +1,7 @@
 #include "FixtureRoom.h"
 
+#include <OgreColourValue.h>
+#include <OgreImage.h>
 #include <OgreVector.h>
 #include <filesystem>
 #include <fstream>
@@ -51,9 +53,11 @@ struct ObjWriter {
     std::ofstream obj, mtl;
     int vertices = 0;
 
-    void material(const std::string& name, const Ogre::Vector3& colour)
+    void material(const std::string& name, const Ogre::Vector3& colour, const std::string& texture = "")
     {
         mtl << "newmtl " << name << "\nKd " << colour.x << " " << colour.y << " " << colour.z << "\n";
+        if (!texture.empty())
+            mtl << "map_Kd " << texture << "\n";
     }
 
     // A quad facing along normal, its corners counter-clockwise as seen from that side.
@@ -65,9 +69,13 @@ struct ObjWriter {
         for (const Ogre::Vector3& p : {origin, origin + along, origin + along + up, origin + up})
             obj << "v " << p.x << " " << p.y << " " << p.z << "\n";
         obj << "vn " << normal.x << " " << normal.y << " " << normal.z << "\n";
+        for (const char* uv : {"0 0", "1 0", "1 1", "0 1"})
+            obj << "vt " << uv << "\n";
         const int n = vertices;
-        obj << "f " << n + 1 << "//" << n / 4 + 1 << " " << n + 2 << "//" << n / 4 + 1 << " " << n + 3 << "//"
-            << n / 4 + 1 << " " << n + 4 << "//" << n / 4 + 1 << "\n";
+        obj << "f";
+        for (int c = 1; c <= 4; ++c)
+            obj << " " << n + c << "/" << n + c << "/" << n / 4 + 1;
+        obj << "\n";
         vertices += 4;
     }
 
@@ -83,6 +91,18 @@ struct ObjWriter {
         quad(material, low + y + z, x, -z);
     }
 };
+
+// The table's texture: boards in two browns, 8 x 8 texels, so the bake's base-colour
+// textures are drawn too.
+void writeBoards(const std::string& path)
+{
+    Ogre::Image boards(Ogre::PF_BYTE_RGB, 8, 8);
+    for (size_t y = 0; y < 8; ++y)
+        for (size_t x = 0; x < 8; ++x)
+            boards.setColourAt(x / 2 % 2 ? Ogre::ColourValue(0.45f, 0.28f, 0.15f) : Ogre::ColourValue(0.25f, 0.14f, 0.07f),
+                               x, y, 0);
+    boards.save(path);
+}
 
 std::string write(const std::string& folder, const std::string& name, bool furnished)
 {
@@ -104,7 +124,8 @@ std::string write(const std::string& folder, const std::string& name, bool furni
                         surface.along * (mark.u1 - mark.u0), surface.up * (mark.v1 - mark.v0));
     }
     if (furnished) {
-        writer.material("table", Ogre::Vector3(0.35f, 0.2f, 0.12f));
+        writeBoards(folder + "/boards.png");
+        writer.material("table", Ogre::Vector3(1, 1, 1), "boards.png");
         writer.material("cupboard", Ogre::Vector3(0.9f, 0.92f, 0.95f));
         writer.block("table", Ogre::Vector3(1.2f, 0, 1.5f), Ogre::Vector3(2.6f, 0.8f, 2.6f));
         writer.block("cupboard", Ogre::Vector3(3.2f, 0, 0.2f), Ogre::Vector3(3.9f, 2.1f, 1.4f));
