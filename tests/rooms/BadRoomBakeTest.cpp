@@ -7,6 +7,7 @@
 
 #include "rooms/RoomBakeCommand.h"
 #include "rooms/RoomModel.h"
+#include "rooms/RoomSurfaces.h"
 
 // What --bake-room refuses before it starts the engine: each case one line on stderr
 // naming the file or folder and the cause, nothing on stdout, status 1, nothing written.
@@ -104,4 +105,57 @@ TEST(RoomBake, TexturesOutsideTheFolderOrMissingAreNamedAndLeftOut)
         EXPECT_EQ(room.textures[0], "");
     }
     fs::remove_all(root);
+}
+
+namespace {
+std::string base64(const std::string& bytes)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t left = std::min<size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < left ? std::uint8_t(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            text += k <= left ? digits[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return text;
+}
+
+// The tetrahedron as glTF with one point light on a node of its own at (1, 2, 3).
+std::string gltfRoomWithLight()
+{
+    const float positions[] = {0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 2};
+    const std::uint16_t indices[] = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    const std::string data = std::string(reinterpret_cast<const char*>(positions), sizeof positions) +
+                             std::string(reinterpret_cast<const char*>(indices), sizeof indices);
+    return R"({"asset": {"version": "2.0"}, "extensionsUsed": ["KHR_lights_punctual"],
+  "extensions": {"KHR_lights_punctual": {"lights": [{"type": "point", "color": [1.0, 0.5, 0.25]}]}},
+  "scene": 0, "scenes": [{"nodes": [0, 1]}],
+  "nodes": [{"mesh": 0}, {"translation": [1, 2, 3], "extensions": {"KHR_lights_punctual": {"light": 0}}}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+  "buffers": [{"byteLength": 72, "uri": "data:application/octet-stream;base64,)" +
+           base64(data) + R"("}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 24}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [0, 0, 0], "max": [2, 2, 2]},
+                {"bufferView": 1, "componentType": 5123, "count": 12, "type": "SCALAR"}]})";
+}
+}  // namespace
+
+// The file's own lights are what the bake lights the room with, each at its node's place.
+TEST(RoomBake, AFilesLightsAreKeptAtTheirPlaces)
+{
+    const fs::path file = fs::temp_directory_path() / ("room_light_" + std::to_string(::getpid()) + ".gltf");
+    std::ofstream(file) << gltfRoomWithLight();
+    std::ostringstream warnings;
+    const RoomModel room = importRoomModel(file.string(), std::nullopt, warnings);
+    fs::remove(file);
+    EXPECT_EQ(warnings.str(), "");
+    EXPECT_EQ(room.model.geometry.triangleCount(), 4u);
+    ASSERT_EQ(room.model.lights.size(), 1u);
+    EXPECT_EQ(room.model.lights[0].position, Ogre::Vector3(1, 2, 3));
+    EXPECT_GT(room.model.lights[0].colour.x, room.model.lights[0].colour.y);
+    EXPECT_GT(room.model.lights[0].colour.y, room.model.lights[0].colour.z);
+    EXPECT_EQ(roomLightingText(room).rfind("1 light of the file", 0), 0u) << roomLightingText(room);
 }
