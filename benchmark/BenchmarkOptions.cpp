@@ -161,11 +161,19 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
             blockOptions.emplace_back(option, valueOf(arguments, i));
         else if (option == "--mesh")
             options.buildingFiles.push_back(valueOf(arguments, i));
+        else if (option == "--export")
+            options.exportFolder = valueOf(arguments, i);
+        else if (option == "--export-mesh")
+            options.exportMesh = valueOf(arguments, i);
+        else if (option == "--export-form")
+            options.exportForm = valueOf(arguments, i);
         else
             options.ignored.push_back(option);
     }
     if (int(listed.has_value()) + int(options.listRatios) + int(options.listKeys) > 1)
         throw std::invalid_argument("--list-phases, --list-ratios and --list-keys print one table each; give one of them");
+    if ((!options.exportMesh.empty() || !options.exportForm.empty()) && !options.exportFolder)
+        throw std::invalid_argument("--export-mesh and --export-form need --export");
     if (listed)
         options.listedPhases = parsePhaseList(*listed, table, ratios);
     if (rounds && !list)
@@ -203,6 +211,7 @@ std::string programOptionsUsage()
         sets += (sets.empty() ? "" : ", ") + name;
     return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] | --list-phases [LIST] |\n"
            "                    --list-ratios]\n"
+           "       VantorelDemo --export DIR (--mesh FILE | --export-mesh NAME) [--export-form NAME]\n"
            "       VantorelDemo --list-keys | --help | --version\n"
            "Without options it opens the configuration dialog, then the window; F5 starts the benchmark.\n"
            "  --phases LIST        run these benchmark phases by themselves, then quit; LIST holds phase\n"
@@ -221,6 +230,11 @@ std::string programOptionsUsage()
            "  --extended           add the extended materials after the others, measured after them\n"
            "  --mesh FILE          add your own building (.mesh, .gltf, .glb, .obj, .fbx, .dae) after the\n"
            "                       meshes, measured in the set 'building'; may repeat\n"
+           "  --export DIR         write the building (one --mesh FILE, or --export-mesh NAME of a built-in\n"
+           "                       mesh) as glTF, its room pictures, every room form's shaders in GLSL, HLSL and\n"
+           "                       Metal and a description into the new or empty folder DIR, then quit\n"
+           "  --export-form NAME   the form the description names (default\n"
+           "                       VT_DiffuseCube_FullyTexturedRooms_FollowingFacade)\n"
            "  --list-keys          print the key bindings as CSV and quit\n"
            "  -h, --help           print this and quit\n"
            "  --version            print the program's version and quit\n"

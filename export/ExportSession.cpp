@@ -1,0 +1,36 @@
+#include "export/ExportSession.h"
+
+#include <Ogre.h>
+#include <chrono>
+
+#include "export/ExportFolder.h"
+
+ExportSession::ExportSession(std::optional<ImportedBuilding> building, std::string builtInMesh, std::string form,
+                             std::filesystem::path target)
+    : building(std::move(building)), builtInMesh(std::move(builtInMesh)), form(std::move(form)), target(std::move(target))
+{
+}
+
+void ExportSession::run()
+{
+    if (!startUp() && !exported && failureText.empty())
+        failureText = "the configuration dialog was cancelled; nothing was exported";
+    clearScene();
+}
+
+void ExportSession::buildScene()
+{
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        const BuildingToExport source = building ? importedBuilding(*building) : builtInBuilding(builtInMesh);
+        written = exportBuilding(source, form, target);
+        exported = true;
+    } catch (const ExportError& error) {
+        failureText = error.what();
+    } catch (const Ogre::Exception& error) {
+        failureText = error.getDescription();
+    } catch (const std::exception& error) {
+        failureText = error.what();
+    }
+    elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/ApplicationShell.h"
+#include "export/BuildingExport.h"
+
+// The program run for --export: the engine started as for the demo (its window gives the
+// programs a context), one building written out, and no frame drawn.
+class ExportSession : public ApplicationShell {
+public:
+    // builtInMesh names a mesh of the catalogue when building is empty.
+    ExportSession(std::optional<ImportedBuilding> building, std::string builtInMesh, std::string form,
+                  std::filesystem::path target);
+    void run() override;
+
+    // After run(): what went wrong (one line), empty on success; and what was written.
+    const std::string& failure() const { return failureText; }
+    const ExportSummary& summary() const { return written; }
+    double seconds() const { return elapsedSeconds; }
+
+protected:
+    void buildScene() override;
+    void registerFrameListeners() override {}
+
+private:
+    std::optional<ImportedBuilding> building;
+    std::string builtInMesh;
+    std::string form;
+    std::filesystem::path target;
+    std::string failureText;
+    ExportSummary written;
+    double elapsedSeconds = 0;
+    bool exported = false;
+};
