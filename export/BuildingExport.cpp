@@ -1,6 +1,8 @@
 #include "export/BuildingExport.h"
 
 #include <Ogre.h>
+#include <algorithm>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "demo/Catalogues.h"
@@ -18,6 +20,14 @@ namespace fs = std::filesystem;
 namespace {
 const float roomWidthMetres = 3.5f;
 const char* const fullyTexturedRooms = "VT_DiffuseCube_FullyTexturedRooms";
+
+// As the shaders' headers print them: a float's six significant digits, not its binary tail.
+double sixDigits(float value)
+{
+    std::ostringstream text;
+    text << value;
+    return std::stod(text.str());
+}
 
 nlohmann::json describe(const BuildingToExport& building, const std::string& chosenForm,
                         const std::vector<ExportedForm>& forms,
@@ -43,11 +53,16 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
         entry["name"] = form.material;
         entry["rooms"] = form.followsFacade ? "following the facade" : "object space";
         entry["files"] = form.files;
-        entry["parameters"] = form.parameters;
+        nlohmann::json parameters = nlohmann::json::object();
+        for (const auto& [name, values] : form.parameters) {
+            for (float value : values)
+                parameters[name].push_back(sixDigits(value));
+        }
+        entry["parameters"] = parameters;
         nlohmann::json samplers = nlohmann::json::array();
         for (const ExportedForm::Sampler& sampler : form.samplers)
             samplers.push_back({{"name", sampler.name}, {"type", sampler.type}, {"binding", sampler.binding},
-                                {"files", sampler.texture}});
+                                {"files", sampler.files}});
         entry["samplers"] = samplers;
         formList.push_back(entry);
     }

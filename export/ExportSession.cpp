@@ -13,9 +13,30 @@ ExportSession::ExportSession(std::optional<ImportedBuilding> building, std::stri
 
 void ExportSession::run()
 {
+    // The engine's log goes to Ogre.log only: stderr keeps the one line a failure gets.
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        logManager = new Ogre::LogManager();
+        logManager->createLog("Ogre.log", true, false, false);
+    }
     if (!startUp() && !exported && failureText.empty())
         failureText = "the configuration dialog was cancelled; nothing was exported";
     clearScene();
+}
+
+bool ExportSession::openWindow()
+{
+    Ogre::RenderSystem* renderSystem = root->getRenderSystemByName("OpenGL Rendering Subsystem");
+    if (!renderSystem) {
+        failureText = "the engine has no OpenGL render system (plugins.cfg)";
+        return false;
+    }
+    root->setRenderSystem(renderSystem);
+    root->initialise(false);
+    Ogre::NameValuePairList options;
+    options["vsync"] = "false";
+    window = root->createRenderWindow("Vantorel Demo export", 64, 64, false, &options);
+    window->setAutoUpdated(false);
+    return true;
 }
 
 void ExportSession::buildScene()

@@ -22,6 +22,9 @@ public:
     double seconds() const { return elapsedSeconds; }
 
 protected:
+    // No dialog: the OpenGL render system and a small window, which only gives the
+    // programs a context.
+    bool openWindow() override;
     void buildScene() override;
     void registerFrameListeners() override {}
 

@@ -63,7 +63,7 @@ std::string inlineIncludes(const std::string& source, const std::map<std::string
 // directives were: tightened for reading.
 std::string tidy(const std::string& text)
 {
-    std::string out = std::regex_replace(text, std::regex("(\\w) \\. ([A-Za-z_])"), "$1.$2");
+    std::string out = std::regex_replace(text, std::regex("([\\w)]) \\. ([A-Za-z_])"), "$1.$2");
     out = std::regex_replace(out, std::regex("\\n(\\s*\\n)+"), "\n\n");
     return out;
 }
@@ -215,7 +215,9 @@ std::string header(const ExportedForm& form, bool vertex, const std::string& gls
         if (glsl.find(" " + sampler.name + ";") == std::string::npos)
             continue;
         out << "//   uniform " << sampler.type << " " << sampler.name << " (binding " << sampler.binding
-            << "): " << samplerMeaning(sampler.name, sampler.type, form.material) << "; file: " << sampler.texture
+            << "): " << samplerMeaning(sampler.name, sampler.type, form.material) << "; "
+            << (sampler.files.size() == 1 ? "file " + sampler.files.front()
+                                          : "files " + sampler.files.front() + " ... " + sampler.files.back())
             << "\n";
     }
     out << "// No define, include or engine name is left: the same source runs as it is.\n";
@@ -277,11 +279,9 @@ ExportedForm exportFormShaders(const std::string& materialName, float metresPerU
         samplerUnits[name] = unit;
         const std::string texture = pass->getTextureUnitState(unit)->getTextureName();
         const auto files = textureFiles.find(texture);
-        std::string fileText;
-        if (files != textureFiles.end())
-            for (const std::string& file : files->second)
-                fileText += (fileText.empty() ? "" : ", ") + file;
-        form.samplers.push_back({name, "", unit, fileText.empty() ? texture : fileText});
+        if (files == textureFiles.end())
+            throw ExportError("the picture " + texture + " of " + materialName + " was not exported");
+        form.samplers.push_back({name, "", unit, files->second});
     }
 
     const fs::path work = folder.pathOf("shaders");
@@ -320,7 +320,7 @@ ExportedForm exportFormShaders(const std::string& materialName, float metresPerU
         const std::string metalPath = folder.pathOf(stem + ".metal").string();
         runToolOrThrow({"spirv-cross", "--hlsl", "--shader-model", "50", "--output", hlslPath, spirvPath},
                        "translating " + stem + " to HLSL");
-        runToolOrThrow({"spirv-cross", "--msl", "--output", metalPath, spirvPath}, "translating " + stem + " to Metal");
+        runToolOrThrow({"spirv-cross", "--msl", "--msl-version", "20100", "--output", metalPath, spirvPath}, "translating " + stem + " to Metal");
         const std::string kind = vertex ? "vertex " : "fragment ";
         form.files[kind + "glsl"] = stem + ".glsl";
         form.files[kind + "spirv"] = stem + ".spv";

@@ -14,12 +14,12 @@ struct ExportedForm {
     std::map<std::string, std::string> files;
     // Uniform to its value in use with building.glb, as the shader's header states it.
     std::map<std::string, std::vector<float>> parameters;
-    // Sampler to the texture (by its name in the program's media) and its binding.
+    // Each sampler, its binding and the exported pictures it reads.
     struct Sampler {
         std::string name;
         std::string type;
         int binding;
-        std::string texture;
+        std::vector<std::string> files; // a cube map's six faces, +x first
     };
     std::vector<Sampler> samplers;
 };
