@@ -73,8 +73,10 @@ std::string buildingGlb(const BuildingGeometry& g, const std::vector<Ogre::Vecto
         normals[i] = {{n.x, n.y, n.z}};
         tangentValues[i] = {{tangents[i].x, tangents[i].y, tangents[i].z, tangents[i].w}};
         const Ogre::Vector2 t = i < g.textureCoordinates.size() ? g.textureCoordinates[i] : g.facadeCoordinates[i];
-        own[i] = {{t.x, t.y}};
-        facade[i] = {{g.facadeCoordinates[i].x, g.facadeCoordinates[i].y}};
+        // glTF's texture coordinates start at the image's top left: v is stored as 1 - v, as
+        // every glTF writer and reader (the import's among them) turns it.
+        own[i] = {{t.x, 1 - t.y}};
+        facade[i] = {{g.facadeCoordinates[i].x, 1 - g.facadeCoordinates[i].y}};
     }
 
     tinygltf::Model model;

@@ -31,8 +31,11 @@ struct Attribute {
 const Attribute attributes[] = {
     {"gl_Vertex", "vec4(vertexPosition, 1.0)", "vertexPosition", "vec3", 0},
     {"gl_Normal", "vertexNormal", "vertexNormal", "vec3", 1},
-    {"gl_MultiTexCoord0", "vec4(vertexTextureCoordinates, 0.0, 1.0)", "vertexTextureCoordinates", "vec2", 3},
-    {"gl_MultiTexCoord1", "vec4(vertexFacadeCoordinates, 0.0, 1.0)", "vertexFacadeCoordinates", "vec2", 4},
+    // glTF stores v as 1 - v (buildingGlb): turned back, so v runs up the facade again.
+    {"gl_MultiTexCoord0", "vec4(vertexTextureCoordinates.x, 1.0 - vertexTextureCoordinates.y, 0.0, 1.0)",
+     "vertexTextureCoordinates", "vec2", 3},
+    {"gl_MultiTexCoord1", "vec4(vertexFacadeCoordinates.x, 1.0 - vertexFacadeCoordinates.y, 0.0, 1.0)",
+     "vertexFacadeCoordinates", "vec2", 4},
 };
 
 std::string replaceWord(const std::string& text, const std::string& word, const std::string& replacement)

@@ -5,11 +5,13 @@ const std::vector<ShaderInputRow>& vertexAttributeRows()
     static const std::vector<ShaderInputRow> rows = {
         {"vertexPosition", "vec3", "location 0, glTF POSITION: model space, metres"},
         {"vertexNormal", "vec3", "location 1, glTF NORMAL: model space, unit length"},
-        {"vertexTangent", "vec4", "location 2, glTF TANGENT: xyz along +u of TEXCOORD_1, w the handedness (+1 or -1)"},
+        {"vertexTangent", "vec4",
+         "location 2, glTF TANGENT: xyz along +u of TEXCOORD_1, w the handedness: cross(normal, xyz) * w runs up v"},
         {"vertexTextureCoordinates", "vec2", "location 3, glTF TEXCOORD_0: the building's own texture coordinates"},
         {"vertexFacadeCoordinates", "vec2",
          "location 4, glTF TEXCOORD_1: facade coordinates, u along the facade (to the right seen from outside), "
-         "v up it; wallFrequencies.x rooms per unit of u, .y per unit of v"},
+         "v up it (stored as 1 - v, as glTF stores texture coordinates; the shader turns it back); "
+         "wallFrequencies.x rooms per unit of u, .y per unit of v"},
     };
     return rows;
 }

@@ -6,6 +6,8 @@
 #include "BuildingFiles.h"
 #include "MaterialRenderer.h"
 #include "export/BuildingExport.h"
+#include "export/BuildingGltf.h"
+#include "export/FacadeTangents.h"
 #include "model/BuildingMesh.h"
 #include "model/ImportParts.h"
 
@@ -107,7 +109,7 @@ std::vector<Ogre::Vector4> fileTangents(const fs::path& glb)
 
 }  // namespace
 
-// Each building written by --export and its building.glb read back as the user's building
+// Each building's building.glb as --export writes it, read back as the user's building
 // keeps its triangles, facade coordinates and tangents and draws the same picture with
 // every room form.
 TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
@@ -125,24 +127,19 @@ TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
         for (const RoundTripSource& source : sources) {
             SCOPED_TRACE(source.what);
             const BuildingGeometry& exported = source.exported.geometry;
-            const fs::path folder = directory / ("export" + std::to_string(serial));
-            exportBuilding(source.exported, materials.back(), folder);
-            ImportedBuilding back = importBuilding((folder / "building.glb").string());
+            // building.glb as --export writes it (the rest of the export: tests/export).
+            const fs::path glb = directory / ("building" + std::to_string(serial) + ".glb");
+            writeFile(glb, buildingGlb(exported, facadeTangents(exported), source.exported.metresPerUnit));
+            ImportedBuilding back = importBuilding(glb.string());
             EXPECT_EQ(back.rooms, RoomSource::fileCoordinates);
-            // Metres: the file is as large as the building the program laid its rooms in.
-            const Ogre::Vector3 sourceSize = [&] {
-                Ogre::AxisAlignedBox box;
-                for (const Ogre::Vector3& p : exported.positions)
-                    box.merge(p);
-                return box.getSize();
-            }();
+            // Where the building stands as the program draws it (the mesh's own bounds are padded).
+            Ogre::AxisAlignedBox bounds;
+            for (const Ogre::Vector3& p : exported.positions)
+                bounds.merge(p);
+            // Metres: the file is as tall as the building the program laid its rooms in.
             EXPECT_NEAR(back.metresPerUnit * (back.boundsMax - back.boundsMin).y,
-                        source.exported.metresPerUnit * sourceSize.y, 1e-3f * sourceSize.y * source.exported.metresPerUnit);
-
-            const Ogre::AxisAlignedBox bounds =
-                Ogre::MeshManager::getSingleton()
-                    .load(source.meshName, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)
-                    ->getBounds();
+                        source.exported.metresPerUnit * bounds.getSize().y,
+                        1e-4f * bounds.getSize().y * source.exported.metresPerUnit);
             placeLike(back, bounds);
             // Corner by corner: the same triangles (to a millionth of the building's size)
             // and the same facade coordinates.
@@ -158,7 +155,7 @@ TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
 
             // The file's tangents against those the engine builds on the building read back:
             // within 2 degrees, of unit length, handedness +1 or -1.
-            const std::vector<Ogre::Vector4> written = fileTangents(folder / "building.glb");
+            const std::vector<Ogre::Vector4> written = fileTangents(glb);
             const std::vector<Ogre::Vector3> built = engineTangents(*backMesh);
             ASSERT_EQ(written.size(), back.geometry.positions.size());
             ASSERT_EQ(built.size(), written.size());
