@@ -50,15 +50,16 @@ def tool(*arguments):
 
 
 class GoodExports(unittest.TestCase):
-    """The round tower (a built-in mesh) and an L building whose rooms are laid at import."""
+    """An L building whose rooms are laid at import."""
 
     @classmethod
     def setUpClass(cls):
         cls.scratch = make_scratch_dir()
         (cls.scratch / "l_building.obj").write_text(l_building_obj())
         cls.exports = {}
-        for name, arguments in [("round tower", ["--export-mesh", "RoundTower.mesh"]),
-                                ("L building", ["--mesh", "l_building.obj",
+        # One export keeps the suite short; the round trip (tests/model) validates the
+        # building.glb of the round tower and the arc building.
+        for name, arguments in [("L building", ["--mesh", "l_building.obj",
                                                 "--export-form", "VT_DiffuseCube_CubeMapRooms"])]:
             folder = cls.scratch / name.replace(" ", "_")
             result = run_export(cls.scratch, ["--export", str(folder), *arguments])

@@ -3,7 +3,7 @@
 // Usage: node validate_gltf.js NODE_MODULES_DIR FILE...
 const fs = require('fs');
 const path = require('path');
-const validator = require(path.join(process.argv[2], 'gltf-validator'));
+const validator = require(path.join(path.resolve(process.argv[2]), 'gltf-validator'));
 
 async function main() {
     let failed = false;

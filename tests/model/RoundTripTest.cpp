@@ -8,6 +8,7 @@
 #include "export/BuildingExport.h"
 #include "export/BuildingGltf.h"
 #include "export/FacadeTangents.h"
+#include "export/ShaderTools.h"
 #include "model/BuildingMesh.h"
 #include "model/ImportParts.h"
 
@@ -130,6 +131,9 @@ TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
             // building.glb as --export writes it (the rest of the export: tests/export).
             const fs::path glb = directory / ("building" + std::to_string(serial) + ".glb");
             writeFile(glb, buildingGlb(exported, facadeTangents(exported), source.exported.metresPerUnit));
+            const ToolRun validator = runTool({"node", VALIDATE_GLTF_SCRIPT, GLTF_VALIDATOR_MODULES, glb.string()});
+            std::cout << validator.output;
+            EXPECT_EQ(validator.status, 0) << validator.output;
             ImportedBuilding back = importBuilding(glb.string());
             EXPECT_EQ(back.rooms, RoomSource::fileCoordinates);
             // Where the building stands as the program draws it (the mesh's own bounds are padded).
