@@ -12,6 +12,9 @@ import sys
 import unittest
 from pathlib import Path
 
+import matplotlib.image
+import numpy
+
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 from vantorel_app import make_scratch_dir, remove_scratch_dir, require_display, EXECUTABLE  # noqa: E402
 
@@ -19,6 +22,24 @@ HERE = Path(__file__).resolve().parent
 NODE_MODULES = Path(os.environ.get("VANTOREL_NODE_MODULES", Path.cwd().parent / "node" / "node_modules"))
 EXPORT_SECONDS = 240
 STAGES = {"vert": "vert", "frag": "frag"}
+FACES = ["posx", "negx", "posy", "negy", "posz", "negz"]
+# GL's cube map lookup, face by face: the major axis and its sign, the axes s and t follow
+# and their signs.
+FACE_AXES = {"posx": (0, 1, 2, -1, 1, -1), "negx": (0, -1, 2, 1, 1, -1), "posy": (1, 1, 0, 1, 2, 1),
+             "negy": (1, -1, 0, 1, 2, -1), "posz": (2, 1, 0, 1, 1, -1), "negz": (2, -1, 0, -1, 1, -1)}
+
+
+def cube_texel(faces, direction):
+    """The texel a cube map of six face images shows in a direction."""
+    major = int(numpy.argmax(numpy.abs(direction)))
+    sign = 1 if direction[major] > 0 else -1
+    face = next(f for f, axes in FACE_AXES.items() if axes[:2] == (major, sign))
+    _, _, s_axis, s_sign, t_axis, t_sign = FACE_AXES[face]
+    image = faces[face]
+    size = image.shape[0]
+    s = s_sign * direction[s_axis] / abs(direction[major])
+    t = t_sign * direction[t_axis] / abs(direction[major])
+    return image[min(size - 1, int((t + 1) / 2 * size)), min(size - 1, int((s + 1) / 2 * size)), :3]
 
 
 def l_building_obj():
@@ -87,6 +108,27 @@ class GoodExports(unittest.TestCase):
                 self.assertTrue((folder / "rooms" / "room_image3.png").is_file())
                 self.assertIn("VT_DiffuseCube", (folder / "README.md").read_text())
                 self.assertEqual([p.name for p in self.scratch.iterdir() if p.name.startswith(".")], [])
+
+    def test_each_room_on_its_own_is_the_room_the_shader_reads(self):
+        """rooms/room<k>_*.png against the packed cube map read as the cube-map shaders read it:
+        a room's direction halved on the face's other two axes and moved into its quarter."""
+        folder = next(iter(self.exports.values()))[0]
+        packed = {f: matplotlib.image.imread(folder / "textures" / f"room_cubes_{f}.png") for f in FACES}
+        random = numpy.random.default_rng(7)
+        for k in range(4):
+            room = {f: matplotlib.image.imread(folder / "rooms" / f"room{k}_{f}.png") for f in FACES}
+            b0, b1 = k % 2, k // 2
+            quarter = numpy.array([b0, b1, abs(b0 - b1)]) - 0.5
+            worst = 0.0
+            for _ in range(500):
+                direction = random.uniform(-1, 1, 3)
+                major = int(numpy.argmax(numpy.abs(direction)))
+                direction = numpy.clip(direction / abs(direction[major]), -0.98, 0.98)
+                direction[major] = numpy.sign(direction[major])
+                inside = direction * 0.5 + quarter
+                inside[major] = direction[major]
+                worst = max(worst, float(numpy.abs(cube_texel(room, direction) - cube_texel(packed, inside)).max()))
+            self.assertEqual(worst, 0.0, f"room {k}")
 
     def test_the_khronos_gltf_validator_finds_no_error(self):
         files = [folder / "building.glb" for folder, _ in self.exports.values()]
