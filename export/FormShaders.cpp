@@ -227,6 +227,21 @@ std::string header(const ExportedForm& form, bool vertex, const std::string& gls
     return out.str();
 }
 
+const char* const hlslNote =
+    "// HLSL, shader model 5.0, translated by spirv-cross; entry point main. A vertex input at location N\n"
+    "// is semantic TEXCOORDN, the uniforms are plain globals ($Globals), a sampler at binding N is\n"
+    "// texture register tN with sampler sN.\n";
+const char* const metalNote =
+    "// Metal 2.1, translated by spirv-cross and not compiled here (Linux has no Metal compiler); entry\n"
+    "// point main0. A vertex input at location N is [[attribute(N)]], a sampler at binding N is texture\n"
+    "// and sampler N; the uniforms are the entry point's buffer arguments.\n";
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 std::string samplerType(const std::string& glsl, const std::string& sampler)
 {
     std::smatch match;
@@ -323,7 +338,12 @@ ExportedForm exportFormShaders(const std::string& materialName, float metresPerU
         const std::string metalPath = folder.pathOf(stem + ".metal").string();
         runToolOrThrow({"spirv-cross", "--hlsl", "--shader-model", "50", "--output", hlslPath, spirvPath},
                        "translating " + stem + " to HLSL");
-        runToolOrThrow({"spirv-cross", "--msl", "--msl-version", "20100", "--output", metalPath, spirvPath}, "translating " + stem + " to Metal");
+        runToolOrThrow({"spirv-cross", "--msl", "--msl-version", "20100", "--msl-decoration-binding", "--output",
+                        metalPath, spirvPath},
+                       "translating " + stem + " to Metal");
+        // The translations begin with the same header, and how their inputs are reached.
+        folder.write(stem + ".hlsl", head + hlslNote + fileText(hlslPath));
+        folder.write(stem + ".metal", head + metalNote + fileText(metalPath));
         const std::string kind = vertex ? "vertex " : "fragment ";
         form.files[kind + "glsl"] = stem + ".glsl";
         form.files[kind + "spirv"] = stem + ".spv";
