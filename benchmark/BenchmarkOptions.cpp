@@ -46,7 +46,10 @@ std::vector<int> phasesOfItem(const std::string& item, const std::vector<Benchma
     const std::vector<int> named = namedPhaseSet(table, ratios, item);
     if (named.empty() && isSetName(item))
         throw std::invalid_argument("the set '" + item + "' holds no phases" +
-                                    (item == "extended" ? " without --extended" : item == "building" ? " without --mesh" : ""));
+                                    (item == "extended"   ? " without --extended"
+                                     : item == "building" ? " without --mesh"
+                                     : item == "rooms"    ? " without --rooms and --extended"
+                                                          : ""));
     if (named.empty())
         throw std::invalid_argument("'" + item + "' is neither a phase number, a range nor a named set");
     return named;
@@ -119,6 +122,15 @@ std::vector<std::string> buildingFilesAskedFor(const std::vector<std::string>& a
     return files;
 }
 
+std::optional<std::string> roomSetAskedFor(const std::vector<std::string>& arguments)
+{
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "--rooms")
+            return arguments[i + 1];
+    }
+    return std::nullopt;
+}
+
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
                                    const std::vector<BenchmarkPhase>& table,
                                    const std::vector<BenchmarkRatio>& ratios)
@@ -161,6 +173,10 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
             blockOptions.emplace_back(option, valueOf(arguments, i));
         else if (option == "--mesh")
             options.buildingFiles.push_back(valueOf(arguments, i));
+        else if (option == "--rooms" && options.roomSetFolder)
+            throw std::invalid_argument("--rooms takes one folder");
+        else if (option == "--rooms")
+            options.roomSetFolder = valueOf(arguments, i);
         else if (option == "--export")
             options.exportFolder = valueOf(arguments, i);
         else if (option == "--export-mesh")
@@ -209,9 +225,9 @@ std::string programOptionsUsage()
     std::string sets;
     for (const std::string& name : phaseSetNames())
         sets += (sets.empty() ? "" : ", ") + name;
-    return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] | --list-phases [LIST] |\n"
-           "                    --list-ratios]\n"
-           "       VantorelDemo --export DIR (--mesh FILE | --export-mesh NAME) [--export-form NAME]\n"
+    return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--rooms DIR] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] |\n"
+           "                    --list-phases [LIST] | --list-ratios]\n"
+           "       VantorelDemo --export DIR (--mesh FILE | --export-mesh NAME) [--rooms DIR] [--export-form NAME]\n"
            "       VantorelDemo --list-keys | --help | --version\n"
            "Without options it opens the configuration dialog, then the window; F5 starts the benchmark.\n"
            "  --phases LIST        run these benchmark phases by themselves, then quit; LIST holds phase\n"
@@ -230,6 +246,8 @@ std::string programOptionsUsage()
            "  --extended           add the extended materials after the others, measured after them\n"
            "  --mesh FILE          add your own building (.mesh, .gltf, .glb, .obj, .fbx, .dae) after the\n"
            "                       meshes, measured in the set 'building'; may repeat\n"
+           "  --rooms DIR          show your own rooms (cube maps, pre-projected pictures, layers) in the\n"
+           "                       extended forms, measured against the program's rooms in the set 'rooms'\n"
            "  --export DIR         write the building (one --mesh FILE, or --export-mesh NAME of a built-in\n"
            "                       mesh) as glTF, its room pictures, every room form's shaders in GLSL, HLSL and\n"
            "                       Metal and a description into the new or empty folder DIR, then quit\n"

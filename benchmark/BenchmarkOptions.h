@@ -24,6 +24,7 @@ struct ProgramOptions {
     bool listKeys = false;                     // --list-keys
     bool extendedCatalogue = false;            // --extended
     std::vector<std::string> buildingFiles;    // --mesh FILE, repeatable
+    std::optional<std::string> roomSetFolder;  // --rooms DIR
     std::optional<std::vector<int>> listedPhases; // --list-phases [LIST]
     bool listRatios = false;                   // --list-ratios
     std::optional<BenchmarkSchedule> schedule; // --phases LIST [--rounds K | --paired ...]
@@ -41,6 +42,7 @@ std::vector<int> parsePhaseList(const std::string& list, const std::vector<Bench
 // Read before the tables, which they change.
 bool asksForExtendedCatalogue(const std::vector<std::string>& arguments);
 std::vector<std::string> buildingFilesAskedFor(const std::vector<std::string>& arguments);
+std::optional<std::string> roomSetAskedFor(const std::vector<std::string>& arguments);
 
 // Arguments it does not know (a desktop launcher adds some) are only collected; a
 // malformed value of its own options throws std::invalid_argument saying what is allowed.

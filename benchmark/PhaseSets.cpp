@@ -4,7 +4,7 @@
 
 std::vector<std::string> phaseSetNames()
 {
-    return {"all", "grid", "textured", "untextured", "earlyz", "materials", "headline", "extended", "building"};
+    return {"all", "grid", "textured", "untextured", "earlyz", "materials", "headline", "extended", "rooms", "building"};
 }
 
 std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const std::vector<BenchmarkRatio>& ratios,
@@ -12,7 +12,7 @@ std::vector<int> namedPhaseSet(const std::vector<BenchmarkPhase>& table, const s
 {
     std::vector<int> phases;
     const int count = int(table.size());
-    if (name == "headline" || name == "extended" || name == "building") {
+    if (name == "headline" || name == "extended" || name == "rooms" || name == "building") {
         for (const BenchmarkRatio& ratio : ratios) {
             if (ratio.set == name)
                 phases.insert(phases.end(), {ratio.numerator, ratio.denominator});

@@ -108,6 +108,19 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& mes
                               phaseTest::followingFacade, shown, tower->meshFile, shown, 1, 0, false});
     }
 
+    // A room set of the user's own against the program's rooms, form by form, on the box.
+    for (const std::string& material : materialNames) {
+        const std::string suffix = generatedRoomsSuffix;
+        if (material.size() <= suffix.size() || material.compare(material.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string form = material.substr(0, material.size() - suffix.size());
+        if (std::find(materialNames.begin(), materialNames.end(), form) == materialNames.end())
+            continue;
+        for (const std::string& shown : {material, form})
+            phases.push_back({"your own rooms against the program's rooms", phaseTest::ownRooms, shown, oneBox, shown, 1,
+                              0, false});
+    }
+
     // The user's buildings stand where the box does, so the straight path sees their facade.
     for (const BenchmarkMesh& mesh : meshes) {
         if (mesh.role != BenchmarkMeshRole::userBuilding)

@@ -17,6 +17,7 @@ constexpr const char* earlyZ = "Early z out";
 constexpr const char* materials = "Different materials";
 constexpr const char* followingFacade = "Rooms following the facade";
 constexpr const char* userBuilding = "Your own building";
+constexpr const char* ownRooms = "Your own rooms";
 }
 
 // One measured configuration of the benchmark: what it shows, how the camera moves
@@ -48,6 +49,10 @@ enum class BenchmarkMeshRole {
 constexpr const char* followingFacadeSuffix = "_FollowingFacade";
 // The object-space form of a facade-following material; any other name is its own.
 std::string objectSpaceFormOf(const std::string& materialName);
+
+// With a room set of the user's own (--rooms), a form that reads room pictures shows the
+// set, and its copy named with this after it keeps the program's own rooms.
+constexpr const char* generatedRoomsSuffix = "_GeneratedRooms";
 
 struct BenchmarkMesh {
     std::string meshFile;

@@ -20,6 +20,8 @@ struct HeadlineRatio {
 const char* const fullyTexturedRooms = "VT_DiffuseCube_FullyTexturedRooms";
 // At most 10 % dearer than the object-space form.
 const float followingFacadeGoal = 0.9f;
+// A room set of the user's own (faces of 512 x 512) at most 10 % dearer than the program's rooms.
+const float ownRoomsGoal = 0.9f;
 // The fully textured rooms keep this share of VT_DiffuseCube's frame rate, on the box and
 // on the user's building alike.
 const float fullyTexturedGoal = 0.7f;
@@ -68,6 +70,14 @@ std::vector<BenchmarkRatio> makeRatioTable(const std::vector<BenchmarkPhase>& ta
             continue;
         ratios.push_back({"extended", variant + " / object-space rooms, round tower", int(p),
                           phaseOf(table, {phaseTest::followingFacade, objectSpace, 1}), followingFacadeGoal});
+    }
+    // Each form with the user's rooms over the same form with the program's own.
+    for (size_t p = 0; p < table.size(); ++p) {
+        const std::string& variant = table[p].variant;
+        if (table[p].test != phaseTest::ownRooms || variant.find(generatedRoomsSuffix) != std::string::npos)
+            continue;
+        ratios.push_back({"rooms", variant + " / the program's own rooms", int(p),
+                          phaseOf(table, {phaseTest::ownRooms, variant + generatedRoomsSuffix, 1}), ownRoomsGoal});
     }
     // A building's phases follow one another, the reference first.
     for (size_t p = 0; p < table.size(); ++p) {

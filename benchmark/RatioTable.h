@@ -8,7 +8,7 @@
 // A figure the benchmark is judged by: the frame rate of one phase over another's,
 // which should reach at least the goal.
 struct BenchmarkRatio {
-    std::string set;  // the named phase set it belongs to: "headline", "extended" or "building"
+    std::string set;  // the named phase set it belongs to: "headline", "extended", "rooms" or "building"
     std::string name;
     int numerator;    // phases of the table
     int denominator;

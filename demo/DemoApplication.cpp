@@ -2,24 +2,30 @@
 
 #include <OgreOverlay.h>
 #include <OgreOverlayManager.h>
+#include <iostream>
 
 #include "benchmark/BenchmarkRun.h"
 #include "demo/DemoKeys.h"
 #include "demo/ExtendedCatalogue.h"
 #include "demo/ParameterPass.h"
 #include "demo/UserBuildings.h"
+#include "demo/UserRooms.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
 #include "viewer/ViewerKeys.h"
 
 namespace {
-std::vector<MaterialEntry> materialRows(bool extendedCatalogue)
+std::vector<MaterialEntry> materialRows(bool extendedCatalogue, bool roomSet)
 {
     std::vector<MaterialEntry> rows = materialCatalogueRows();
     if (extendedCatalogue) {
         for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
             rows.push_back({row.materialName, row.description});
         for (const MaterialEntry& row : followingFacadeMaterialRows())
+            rows.push_back(row);
+    }
+    if (extendedCatalogue && roomSet) {
+        for (const MaterialEntry& row : generatedRoomsMaterialRows())
             rows.push_back(row);
     }
     return rows;
@@ -44,9 +50,11 @@ bool heldDown(OIS::KeyCode key)
 }
 }
 
-DemoApplication::DemoApplication(bool extendedCatalogue, std::vector<ImportedBuilding> buildings)
-    : grid(meshRows(extendedCatalogue, buildings), materialRows(extendedCatalogue)), infoPage(0),
-      userBuildings(std::move(buildings)), scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
+DemoApplication::DemoApplication(bool extendedCatalogue, std::vector<ImportedBuilding> buildings,
+                                 std::optional<std::string> roomSetFolder)
+    : grid(meshRows(extendedCatalogue, buildings), materialRows(extendedCatalogue, roomSetFolder.has_value())),
+      infoPage(0), userBuildings(std::move(buildings)), roomSetFolder(std::move(roomSetFolder)),
+      scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
 }
 
@@ -93,6 +101,8 @@ void DemoApplication::buildScene()
     // The engine holds them now.
     for (ImportedBuilding& building : userBuildings)
         building.geometry = BuildingGeometry();
+    if (roomSetFolder)
+        roomSetText = useUserRooms(*roomSetFolder, std::cerr);
     grid.placeIn(sceneManager);
     grid.buildGrid();
     parameters.usePass(findParameterPass(grid.currentMaterialEntry().materialName));

@@ -26,8 +26,10 @@ class DemoApplication : public ApplicationShell,
                         public BenchmarkStage {
 public:
     // With extendedCatalogue, the opt-in materials follow the catalogue's own; the user's
-    // buildings follow the catalogue's meshes.
-    explicit DemoApplication(bool extendedCatalogue = false, std::vector<ImportedBuilding> buildings = {});
+    // buildings follow the catalogue's meshes. A room set of the user's own (a folder) is read
+    // with the scene; its forms are compared with copies that keep the program's rooms.
+    explicit DemoApplication(bool extendedCatalogue = false, std::vector<ImportedBuilding> buildings = {},
+                             std::optional<std::string> roomSetFolder = std::nullopt);
     ~DemoApplication() override;
 
     // A new material also resets the parameters and finds the pass that takes them.
@@ -78,6 +80,8 @@ private:
 
     // Read before the engine runs; their meshes are made with the scene.
     std::vector<ImportedBuilding> userBuildings;
+    std::optional<std::string> roomSetFolder;
+    std::string roomSetText; // what the information page says of it
     std::optional<BenchmarkSchedule> scheduledBenchmark;
     float scheduledBenchmarkDelay;
     bool quitAfterBenchmark;

@@ -32,6 +32,14 @@ const std::vector<MaterialEntry>& followingFacadeMaterialRows()
     return rows;
 }
 
+std::vector<MaterialEntry> generatedRoomsMaterialRows()
+{
+    std::vector<MaterialEntry> rows;
+    for (const ExtendedMaterialEntry& row : extendedMaterialCatalogueRows())
+        rows.push_back({row.materialName + generatedRoomsSuffix, row.description + ", the program's own rooms"});
+    return rows;
+}
+
 const std::vector<MeshEntry>& extendedMeshCatalogueRows()
 {
     static const std::vector<MeshEntry> rows = {

@@ -25,6 +25,11 @@ std::vector<MaterialFrameRateGoal> extendedMaterialGoals();
 // against their object-space form on the round tower.
 const std::vector<MaterialEntry>& followingFacadeMaterialRows();
 
+// With a room set of the user's own (--rooms), the extended forms show it; these rows, after
+// the facade-following ones, keep the program's own rooms for comparison (each named as its
+// form with generatedRoomsSuffix after it).
+std::vector<MaterialEntry> generatedRoomsMaterialRows();
+
 // The opt-in meshes (--extended), after the catalogue's six: buildings whose facades do not
 // lie along the object's axes, each with facade coordinates and tangents, and the round
 // tower of real polygons they are checked against. Whoever builds the catalogue appends them.

@@ -52,7 +52,7 @@ void fitBacking(Ogre::OverlayElement* element, const std::string& text)
 void DemoApplication::refreshOverlay()
 {
     const std::vector<bool> declared = parameters.declaredRows();
-    OverlayTexts texts = informationTexts({infoPage, grid, cameraMode.freeCamera, parameters.values(), declared});
+    OverlayTexts texts = informationTexts({infoPage, grid, cameraMode.freeCamera, parameters.values(), declared, roomSetText});
     // A benchmark whose results could not be written says so until the program ends.
     for (const std::string& failure : resultWriteFailures())
         texts.first += "\nCould not write " + failure;

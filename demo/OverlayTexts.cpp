@@ -138,6 +138,8 @@ void writeDetailPage(std::ostream& first, std::ostream& second, const OverlaySta
 
     if (grid.facadeFrameFallback)
         first << "\n" << facadeFrameFallbackNotice(grid.currentMeshEntry().meshFile);
+    if (!state.roomSet.empty())
+        first << "\nRooms: " << state.roomSet;
     if (grid.meshUsesMaterials(grid.currentMesh)) {
         first << "\n\nMaterials:";
         writeList(first, grid.materialCatalogue, grid.currentMaterial, listedMaterialRows,

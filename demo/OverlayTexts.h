@@ -17,6 +17,7 @@ struct OverlayState {
     int freeCamera;
     const std::vector<Ogre::Vector3>& parameterValues; // one per live parameter row
     const std::vector<bool>& declaredParameters;       // per row: the current material's program takes it
+    std::string roomSet = {};                          // the user's room set (--rooms), when one was asked for
 };
 
 // The captions of "HUD/Materials" (first) and "HUD/Buttons" (second).

@@ -53,8 +53,8 @@ int main(int argc, char** argv)
     std::vector<ImportedBuilding> buildings = importUserBuildings(buildingFilesAskedFor(arguments), std::cerr);
     // An export takes the building itself; the demo is only asked for its options.
     const bool exporting = std::find(arguments.begin(), arguments.end(), "--export") != arguments.end();
-    DemoApplication* application =
-        new DemoApplication(extended, exporting ? std::vector<ImportedBuilding>() : std::move(buildings));
+    DemoApplication* application = new DemoApplication(
+        extended, exporting ? std::vector<ImportedBuilding>() : std::move(buildings), roomSetAskedFor(arguments));
     ProgramOptions options;
     std::vector<BenchmarkPhase> table;
     std::vector<BenchmarkRatio> ratios;
@@ -74,6 +74,8 @@ int main(int argc, char** argv)
     }
     for (const std::string& argument : options.ignored)
         std::cerr << "VantorelDemo: ignoring the argument '" << argument << "'" << std::endl;
+    if (options.roomSetFolder && !extended)
+        std::cerr << "VantorelDemo: --rooms shows in the extended forms, which come with --extended" << std::endl;
 
     if (options.exportFolder) {
         delete application;

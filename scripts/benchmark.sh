@@ -2,13 +2,14 @@
 # Runs the benchmark on the built program and turns its results into results.csv,
 # ratios.csv, benchmark.png and summary.txt.
 #
-#   bash scripts/benchmark.sh [--phases LIST] [--rounds K] [--extended] [--mesh FILE ...]
+#   bash scripts/benchmark.sh [--phases LIST] [--rounds K] [--extended] [--mesh FILE ...] [--rooms DIR]
 #                             [--precision P | --until settled] [--max-minutes M] [OUTPUT_DIR]
 #
 # Without --phases: every phase once, as F5 runs them. With it: only the listed phases
 # (numbers, ranges, named sets such as "headline"; see the README), round by round K
 # times. --extended adds the extended materials. --mesh FILE (repeatable) adds your own
-# building and --extended with it; its phases are the set "building". --precision P measures the ratios of the
+# building and --extended with it; its phases are the set "building". --rooms DIR shows your own
+# room set and --extended with it; its phases against the program's rooms are the set "rooms". --precision P measures the ratios of the
 # chosen phases in paired blocks, in one program run, until every ratio has a 95 %
 # interval within +-P %, or M minutes (default 60) are up; --until settled until every
 # ratio's interval lies on one side of its goal. The summary says which stopped it.
@@ -46,6 +47,7 @@ while [ $# -gt 0 ]; do
         --extended) extended+=(--extended); shift ;;
         # The program runs in a folder of its own: the file goes by its full path.
         --mesh) need_value "$1" $#; extended+=(--extended --mesh "$(realpath -m -- "$2")"); shift 2 ;;
+        --rooms) need_value "$1" $#; extended+=(--extended --rooms "$(realpath -m -- "$2")"); shift 2 ;;
         -h|--help) show_usage; exit 0 ;;
         -*) fail "unknown option $1" ;;
         *) [ -z "$output" ] || fail "more than one OUTPUT_DIR"; output="$1"; shift ;;
@@ -162,7 +164,7 @@ fi
 rm -f "$OUTPUT_DIR"/Blocks.csv
 goal=(--precision "$precision")
 [ -z "$until" ] || goal=(--until "$until")
-# --extended, and each --mesh FILE, as the program takes them.
+# --extended, each --mesh FILE and --rooms DIR, as the program takes them.
 goal+=("${extended[@]}")
 "$PYTHON" "$REPORT" measure --program "$PROGRAM" --run-dir "$RUN_DIR" --ogre-cfg "$ROOT/media/ogre.cfg.default" \
     --phases "$phases" --max-minutes "$max_minutes" --started "$started" "${goal[@]}" "${block_options[@]}" \

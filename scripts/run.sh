@@ -11,14 +11,17 @@
 # extended materials (and their ratios). --mesh FILE (repeatable) adds
 # your own building and --extended with it; headless, it also renders a contact sheet of the
 # building with every room form (scripts/building_sheet.sh) and measures the set "building".
+# --rooms DIR shows your own room set and --extended with it; headless, it also renders a
+# contact sheet of the set (scripts/room_sheet.sh) and measures the set "rooms".
 #
-#   bash scripts/run.sh [--full] [--extended] [--mesh FILE ...]
+#   bash scripts/run.sh [--full] [--extended] [--mesh FILE ...] [--rooms DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 FULL_BENCHMARK="${VANTOREL_FULL_BENCHMARK:-}"
 extended=()
 buildings=()
+room_sets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --full) FULL_BENCHMARK=1 ;;
@@ -28,7 +31,12 @@ while [ $# -gt 0 ]; do
       buildings+=("$(realpath -m -- "$2")")
       extended+=(--extended --mesh "${buildings[-1]}")
       shift ;;
-    *) echo "usage: bash scripts/run.sh [--full] [--extended] [--mesh FILE ...]" >&2; exit 2 ;;
+    --rooms)
+      [ $# -ge 2 ] || { echo "run.sh: --rooms needs a folder" >&2; exit 2; }
+      room_sets+=("$(realpath -m -- "$2")")
+      extended+=(--extended --rooms "${room_sets[-1]}")
+      shift ;;
+    *) echo "usage: bash scripts/run.sh [--full] [--extended] [--mesh FILE ...] [--rooms DIR]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -100,9 +108,15 @@ run_headless() {
   for building in "${buildings[@]}"; do
     (cd ../.. && bash scripts/building_sheet.sh "$building") || echo "No contact sheet of $building" >&2
   done
+  # The user's room set, every form that shows it, on the first building given.
+  local room_set
+  for room_set in "${room_sets[@]}"; do
+    (cd ../.. && bash scripts/room_sheet.sh "$room_set" "${buildings[0]:-}") || echo "No contact sheet of $room_set" >&2
+  done
   local ratios=headline
   [ ${#extended[@]} -eq 0 ] || ratios=headline,extended
   [ ${#buildings[@]} -eq 0 ] || ratios=$ratios,building
+  [ ${#room_sets[@]} -eq 0 ] || ratios=$ratios,rooms
   if [ -n "$FULL_BENCHMARK" ]; then
     benchmark all 1
   else

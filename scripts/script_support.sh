@@ -52,15 +52,16 @@ listing_seconds() {
     "$PYTHON" -c 'import csv, sys; print(round(sum(float(r["seconds"]) for r in csv.DictReader(sys.stdin))))' <<<"$1"
 }
 
-# labelled_tile_sheet TITLE TILES_DIRECTORY OUTPUT_PNG: the tiles NN_name.png in their
-# order, three across, each labelled with its name, light on dark as every sheet is.
+# labelled_tile_sheet TITLE TILES_DIRECTORY OUTPUT_PNG [ACROSS]: the tiles NN_name.png in
+# their order, ACROSS (default three) a row, each labelled with its name, light on dark as
+# every sheet is.
 labelled_tile_sheet() {
-    local title="$1" tiles="$2" output="$3" tile name
+    local title="$1" tiles="$2" output="$3" across="${4:-3}" tile name
     local arguments=()
     for tile in "$tiles"/[0-9][0-9]_*.png; do
         name="$(basename "$tile" .png)"
         arguments+=(-label "${name#*_}" "$tile")
     done
     montage -background '#202226' -fill '#e8e8e8' -font DejaVu-Sans -pointsize 14 -title "$title" \
-        "${arguments[@]}" -tile 3x -geometry 400x300+6+6 "$output"
+        "${arguments[@]}" -tile "${across}x" -geometry 400x300+6+6 "$output"
 }

@@ -5,8 +5,8 @@
 //
 // Each material's .program declaration switches a form on:
 //   FULL_TEXTURES           roomMap: wall, floor and ceiling side by side, lit as the plane-cast rooms
-//   CUBE_MAP_ROOMS          roomMap is a cube map holding four rooms; a room picks one and a mirroring
-//   PROJECTED_ROOM_IMAGES   roomMap holds four head-on pictures of rooms (2 x 2); a room picks one
+//   CUBE_MAP_ROOMS          roomMap is a cube map holding roomCount rooms; a room picks one and a mirroring
+//   PROJECTED_ROOM_IMAGES   roomMap holds roomCount head-on pictures of rooms (n x n); a room picks one
 //   DEPTH_LAYERS            layerMap: a curtain or blind at the glass and a cut-out alphaPlaneDistance
 //                           inside (declares alphaPlaneDistance)
 //   NIGHT                   lights on in the share lightThreshold of the rooms, warm or cool, a dark
@@ -24,6 +24,10 @@
 uniform vec3 wallFrequencies;
 layout(binding = 0) uniform sampler2D facadeMap;
 layout(binding = 1) uniform samplerCube reflectionMap;
+#if defined(CUBE_MAP_ROOMS) || defined(PROJECTED_ROOM_IMAGES)
+// How many rooms the room map holds, n x n of them with n = ceil(sqrt(roomCount)).
+uniform float roomCount;
+#endif
 #ifdef CUBE_MAP_ROOMS
 layout(binding = 2) uniform samplerCube roomMap;
 #endif
@@ -32,6 +36,8 @@ layout(binding = 2) uniform sampler2D roomMap;
 #endif
 #ifdef PROJECTED_ROOM_IMAGES
 layout(binding = 2) uniform sampler2D roomMap;
+// Each picture's back wall depth in picture-camera distances from the glass, 4 a vector.
+uniform vec4 roomDepths[4];
 #endif
 #ifdef DEPTH_LAYERS
 uniform float alphaPlaneDistance;
@@ -147,38 +153,43 @@ vec3 throughWindow(vec3 local, Window window)
 }
 
 #ifdef CUBE_MAP_ROOMS
-// The exit point seen from the room's centre is the cube map direction. The four rooms
-// share each face, 2 x 2 (tools/media/textures/RoomCubeMaps.h): a room's direction is
-// halved on the face's two other axes and moved into its quarter.
+// The exit point seen from the room's centre is the cube map direction. The rooms share
+// each face, n x n (rooms/RoomPacking.h): room k = i + n j lies in the cell
+// (i, j, (i + j) mod n) of the cube, its direction shrunk into that cell.
 vec3 cubeMapRoom(inout RoomView room)
 {
     vec3 direction = room.exit * 2.0 - 1.0;
-    float kind = pick(room.seed, 4.0);
+    float kind = pick(room.seed, roomCount);
     direction.xz *= vec2(pick(room.seed, 2.0), pick(room.seed, 2.0)) * 2.0 - 1.0;
-    vec2 bits = vec2(mod(kind, 2.0), floor(kind * 0.5));
-    vec3 quarter = vec3(bits, abs(bits.x - bits.y)) - 0.5;
-    // Kept a texel inside the quarter, so filtering never reaches the next room.
-    vec3 inQuarter = mix(clamp(direction, -0.99, 0.99) * 0.5 + quarter, sign(direction), room.exitAxis);
-    float roomTexels = float(textureSize(roomMap, 0).x) * 0.5;
-    return textureLod(roomMap, inQuarter, mipLevel(room, vec3(roomTexels))).rgb;
+    float across = ceil(sqrt(roomCount) - 0.001);
+    float i = mod(kind, across);
+    float j = floor(kind / across);
+    vec3 cell = vec3(i, j, mod(i + j, across));
+    // Kept a texel inside the cell, so filtering never reaches the next room.
+    vec3 inCell = mix((clamp(direction, -0.99, 0.99) + 1.0 + 2.0 * cell) / across - 1.0, sign(direction), room.exitAxis);
+    float roomTexels = float(textureSize(roomMap, 0).x) / across;
+    return textureLod(roomMap, inCell, mipLevel(room, vec3(roomTexels))).rgb;
 }
 #endif
 
 #ifdef PROJECTED_ROOM_IMAGES
 // The picture is a one-point perspective from a camera on the room's axis: a point at
-// depth d shows at its place across and up shrunk towards the centre by c / (c + d).
+// depth d shows at its place across and up shrunk towards the centre by c / (c + d * depth),
+// c the camera's distance and depth that of the picture's back wall in those distances.
 // Back wall, side walls, floor and ceiling all come out of that one mapping.
 vec3 projectedRoomImage(inout RoomView room, Window window)
 {
     vec3 seen = throughWindow(room.exit, window);
-    float shrink = pictureCameraDistance / (pictureCameraDistance + seen.z);
+    float picture = pick(room.seed, roomCount);
+    float depth = roomDepths[int(picture) / 4][int(picture) % 4];
+    float shrink = pictureCameraDistance / (pictureCameraDistance + seen.z * depth);
     vec2 uv = 0.5 + (seen.xy - 0.5) * vec2(1.0, -1.0) * shrink;
-    float picture = pick(room.seed, 4.0);
     uv.x = mix(uv.x, 1.0 - uv.x, pick(room.seed, 2.0));
     uv = clamp(uv, 0.003, 0.997);
+    float across = ceil(sqrt(roomCount) - 0.001);
     // The picture's coordinates run on across the room's surfaces, so the rasteriser's own
     // mip level is right except at the room's edges, and here it was 4 % cheaper than mipLevel.
-    return texture2D(roomMap, (uv + vec2(mod(picture, 2.0), floor(picture * 0.5))) * 0.5).rgb;
+    return texture2D(roomMap, (uv + vec2(mod(picture, across), floor(picture / across))) / across).rgb;
 }
 #endif
 

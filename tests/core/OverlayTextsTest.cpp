@@ -72,3 +72,17 @@ TEST(OverlayTexts, MaterialsListShowsAWindowRoundTheCurrentRow)
         }
     }
 }
+
+// The detail page names the user's room set, and only the detail page, and only with one.
+TEST(OverlayTexts, TheDetailPageNamesTheRoomSet)
+{
+    const ShaderParameterSet parameters;
+    const std::vector<bool> declared(liveParameterRows().size(), true);
+    GridSelection grid(std::vector<MeshEntry>(meshCatalogueRows()), materialCatalogueOf(29));
+    const std::string set = "hotel: 3 cube-map rooms";
+    EXPECT_NE(informationTexts({1, grid, 0, parameters.values(), declared, set}).first.find("\nRooms: " + set),
+              std::string::npos);
+    EXPECT_EQ(informationTexts({0, grid, 0, parameters.values(), declared, set}).first.find("Rooms:"),
+              std::string::npos);
+    EXPECT_EQ(informationTexts({1, grid, 0, parameters.values(), declared}).first.find("Rooms:"), std::string::npos);
+}

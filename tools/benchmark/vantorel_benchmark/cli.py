@@ -70,6 +70,7 @@ def parser():
     measure.add_argument("--phases", required=True, metavar="LIST")
     measure.add_argument("--extended", action="store_true")
     measure.add_argument("--mesh", action="append", default=[], metavar="FILE", help="the user's own building, passed on")
+    measure.add_argument("--rooms", metavar="DIR", help="the user's own room set, passed on")
     goal = measure.add_mutually_exclusive_group(required=True)
     goal.add_argument("--precision", type=float, metavar="P", help="until every ratio is within +-P %%")
     goal.add_argument("--until", choices=["settled"], help="until every ratio's interval is on one side of its goal")
@@ -179,9 +180,11 @@ def measure(options):
         return 1
     options.phases_text = options.phases
     # The program says which phases the list names.
-    extended = ["--extended"] if options.extended or options.mesh else []
+    extended = ["--extended"] if options.extended or options.mesh or options.rooms else []
     for building in options.mesh:
         extended += ["--mesh", building]
+    if options.rooms:
+        extended += ["--rooms", options.rooms]
     listing = subprocess.run([options.program, "--list-phases", options.phases, *extended], capture_output=True,
                              text=True)
     if listing.returncode != 0:

@@ -1,6 +1,6 @@
 #include "NightSky.h"
 
-#include "CubeFaces.h"
+#include "rooms/CubeFaces.h"
 #include "Noise.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "RoomCubeMaps.h"
 
-#include "CubeFaces.h"
+#include "rooms/CubeFaces.h"
 #include "RoomInteriors.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "SkyCube.h"
 
-#include "CubeFaces.h"
+#include "rooms/CubeFaces.h"
 #include "Noise.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <Ogre.h>
 
-#include "CubeFaces.h"
+#include "rooms/CubeFaces.h"
 #include "CutoutTextures.h"
 #include "FacadeTextures.h"
 #include "Image.h"

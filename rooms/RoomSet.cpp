@@ -1,0 +1,249 @@
+#include "rooms/RoomSet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <ostream>
+#include <set>
+
+#include "rooms/CubeFaces.h"
+#include "rooms/RoomPicture.h"
+#include "rooms/RoomSetDescription.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const size_t largestDescriptionBytes = size_t(1) << 20;
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+bool isPictureFile(const std::string& name)
+{
+    const std::string extension = lower(fs::path(name).extension().string());
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The folder's picture files by what their names make them.
+struct FolderFiles {
+    std::map<std::string, std::map<int, std::string>> cubeFaces; // room -> face -> file
+    std::map<std::string, std::string> crosses;
+    std::map<std::string, std::string> projected;
+    std::optional<std::string> curtain;
+    std::optional<std::string> blind;
+    std::vector<std::string> cutouts;
+};
+
+FolderFiles filesOf(const fs::path& folder)
+{
+    FolderFiles files;
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (isPictureFile(name))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string stem = fs::path(name).stem().string();
+        const std::string key = lower(stem);
+        if (key == "curtain")
+            files.curtain = name;
+        else if (key == "blind")
+            files.blind = name;
+        else if (key.rfind("cutout_", 0) == 0)
+            files.cutouts.push_back(name);
+        else if (endsWith(key, "_cross"))
+            files.crosses[stem.substr(0, stem.size() - 6)] = name;
+        else if (endsWith(key, "_projected"))
+            files.projected[stem.substr(0, stem.size() - 10)] = name;
+        for (int face = 0; face < 6; ++face) {
+            const std::string suffix = std::string("_") + kCubeFaceNames[face];
+            if (endsWith(key, suffix))
+                files.cubeFaces[stem.substr(0, stem.size() - suffix.size())][face] = name;
+        }
+    }
+    return files;
+}
+
+class SetReader {
+public:
+    SetReader(const fs::path& folder, std::ostream& errors, const std::string& folderText)
+        : folder(folder), errors(errors), folderText(folderText)
+    {
+    }
+
+    void leaveOut(const std::string& what, const std::string& cause)
+    {
+        errors << "VantorelDemo: --rooms '" << folderText << "': " << what << " left out: " << cause << std::endl;
+    }
+
+    std::optional<Ogre::Image> picture(const std::string& file, const std::string& what)
+    {
+        try {
+            return readRoomPicture((folder / file).string());
+        } catch (const RoomPictureError& error) {
+            leaveOut(what, "'" + file + "' " + error.what());
+        }
+        return std::nullopt;
+    }
+
+    std::optional<CubeMapRoom> crossRoom(const std::string& room, const std::string& file)
+    {
+        std::optional<Ogre::Image> cross = picture(file, "room '" + room + "'");
+        if (!cross)
+            return std::nullopt;
+        const int width = int(cross->getWidth());
+        const int height = int(cross->getHeight());
+        if (width % 4 != 0 || width / 4 * 3 != height) {
+            leaveOut("room '" + room + "'", "'" + file + "' is " + std::to_string(width) + " x " +
+                                                std::to_string(height) +
+                                                ", not a horizontal cross of 4 x 3 square faces");
+            return std::nullopt;
+        }
+        const int side = width / 4;
+        // Column and row of each face in GL's order: +x -x +y -y +z -z.
+        const int cell[6][2] = {{2, 1}, {0, 1}, {1, 0}, {1, 2}, {1, 1}, {3, 1}};
+        CubeMapRoom cube{room, {}};
+        for (int face = 0; face < 6; ++face) {
+            const Ogre::PixelBox box = cross->getPixelBox().getSubVolume(
+                Ogre::Box(cell[face][0] * side, cell[face][1] * side, (cell[face][0] + 1) * side,
+                          (cell[face][1] + 1) * side));
+            cube.faces[face].create(Ogre::PF_BYTE_RGBA, side, side);
+            Ogre::PixelUtil::bulkPixelConversion(box, cube.faces[face].getPixelBox());
+        }
+        return cube;
+    }
+
+    std::optional<CubeMapRoom> facesRoom(const std::string& room, const std::map<int, std::string>& faces)
+    {
+        for (int face = 0; face < 6; ++face) {
+            if (!faces.count(face)) {
+                leaveOut("room '" + room + "'", std::string("its face ") + kCubeFaceNames[face] + " is missing (" +
+                                                    room + "_" + kCubeFaceNames[face] + ".png)");
+                return std::nullopt;
+            }
+        }
+        CubeMapRoom cube{room, {}};
+        for (int face = 0; face < 6; ++face) {
+            std::optional<Ogre::Image> image = picture(faces.at(face), "room '" + room + "'");
+            if (!image)
+                return std::nullopt;
+            const std::string size = std::to_string(image->getWidth()) + " x " + std::to_string(image->getHeight());
+            if (image->getWidth() != image->getHeight()) {
+                leaveOut("room '" + room + "'", "its face '" + faces.at(face) + "' is " + size + ", not square");
+                return std::nullopt;
+            }
+            if (face > 0 && image->getWidth() != cube.faces[0].getWidth()) {
+                leaveOut("room '" + room + "'", "its face '" + faces.at(face) + "' is " + size + ", its face '" +
+                                                    faces.at(0) + "' " + std::to_string(cube.faces[0].getWidth()) +
+                                                    " x " + std::to_string(cube.faces[0].getHeight()) +
+                                                    ": a room's faces are of one size");
+                return std::nullopt;
+            }
+            cube.faces[face] = *image;
+        }
+        return cube;
+    }
+
+private:
+    fs::path folder;
+    std::ostream& errors;
+    std::string folderText;
+};
+
+template <typename Room>
+void keepSixteen(std::vector<Room>& rooms, SetReader& reader, const char* kind)
+{
+    for (size_t r = largestRoomSet; r < rooms.size(); ++r)
+        reader.leaveOut(std::string(kind) + " '" + rooms[r].name + "'",
+                        "a set holds at most " + std::to_string(largestRoomSet) + " of them");
+    if (rooms.size() > size_t(largestRoomSet))
+        rooms.resize(largestRoomSet);
+}
+}
+
+RoomSet readRoomSet(const std::string& folderText, std::ostream& errors)
+{
+    std::error_code error;
+    const fs::path folder = fs::canonical(folderText, error);
+    if (error)
+        throw RoomSetError("it cannot be found");
+    if (!fs::is_directory(folder))
+        throw RoomSetError("it is not a folder");
+    RoomSetDescription description;
+    if (fs::exists(folder / roomSetDescriptionFile)) {
+        try {
+            description = parseRoomSetDescription(
+                readRegularFile((folder / roomSetDescriptionFile).string(), largestDescriptionBytes));
+        } catch (const RoomPictureError& cause) {
+            throw RoomSetError(std::string("its ") + roomSetDescriptionFile + " " + cause.what());
+        }
+    }
+    FolderFiles files;
+    try {
+        files = filesOf(folder);
+    } catch (const fs::filesystem_error& cause) {
+        throw RoomSetError(std::string("its files cannot be listed (") + cause.code().message() + ")");
+    }
+
+    RoomSet set;
+    set.folder = folder.string();
+    set.name = folder.filename().string();
+    set.source = description.source;
+    SetReader reader(folder, errors, folderText);
+
+    std::set<std::string> roomNames;
+    for (const auto& [room, file] : files.crosses)
+        roomNames.insert(room);
+    for (const auto& [room, faces] : files.cubeFaces)
+        roomNames.insert(room);
+    for (const std::string& room : roomNames) {
+        std::optional<CubeMapRoom> cube = files.crosses.count(room) ? reader.crossRoom(room, files.crosses.at(room))
+                                                                     : reader.facesRoom(room, files.cubeFaces.at(room));
+        if (cube)
+            set.cubeMapRooms.push_back(std::move(*cube));
+    }
+    for (const auto& [room, file] : files.projected) {
+        std::optional<Ogre::Image> image = reader.picture(file, "pre-projected room '" + room + "'");
+        if (!image)
+            continue;
+        const auto depth = description.depths.find(room);
+        set.projectedRooms.push_back({room, *image, depth == description.depths.end() ? 1.0f : depth->second});
+    }
+    for (const auto& [room, depth] : description.depths) {
+        if (!files.projected.count(room))
+            reader.leaveOut("the depth of room '" + room + "'",
+                            "the folder holds no pre-projected picture " + room + "_projected.png");
+    }
+    keepSixteen(set.cubeMapRooms, reader, "cube-map room");
+    keepSixteen(set.projectedRooms, reader, "pre-projected room");
+
+    const auto layer = [&](const std::optional<std::string>& named, const std::optional<std::string>& found,
+                           const char* what) -> std::optional<Ogre::Image> {
+        const std::optional<std::string> file = named ? named : found;
+        return file ? reader.picture(*file, what) : std::nullopt;
+    };
+    set.layers.curtain = layer(description.curtain, files.curtain, "the curtain");
+    set.layers.blind = layer(description.blind, files.blind, "the blind");
+    for (const std::string& file : description.cutouts ? *description.cutouts : files.cutouts) {
+        if (set.layers.cutouts.size() == 4) {
+            reader.leaveOut("cut-out '" + file + "'", "a set holds at most 4 cut-outs");
+            continue;
+        }
+        if (std::optional<Ogre::Image> image = reader.picture(file, "cut-out '" + file + "'"))
+            set.layers.cutouts.push_back(*image);
+    }
+    if (set.cubeMapRooms.empty() && set.projectedRooms.empty() && set.layers.empty())
+        throw RoomSetError("it holds no room that can be used (<room>_posx.png ... <room>_negz.png, "
+                           "<room>_cross.png, <room>_projected.png, curtain.png, blind.png, cutout_<name>.png)");
+    return set;
+}

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "MaterialRenderer.h"
+#include "PngFixtures.h"
+#include "rooms/CubeFaces.h"
+#include "rooms/RoomPicture.h"
+#include "rooms/RoomSet.h"
+
+// Reading a user's room set: what loads, and what is refused with one line naming the file
+// and its cause while the rest of the set goes on.
+
+namespace {
+namespace fs = std::filesystem;
+
+// The engine's picture codecs come with a running engine: one for the whole binary.
+class RoomSetReading : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { renderer = startMaterialRenderer(64, 64, "room_set_tests.log"); }
+    static void TearDownTestSuite() { stopMaterialRenderer(renderer); }
+
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("room_set_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static MaterialRenderer renderer;
+    fs::path folder;
+};
+MaterialRenderer RoomSetReading::renderer;
+
+Rgba flat(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {r, g, b, 255}; }
+
+void writeCubeRoom(const fs::path& folder, const std::string& room, int size, PngForm form = PngForm::rgb)
+{
+    for (int face = 0; face < 6; ++face)
+        writePng((folder / (room + "_" + kCubeFaceNames[face] + ".png")).string(), size, size, form,
+                 [&](int, int) { return flat(std::uint8_t(40 * face), 100, 200); });
+}
+
+size_t linesOf(const std::string& text)
+{
+    return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A folder made bad in one way, beside a good room "good" unless the whole set is refused.
+struct BadSetCase {
+    const char* what;
+    std::function<void(const fs::path& folder)> make;
+    const char* cause;     // in the one stderr line, or in the set's error
+    bool wholeSetRefused;
+    bool besideAGoodRoom = true;
+};
+
+const std::vector<BadSetCase>& badSetCases()
+{
+    static const std::vector<BadSetCase> cases = {
+        {"a missing folder", [](const fs::path& folder) { fs::remove_all(folder); }, "it cannot be found", true},
+        {"a file, not a folder",
+         [](const fs::path& folder) {
+             fs::remove_all(folder);
+             writeFile(folder.string(), "not a folder");
+         },
+         "it is not a folder", true},
+        {"an empty folder", [](const fs::path&) {}, "it holds no room that can be used", true, false},
+        {"a missing face",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             fs::remove(folder / "bad_negz.png");
+         },
+         "room 'bad' left out: its face negz is missing", false},
+        {"faces of two sizes",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             writePng((folder / "bad_posy.png").string(), 64, 64, PngForm::rgb, [](int, int) { return flat(1, 2, 3); });
+         },
+         "its face 'bad_posy.png' is 64 x 64, its face 'bad_posx.png' 32 x 32: a room's faces are of one size", false},
+        {"a face that is not square",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             writePng((folder / "bad_negx.png").string(), 32, 16, PngForm::rgb, [](int, int) { return flat(1, 2, 3); });
+         },
+         "its face 'bad_negx.png' is 32 x 16, not square", false},
+        {"junk bytes",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             writeFile((folder / "bad_posx.png").string(), std::string(300, '\x17'));
+         },
+         "'bad_posx.png' it is neither a PNG nor a JPEG picture", false},
+        {"a PNG cut short",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             const std::string whole = pngBytes(32, 32, PngForm::rgb, [](int x, int y) { return flat(x * 8, y * 8, 0); });
+             writeFile((folder / "bad_posz.png").string(), whole.substr(0, whole.size() / 2));
+         },
+         "'bad_posz.png' it cannot be decoded", false},
+        {"a 1 x 1 face",
+         [](const fs::path& folder) { writeCubeRoom(folder, "bad", 1); },
+         "'bad_posx.png' it is 1 x 1 pixels, under the 16 x 16 a room picture needs", false},
+        {"a 16384 x 16384 face, refused by its header",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             // The header of a huge picture and no pixels: decoding would fail, and is never tried.
+             std::string header = pngBytes(16, 16, PngForm::rgb, [](int, int) { return flat(0, 0, 0); }).substr(0, 33);
+             header[16] = 0, header[17] = 0, header[18] = 0x40, header[19] = 0;
+             header[20] = 0, header[21] = 0, header[22] = 0x40, header[23] = 0;
+             writeFile((folder / "bad_posx.png").string(), header);
+         },
+         "'bad_posx.png' it is 16384 x 16384 pixels, over the 4096 x 4096 a picture may hold", false},
+        {"a FIFO",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             fs::remove(folder / "bad_posx.png");
+             ASSERT_EQ(mkfifo((folder / "bad_posx.png").c_str(), 0600), 0);
+         },
+         "'bad_posx.png' it is not a regular file", false},
+        {"a link to a device",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             fs::remove(folder / "bad_posx.png");
+             fs::create_symlink("/dev/zero", folder / "bad_posx.png");
+         },
+         "'bad_posx.png' it is not a regular file", false},
+        {"a description with an unknown key",
+         [](const fs::path& folder) { writeFile((folder / "rooms.json").string(), R"({"rooms": {}, "colour": 1})"); },
+         "its rooms.json has an unknown key 'colour'", true},
+        {"a depth of the wrong type",
+         [](const fs::path& folder) {
+             writeFile((folder / "rooms.json").string(), R"({"rooms": {"good": {"depth": "deep"}}})");
+         },
+         "its rooms.json gives the depth in room 'good' as string, not a number", true},
+        {"a depth of 0",
+         [](const fs::path& folder) {
+             writeFile((folder / "rooms.json").string(), R"({"rooms": {"good": {"depth": 0}}})");
+         },
+         "its rooms.json gives the depth in room 'good' as 0, not a number above 0", true},
+        {"a depth of NaN",
+         [](const fs::path& folder) {
+             writeFile((folder / "rooms.json").string(), R"({"rooms": {"good": {"depth": NaN}}})");
+         },
+         "its rooms.json is not JSON", true},
+        {"a layer named outside the folder",
+         [](const fs::path& folder) {
+             writeFile((folder / "rooms.json").string(), R"({"layers": {"curtain": "../../etc/passwd"}})");
+         },
+         "names '../../etc/passwd' for the curtain, not a file of the folder", true},
+    };
+    return cases;
+}
+}  // namespace
+
+TEST_F(RoomSetReading, ABadFileIsOneLineAndTheRestGoesOn)
+{
+    for (const BadSetCase& bad : badSetCases()) {
+        SCOPED_TRACE(bad.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (bad.besideAGoodRoom)
+            writeCubeRoom(folder, "good", 32);
+        bad.make(folder);
+        std::ostringstream errors;
+        if (bad.wholeSetRefused) {
+            try {
+                readRoomSet(folder.string(), errors);
+                ADD_FAILURE() << "the set was read";
+            } catch (const RoomSetError& error) {
+                EXPECT_NE(std::string(error.what()).find(bad.cause), std::string::npos) << error.what();
+            }
+            EXPECT_EQ(errors.str(), "");
+            continue;
+        }
+        const RoomSet set = readRoomSet(folder.string(), errors);
+        EXPECT_EQ(linesOf(errors.str()), 1u) << errors.str();
+        EXPECT_NE(errors.str().find(folder.string()), std::string::npos) << errors.str();
+        EXPECT_NE(errors.str().find(bad.cause), std::string::npos) << errors.str();
+        ASSERT_EQ(set.cubeMapRooms.size(), 1u);
+        EXPECT_EQ(set.cubeMapRooms[0].name, "good");
+    }
+}
+
+// Grey, palette and 16-bit files are what many tools write: each reads as the colours it holds.
+TEST_F(RoomSetReading, EveryPngFormReadsAsItsColours)
+{
+    const auto colourAt = [](int x, int y) {
+        return x < 8 ? Rgba{200, 200, 200, 255} : Rgba{std::uint8_t(y < 8 ? 30 : 90), 140, 250, 255};
+    };
+    const auto greyAt = [](int x, int) { return x < 8 ? Rgba{200, 200, 200, 255} : Rgba{60, 60, 60, 255}; };
+    struct FormCase {
+        PngForm form;
+        std::function<Rgba(int, int)> colour;
+    };
+    const std::vector<FormCase> forms = {{PngForm::rgb, colourAt}, {PngForm::rgba, colourAt},
+                                         {PngForm::grey, greyAt},  {PngForm::palette, colourAt},
+                                         {PngForm::rgb16, colourAt}};
+    for (const FormCase& form : forms) {
+        SCOPED_TRACE(int(form.form));
+        const std::string path = (folder / "picture.png").string();
+        writePng(path, 16, 16, form.form, form.colour);
+        const Ogre::Image picture = readRoomPicture(path);
+        ASSERT_EQ(picture.getFormat(), Ogre::PF_BYTE_RGBA);
+        for (const auto& [x, y] : {std::pair{2, 2}, {12, 3}, {13, 12}}) {
+            const Ogre::ColourValue seen = picture.getColourAt(x, y, 0);
+            const Rgba wanted = form.colour(x, y);
+            EXPECT_NEAR(seen.r * 255, wanted[0], 0.6) << x << ", " << y;
+            EXPECT_NEAR(seen.g * 255, wanted[1], 0.6) << x << ", " << y;
+            EXPECT_NEAR(seen.b * 255, wanted[2], 0.6) << x << ", " << y;
+        }
+    }
+}
+
+// A horizontal cross is cut into GL's faces: +y above, then -x +z +x -z, then -y below.
+TEST_F(RoomSetReading, ACrossIsCutIntoItsSixFaces)
+{
+    const int side = 16;
+    // The cells of the cross by colour, read off as (column, row).
+    const auto cellColour = [](int column, int row) { return flat(std::uint8_t(60 * column), std::uint8_t(100 * row), 77); };
+    writePng((folder / "hall_cross.png").string(), 4 * side, 3 * side, PngForm::rgb,
+             [&](int x, int y) { return cellColour(x / side, y / side); });
+    std::ostringstream errors;
+    const RoomSet set = readRoomSet(folder.string(), errors);
+    ASSERT_EQ(set.cubeMapRooms.size(), 1u) << errors.str();
+    const int cells[6][2] = {{2, 1}, {0, 1}, {1, 0}, {1, 2}, {1, 1}, {3, 1}};
+    for (int face = 0; face < 6; ++face) {
+        const Ogre::ColourValue seen = set.cubeMapRooms[0].faces[face].getColourAt(side / 2, side / 2, 0);
+        const Rgba wanted = cellColour(cells[face][0], cells[face][1]);
+        EXPECT_NEAR(seen.r * 255, wanted[0], 0.6) << kCubeFaceNames[face];
+        EXPECT_NEAR(seen.g * 255, wanted[1], 0.6) << kCubeFaceNames[face];
+    }
+}
+
+// A description gives each picture its depth and names the layers; more than 16 rooms of
+// a kind leave the rest out, one line each.
+TEST_F(RoomSetReading, TheDescriptionAndTheLimitOfSixteen)
+{
+    for (int room = 0; room < 18; ++room)
+        writePng((folder / ("r" + std::to_string(100 + room) + "_projected.png")).string(), 32, 24, PngForm::rgb,
+                 [&](int, int) { return flat(std::uint8_t(room * 10), 0, 0); });
+    writePng((folder / "drape.png").string(), 32, 32, PngForm::rgba, [](int x, int) { return Rgba{255, 0, 0, std::uint8_t(x * 8)}; });
+    writeFile((folder / "rooms.json").string(),
+              R"({"rooms": {"r101": {"depth": 2.5}}, "layers": {"curtain": "drape.png"}, "source": "test"})");
+    std::ostringstream errors;
+    const RoomSet set = readRoomSet(folder.string(), errors);
+    ASSERT_EQ(set.projectedRooms.size(), 16u);
+    EXPECT_EQ(set.projectedRooms[1].name, "r101");
+    EXPECT_FLOAT_EQ(set.projectedRooms[1].depth, 2.5f);
+    EXPECT_FLOAT_EQ(set.projectedRooms[0].depth, 1.0f);
+    EXPECT_TRUE(set.layers.curtain.has_value());
+    EXPECT_EQ(set.source, "test");
+    EXPECT_EQ(linesOf(errors.str()), 2u) << errors.str();
+    EXPECT_NE(errors.str().find("pre-projected room 'r116' left out: a set holds at most 16"), std::string::npos)
+        << errors.str();
+}
