@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         }
         ExportSession session(buildings.empty() ? std::nullopt : std::optional<ImportedBuilding>(buildings.front()),
                               options.exportMesh, options.exportForm.empty() ? defaultExportForm : options.exportForm,
-                              *options.exportFolder);
+                              *options.exportFolder, options.roomSetFolder);
         session.run();
         InputDispatcher::releaseDevices();
         if (!session.failure().empty()) {

@@ -29,7 +29,7 @@ double sixDigits(float value)
     return std::stod(text.str());
 }
 
-nlohmann::json describe(const BuildingToExport& building, const std::string& chosenForm,
+nlohmann::json describe(const BuildingToExport& building, const std::string& chosenForm, const std::string& roomSet,
                         const std::vector<ExportedForm>& forms,
                         const std::map<std::string, std::vector<std::string>>& pictures)
 {
@@ -42,7 +42,7 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
                                {"facadeCoordinates", "TEXCOORD_1"},
                                {"tangents", "TANGENT, w the handedness"}};
     description["form"] = chosenForm;
-    description["roomSet"] = {{"name", "generated"}, {"source", "made by the program's media tool at build time"}};
+    description["roomSet"] = roomSet;
     nlohmann::json pictureFiles = nlohmann::json::object();
     for (const auto& [texture, files] : pictures)
         pictureFiles[texture] = files;
@@ -109,7 +109,8 @@ std::vector<std::string> exportedForms()
     return forms;
 }
 
-ExportSummary exportBuilding(const BuildingToExport& building, const std::string& chosenForm, const fs::path& target)
+ExportSummary exportBuilding(const BuildingToExport& building, const std::string& chosenForm, const fs::path& target,
+                             const std::string& roomSet)
 {
     const std::vector<std::string> forms = exportedForms();
     if (std::find(forms.begin(), forms.end(), chosenForm) == forms.end())
@@ -121,7 +122,7 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     std::vector<ExportedForm> shaders;
     for (const std::string& form : forms)
         shaders.push_back(exportFormShaders(form, building.metresPerUnit, pictures, folder));
-    folder.write("description.json", describe(building, chosenForm, shaders, pictures).dump(2) + "\n");
+    folder.write("description.json", describe(building, chosenForm, roomSet, shaders, pictures).dump(2) + "\n");
     folder.write("README.md", exportReadme(chosenForm));
     ExportSummary summary;
     summary.bytes = folderBytes(folder.pathOf(""), summary.files);

@@ -31,6 +31,8 @@ struct ExportSummary {
 
 // Writes building.glb, the room pictures, every form's shaders, description.json and a
 // README into target (which must be new or empty), all or nothing. chosenForm is the
-// form the description names first. The engine must run. Throws ExportError.
+// form the description names first; roomSet says whose rooms the materials show. The
+// engine must run. Throws ExportError.
+inline const char* const generatedRoomSet = "the program's own, made by its media tool at build time";
 ExportSummary exportBuilding(const BuildingToExport& building, const std::string& chosenForm,
-                             const std::filesystem::path& target);
+                             const std::filesystem::path& target, const std::string& roomSet = generatedRoomSet);

@@ -29,6 +29,11 @@ ExportFolder::ExportFolder(const fs::path& target) : targetPath(fs::absolute(tar
     }
     stagingPath = targetPath.parent_path() / ("." + targetPath.filename().string() + ".export-" + std::to_string(::getpid()));
     fs::remove_all(stagingPath, error);
+    // Folders made on the way to the target go again if the export fails.
+    createdFirst = stagingPath;
+    for (fs::path above = stagingPath.parent_path(); !above.empty() && !fs::exists(above, error) && above != above.parent_path();
+         above = above.parent_path())
+        createdFirst = above;
     if (!fs::create_directories(stagingPath, error) || error)
         throw ExportError("cannot write into '" + targetPath.parent_path().string() + "': " + because(error));
 }
@@ -37,7 +42,7 @@ ExportFolder::~ExportFolder()
 {
     if (!committed) {
         std::error_code error;
-        fs::remove_all(stagingPath, error);
+        fs::remove_all(createdFirst, error);
     }
 }
 

@@ -34,5 +34,6 @@ public:
 private:
     std::filesystem::path targetPath;
     std::filesystem::path stagingPath;
+    std::filesystem::path createdFirst; // the outermost folder this export made
     bool committed = false;
 };

@@ -3,11 +3,14 @@
 #include <Ogre.h>
 #include <chrono>
 
+#include "demo/UserRooms.h"
 #include "export/ExportFolder.h"
+#include <iostream>
 
 ExportSession::ExportSession(std::optional<ImportedBuilding> building, std::string builtInMesh, std::string form,
-                             std::filesystem::path target)
-    : building(std::move(building)), builtInMesh(std::move(builtInMesh)), form(std::move(form)), target(std::move(target))
+                             std::filesystem::path target, std::optional<std::string> roomsFolder)
+    : building(std::move(building)), builtInMesh(std::move(builtInMesh)), form(std::move(form)), target(std::move(target)),
+      roomsFolder(std::move(roomsFolder))
 {
 }
 
@@ -44,7 +47,9 @@ void ExportSession::buildScene()
     const auto start = std::chrono::steady_clock::now();
     try {
         const BuildingToExport source = building ? importedBuilding(*building) : builtInBuilding(builtInMesh);
-        written = exportBuilding(source, form, target);
+        // A set that cannot be used is told on stderr, and the program's own rooms go out.
+        const std::string roomSet = roomsFolder ? useUserRooms(*roomsFolder, std::cerr) : generatedRoomSet;
+        written = exportBuilding(source, form, target, roomSet);
         exported = true;
     } catch (const ExportError& error) {
         failureText = error.what();

@@ -11,9 +11,10 @@
 // programs a context), one building written out, and no frame drawn.
 class ExportSession : public ApplicationShell {
 public:
-    // builtInMesh names a mesh of the catalogue when building is empty.
+    // builtInMesh names a mesh of the catalogue when building is empty; roomsFolder, when
+    // given, is a room set (--rooms) the export's materials show instead of the program's rooms.
     ExportSession(std::optional<ImportedBuilding> building, std::string builtInMesh, std::string form,
-                  std::filesystem::path target);
+                  std::filesystem::path target, std::optional<std::string> roomsFolder = std::nullopt);
     void run() override;
 
     // After run(): what went wrong (one line), empty on success; and what was written.
@@ -33,6 +34,7 @@ private:
     std::string builtInMesh;
     std::string form;
     std::filesystem::path target;
+    std::optional<std::string> roomsFolder;
     std::string failureText;
     ExportSummary written;
     double elapsedSeconds = 0;

@@ -203,7 +203,7 @@ std::string header(const ExportedForm& form, bool vertex, const std::string& gls
                 out << "//   in " << row.type << " " << row.name << ": " << row.meaning << "\n";
     }
     for (const ShaderInputRow& row : uniformRows()) {
-        if (!std::regex_search(glsl, std::regex("uniform \\w+ " + row.name + " ?;")))
+        if (!std::regex_search(glsl, std::regex("uniform \\w+ " + row.name + " ?(\\[\\d+\\])? ?;")))
             continue;
         out << "//   uniform " << row.type << " " << row.name << ": " << row.meaning;
         const auto value = form.parameters.find(row.name);
@@ -265,22 +265,23 @@ ExportedForm exportFormShaders(const std::string& materialName, float metresPerU
     form.material = materialName;
     form.followsFacade = materialName.find(followingFacadeMark) != std::string::npos;
 
-    // The values in use: the live parameters' defaults, the object-space frequencies per metre
-    // (the facade-following forms count in facade units, which keep their scale).
+    // The values in use: the pass's (the program's defaults, or a room set's), the
+    // object-space frequencies per metre (the facade-following forms count in facade units,
+    // which keep their scale).
     const Ogre::GpuNamedConstants& constants = fragmentProgram->getConstantDefinitions();
-    for (const LiveParameter& row : liveParameterRows()) {
-        if (!constants.map.count(row.uniform))
+    const Ogre::GpuProgramParametersSharedPtr inUse = pass->getFragmentProgramParameters();
+    for (const auto& [name, definition] : constants.map) {
+        if (definition.isSampler() || !definition.isFloat() || name.find("[") != std::string::npos)
             continue;
-        Ogre::Vector3 value = row.defaultValue;
-        if (row.uniform == wallFrequenciesUniform && !form.followsFacade)
-            value /= metresPerUnit;
-        if (row.components == 1 && row.sentAsVector == Ogre::Vector3::ZERO)
-            form.parameters[row.uniform] = {value.x};
-        else if (row.components == 1)
-            form.parameters[row.uniform] = {value.x * row.sentAsVector.x, value.x * row.sentAsVector.y,
-                                            value.x * row.sentAsVector.z};
-        else
-            form.parameters[row.uniform] = {value.x, value.y, value.z};
+        const Ogre::GpuConstantDefinition* given = inUse->_findNamedConstantDefinition(name);
+        if (!given)
+            continue;
+        const float* values = inUse->getFloatPointer(given->physicalIndex);
+        std::vector<float> value(values, values + given->elementSize * given->arraySize);
+        if (name == wallFrequenciesUniform && !form.followsFacade)
+            for (float& v : value)
+                v /= metresPerUnit;
+        form.parameters[name] = value;
     }
 
     // Samplers: the unit the material gives each, and the texture on that unit.

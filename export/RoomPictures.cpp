@@ -1,15 +1,12 @@
 #include "export/RoomPictures.h"
 
 #include <Ogre.h>
+#include <cmath>
 
 #include "demo/ParameterPass.h"
 #include "export/ExportFolder.h"
 
 namespace {
-// The rooms of a cube map of rooms share each face, 2 x 2 (tools/media/textures/RoomCubeMaps.h):
-// room k = b0 + 2 b1 sits at q = (b0, b1, b0 xor b1) - 0.5 on the face's two other axes.
-const int roomsPerPicture = 4;
-
 // GL's cube face lookup: which axis and sign the face's s and t follow.
 struct FaceAxes {
     int sAxis;
@@ -21,32 +18,35 @@ const FaceAxes faceAxes[6] = {{2, -1, 1, -1}, {2, 1, 1, -1}, {0, 1, 2, 1}, {0, 1
 
 std::string stemOf(const std::string& name)
 {
-    return name.substr(0, name.find_last_of('.'));
+    const size_t slash = name.find_last_of('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    return base.substr(0, base.find_last_of('.'));
 }
 
-std::string extensionOf(const std::string& name)
+// A texture as the materials hold it, the program's own or a room set's, read back from
+// the engine: six faces for a cube map.
+Ogre::Image textureImage(const std::string& name)
 {
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-Ogre::Image loadImage(const std::string& name)
-{
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(
+        name, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    if (!texture)
+        throw ExportError("the picture " + name + " is not loaded");
+    texture->load();
     Ogre::Image image;
-    image.load(name, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    texture->convertToImage(image, false);
     return image;
 }
 
-Ogre::Image crop(const Ogre::Image& image, size_t left, size_t top, size_t width, size_t height)
+Ogre::Image crop(const Ogre::PixelBox& whole, size_t left, size_t top, size_t width, size_t height)
 {
-    Ogre::Image part(image.getFormat(), uint32_t(width), uint32_t(height));
+    Ogre::Image part(Ogre::PF_BYTE_RGBA, uint32_t(width), uint32_t(height));
     const Ogre::PixelBox source =
-        image.getPixelBox().getSubVolume(Ogre::Box(uint32_t(left), uint32_t(top), uint32_t(left + width), uint32_t(top + height)));
+        whole.getSubVolume(Ogre::Box(uint32_t(left), uint32_t(top), uint32_t(left + width), uint32_t(top + height)));
     Ogre::PixelUtil::bulkPixelConversion(source, part.getPixelBox());
     return part;
 }
 
-void writePng(const ExportFolder& folder, const std::string& name, Ogre::Image& image)
+void writePng(const ExportFolder& folder, const std::string& name, Ogre::Image image)
 {
     folder.write(name, image.encode("png")->getAsString());
 }
@@ -57,6 +57,21 @@ bool definesHas(const Ogre::Pass& pass, const std::string& define)
         return false;
     const std::string defines = pass.getFragmentProgram()->getParameter("preprocessor_defines");
     return ("," + defines + ",").find("," + define + ",") != std::string::npos;
+}
+
+// How many rooms the pass's room map holds (RoomForms.frag's roomCount), and how many of
+// them lie across it: n x n, n = ceil(sqrt(count)).
+struct RoomGrid {
+    int count;
+    int across;
+};
+RoomGrid roomGrid(const Ogre::Pass& pass)
+{
+    int count = 4;
+    const Ogre::GpuProgramParametersSharedPtr parameters = pass.getFragmentProgramParameters();
+    if (const Ogre::GpuConstantDefinition* definition = parameters->_findNamedConstantDefinition("roomCount"))
+        count = int(std::lround(*parameters->getFloatPointer(definition->physicalIndex)));
+    return {count, int(std::ceil(std::sqrt(float(count)) - 0.001f))};
 }
 }
 
@@ -82,37 +97,44 @@ std::map<std::string, std::vector<std::string>> exportRoomPictures(const std::ve
                 continue;
             std::vector<std::string>& files = written[texture];
             const bool rooms = state.getName() == "rooms";
+            const Ogre::Image image = textureImage(texture);
             if (state.getTextureType() == Ogre::TEX_TYPE_CUBE_MAP) {
+                // Room k = i + n j of a cube of rooms lies in the cell (i, j, (i + j) mod n) of the
+                // n x n x n grid over the cube (rooms/RoomPacking.h): on each face, the cell of
+                // the face's two other axes, counted from the side the face's s and t grow from.
+                const RoomGrid grid = roomGrid(*pass);
+                const size_t cell = image.getWidth() / size_t(grid.across);
                 for (size_t face = 0; face < cubeFaceNames().size(); ++face) {
                     const CubeFaceName& names = cubeFaceNames()[face];
-                    Ogre::Image image = loadImage(stemOf(texture) + names.engineSuffix + extensionOf(texture));
+                    const Ogre::PixelBox whole = image.getPixelBox(face, 0);
                     const std::string file = "textures/" + stemOf(texture) + names.exportedSuffix + ".png";
-                    writePng(folder, file, image);
+                    writePng(folder, file, crop(whole, 0, 0, image.getWidth(), image.getHeight()));
                     files.push_back(file);
                     if (!rooms)
                         continue;
                     const FaceAxes& axes = faceAxes[face];
-                    const size_t half = image.getWidth() / 2;
-                    for (int k = 0; k < roomsPerPicture; ++k) {
-                        const int b0 = k % 2, b1 = k / 2;
-                        const float q[3] = {b0 - 0.5f, b1 - 0.5f, float(b0 ^ b1) - 0.5f};
-                        Ogre::Image room = crop(image, axes.sSign * q[axes.sAxis] > 0 ? half : 0,
-                                                axes.tSign * q[axes.tAxis] > 0 ? half : 0, half, half);
-                        writePng(folder, "rooms/room" + std::to_string(k) + names.exportedSuffix + ".png", room);
+                    for (int k = 0; k < grid.count; ++k) {
+                        const int i = k % grid.across, j = k / grid.across;
+                        const int cells[3] = {i, j, (i + j) % grid.across};
+                        const auto from = [&](int axis, float sign) {
+                            return size_t(sign > 0 ? cells[axis] : grid.across - 1 - cells[axis]) * cell;
+                        };
+                        writePng(folder, "rooms/room" + std::to_string(k) + names.exportedSuffix + ".png",
+                                 crop(whole, from(axes.sAxis, axes.sSign), from(axes.tAxis, axes.tSign), cell, cell));
                     }
                 }
                 continue;
             }
-            Ogre::Image image = loadImage(texture);
             const std::string file = "textures/" + stemOf(texture) + ".png";
-            writePng(folder, file, image);
+            writePng(folder, file, crop(image.getPixelBox(), 0, 0, image.getWidth(), image.getHeight()));
             files.push_back(file);
             if (rooms && definesHas(*pass, "PROJECTED_ROOM_IMAGES")) {
-                const size_t w = image.getWidth() / 2, h = image.getHeight() / 2;
-                for (int k = 0; k < roomsPerPicture; ++k) {
-                    Ogre::Image picture = crop(image, (k % 2) * w, (k / 2) * h, w, h);
-                    writePng(folder, "rooms/room_image" + std::to_string(k) + ".png", picture);
-                }
+                // Room k in column k mod n, row k / n.
+                const RoomGrid grid = roomGrid(*pass);
+                const size_t w = image.getWidth() / size_t(grid.across), h = image.getHeight() / size_t(grid.across);
+                for (int k = 0; k < grid.count; ++k)
+                    writePng(folder, "rooms/room_image" + std::to_string(k) + ".png",
+                             crop(image.getPixelBox(), size_t(k % grid.across) * w, size_t(k / grid.across) * h, w, h));
             }
         }
     }

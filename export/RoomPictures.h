@@ -14,9 +14,10 @@ struct CubeFaceName {
 };
 const std::vector<CubeFaceName>& cubeFaceNames();
 
-// Writes, as PNG, every picture the materials' programs read: into textures/ as they are
-// bound (a cube map as six faces), and into rooms/ each room on its own: the six faces of
-// each room of a cube map of rooms, each of four pre-projected pictures. Returns each
-// texture's name to the files written for it. The engine must run. Throws ExportError.
+// Writes, as PNG, every picture the materials' programs read, as the engine holds it (the
+// program's own rooms or a room set's, --rooms): into textures/ as they are bound (a cube
+// map as six faces), and into rooms/ each room on its own: the six faces of each room of a
+// cube map of rooms, each pre-projected picture. Returns each texture's name to the files
+// written for it. The engine must run. Throws ExportError.
 std::map<std::string, std::vector<std::string>> exportRoomPictures(const std::vector<std::string>& materials,
                                                                    const ExportFolder& folder);

@@ -29,6 +29,10 @@ const std::vector<ShaderInputRow>& uniformRows()
         {"lightThreshold", "float", "the share of rooms lit, 0 to 1"},
         {"alphaPlaneDistance", "float", "how far behind the glass the cut-out layer stands, in room depths, 0 to 1"},
         {"displacementStrengths", "vec3", "how far the walls are pushed, per axis, 0 to 2"},
+        {"roomCount", "float", "how many rooms the room map holds, n x n of them with n = ceil(sqrt(roomCount)), 1 to 16"},
+        {"roomDepths", "vec4[4]",
+         "each pre-projected picture's back wall depth, in picture-camera distances from the glass; picture k is "
+         "roomDepths[k / 4][k % 4]"},
     };
     return rows;
 }
@@ -45,9 +49,9 @@ std::string samplerMeaning(const std::string& sampler, const std::string& type, 
     if (sampler == "cutoutMap")
         return "cut-outs standing alphaPlaneDistance behind the glass; alpha is coverage";
     if (sampler == "roomMap" && type == "samplerCube")
-        return "four rooms on every face, 2 x 2 (rooms/room<k>_*.png hold each room on its own)";
+        return "roomCount rooms on every face, n x n (rooms/room<k>_*.png hold each room on its own)";
     if (sampler == "roomMap" && form.find("ProjectedRoomImages") != std::string::npos)
-        return "four head-on pictures of rooms, 2 x 2 (rooms/room_image<k>.png hold each on its own)";
+        return "roomCount head-on pictures of rooms, n x n (rooms/room_image<k>.png hold each on its own)";
     if (sampler == "roomMap")
         return "wall, floor and ceiling of a room side by side, three tiles";
     return "a room surface";

@@ -55,6 +55,19 @@ def l_building_obj():
     return "\n".join(lines) + "\n"
 
 
+def make_room_set(folder, rooms=3):
+    """A room set of the user's own: each cube face and pre-projected picture a colour of its own
+    with a white mark in its top left corner, so a face turned or flipped would show."""
+    colours = ["#c03030", "#30c030", "#3030c0", "#c0c030", "#c030c0", "#30c0c0", "#806040"]
+    folder.mkdir()
+    for room in range(rooms):
+        pictures = [(f"hall{room}_{face}.png", "64x64", colours[(room + i) % len(colours)]) for i, face in enumerate(FACES)]
+        pictures.append((f"hall{room}_projected.png", "64x48", colours[room]))
+        for name, size, colour in pictures:
+            subprocess.run(["convert", "-size", size, f"xc:{colour}", "-fill", "white", "-draw", "rectangle 0,0 19,9",
+                            str(folder / name)], check=True)
+
+
 def run_export(directory, arguments, limit_file_bytes=None):
     def limit():
         if limit_file_bytes is not None:
@@ -71,16 +84,18 @@ def tool(*arguments):
 
 
 class GoodExports(unittest.TestCase):
-    """An L building whose rooms are laid at import."""
+    """An L building whose rooms are laid at import, with a room set of the user's own."""
 
     @classmethod
     def setUpClass(cls):
         cls.scratch = make_scratch_dir()
         (cls.scratch / "l_building.obj").write_text(l_building_obj())
+        cls.rooms = cls.scratch / "hotel"
+        make_room_set(cls.rooms)
         cls.exports = {}
         # One export keeps the suite short; the round trip (tests/model) validates the
         # building.glb of the round tower and the arc building.
-        for name, arguments in [("L building", ["--mesh", "l_building.obj",
+        for name, arguments in [("L building", ["--mesh", "l_building.obj", "--rooms", "hotel",
                                                 "--export-form", "VT_DiffuseCube_CubeMapRooms"])]:
             folder = cls.scratch / name.replace(" ", "_")
             result = run_export(cls.scratch, ["--export", str(folder), *arguments])
@@ -102,33 +117,47 @@ class GoodExports(unittest.TestCase):
                     for file in form["files"].values():
                         self.assertTrue((folder / file).is_file(), file)
                 self.assertIn("wallFrequencies", description["forms"][0]["parameters"])
-                for face in ("posx", "negx", "posy", "negy", "posz", "negz"):
-                    self.assertTrue((folder / "rooms" / f"room0_{face}.png").is_file())
+                self.assertIn("hotel", description["roomSet"])
                 self.assertTrue((folder / "textures" / "room_layers.png").is_file())
-                self.assertTrue((folder / "rooms" / "room_image3.png").is_file())
                 self.assertIn("VT_DiffuseCube", (folder / "README.md").read_text())
                 self.assertEqual([p.name for p in self.scratch.iterdir() if p.name.startswith(".")], [])
 
     def test_each_room_on_its_own_is_the_room_the_shader_reads(self):
         """rooms/room<k>_*.png against the packed cube map read as the cube-map shaders read it:
-        a room's direction halved on the face's other two axes and moved into its quarter."""
+        a room's direction shrunk on the face's other two axes into its cell."""
         folder = next(iter(self.exports.values()))[0]
-        packed = {f: matplotlib.image.imread(folder / "textures" / f"room_cubes_{f}.png") for f in FACES}
+        description = json.loads((folder / "description.json").read_text())
+        form = next(f for f in description["forms"] if f["name"] == "VT_DiffuseCube_CubeMapRooms")
+        faces = next(s for s in form["samplers"] if s["name"] == "roomMap")["files"]
+        packed = {f: matplotlib.image.imread(folder / file) for f, file in zip(FACES, faces)}
         random = numpy.random.default_rng(7)
-        for k in range(4):
+        for k in range(3):
             room = {f: matplotlib.image.imread(folder / "rooms" / f"room{k}_{f}.png") for f in FACES}
-            b0, b1 = k % 2, k // 2
-            quarter = numpy.array([b0, b1, abs(b0 - b1)]) - 0.5
+            # Room k = i + 2 j of three in a 2 x 2 packing lies in the cell (i, j, (i + j) mod 2).
+            i, j = k % 2, k // 2
+            cell = numpy.array([i, j, (i + j) % 2])
             worst = 0.0
             for _ in range(500):
                 direction = random.uniform(-1, 1, 3)
                 major = int(numpy.argmax(numpy.abs(direction)))
                 direction = numpy.clip(direction / abs(direction[major]), -0.98, 0.98)
                 direction[major] = numpy.sign(direction[major])
-                inside = direction * 0.5 + quarter
+                inside = (direction + 1 + 2 * cell) / 2 - 1
                 inside[major] = direction[major]
                 worst = max(worst, float(numpy.abs(cube_texel(room, direction) - cube_texel(packed, inside)).max()))
             self.assertEqual(worst, 0.0, f"room {k}")
+
+    def test_the_room_set_comes_out_room_by_room_as_it_went_in(self):
+        folder = next(iter(self.exports.values()))[0]
+        pairs = [(f"hall{k}_{face}.png", f"room{k}_{face}.png") for k in range(3) for face in FACES]
+        pairs += [(f"hall{k}_projected.png", f"room_image{k}.png") for k in range(3)]
+        for given, exported in pairs:
+            with self.subTest(exported):
+                original = matplotlib.image.imread(self.rooms / given)[:, :, :3]
+                written = matplotlib.image.imread(folder / "rooms" / exported)[:, :, :3]
+                self.assertEqual(original.shape, written.shape)
+                self.assertLessEqual(float(numpy.abs(original - written).max()), 1 / 255)
+        self.assertFalse((folder / "rooms" / "room3_posx.png").exists())
 
     def test_the_khronos_gltf_validator_finds_no_error(self):
         files = [folder / "building.glb" for folder, _ in self.exports.values()]
@@ -174,6 +203,8 @@ class FailedExports(unittest.TestCase):
             ("a folder that cannot be written", ["--export", "a_file/out", *tower], None, 3, "cannot write"),
             ("a folder that holds files", ["--export", "full", *tower], None, 3, "already holds files"),
             ("no building", ["--export", "out"], None, 2, "needs one building"),
+            ("a disk that fills, in folders yet to be made", ["--export", "new/deeper/out", *tower], 64 * 1024, 3,
+             "File too large"),
             ("a disk that fills", ["--export", "out", *tower], 64 * 1024, 3, "File too large"),
         ]
         before = sorted(p.name for p in self.scratch.iterdir())
