@@ -70,6 +70,14 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
     return description;
 }
 
+bool followsFacade(const std::string& form)
+{
+    for (const MaterialEntry& row : followingFacadeMaterialRows())
+        if (row.materialName == form)
+            return row.followsFacade;
+    return false;
+}
+
 std::uintmax_t folderBytes(const fs::path& folder, int& files)
 {
     std::uintmax_t bytes = 0;
@@ -121,7 +129,7 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     const std::map<std::string, std::vector<std::string>> pictures = exportRoomPictures(forms, folder);
     std::vector<ExportedForm> shaders;
     for (const std::string& form : forms)
-        shaders.push_back(exportFormShaders(form, building.metresPerUnit, pictures, folder));
+        shaders.push_back(exportFormShaders(form, followsFacade(form), building.metresPerUnit, pictures, folder));
     folder.write("description.json", describe(building, chosenForm, roomSet, shaders, pictures).dump(2) + "\n");
     folder.write("README.md", exportReadme(chosenForm));
     ExportSummary summary;

@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 const char* const glslVersion = "#version 420 core";
-// The facade-following forms' name ends so (demo/ExtendedCatalogue.h).
-const char* const followingFacadeMark = "FollowingFacade";
 
 struct Attribute {
     const char* builtIn; // as the engine's programs read it
@@ -251,7 +249,7 @@ std::string samplerType(const std::string& glsl, const std::string& sampler)
 }
 }
 
-ExportedForm exportFormShaders(const std::string& materialName, float metresPerUnit,
+ExportedForm exportFormShaders(const std::string& materialName, bool followsFacade, float metresPerUnit,
                                const std::map<std::string, std::vector<std::string>>& textureFiles,
                                const ExportFolder& folder)
 {
@@ -263,7 +261,7 @@ ExportedForm exportFormShaders(const std::string& materialName, float metresPerU
 
     ExportedForm form;
     form.material = materialName;
-    form.followsFacade = materialName.find(followingFacadeMark) != std::string::npos;
+    form.followsFacade = followsFacade;
 
     // The values in use: the pass's (the program's defaults, or a room set's), the
     // object-space frequencies per metre (the facade-following forms count in facade units,

@@ -50,11 +50,9 @@ void runToolOrThrow(const std::vector<std::string>& arguments, const std::string
 {
     const ToolRun run = runTool(arguments);
     if (run.status != 0) {
-        std::string firstLine = run.output.substr(0, run.output.find('\n'));
-        for (size_t at = run.output.find("ERROR"); at != std::string::npos;) {
-            firstLine = run.output.substr(at, run.output.find('\n', at) - at);
-            break;
-        }
-        throw ExportError(what + " failed: " + arguments[0] + ": " + firstLine);
+        // The first error the tool names, or its first line.
+        const size_t error = run.output.find("ERROR");
+        const size_t from = error == std::string::npos ? 0 : error;
+        throw ExportError(what + " failed: " + arguments[0] + ": " + run.output.substr(from, run.output.find('\n', from) - from));
     }
 }
