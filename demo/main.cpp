@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     }
     for (const std::string& argument : options.ignored)
         std::cerr << "VantorelDemo: ignoring the argument '" << argument << "'" << std::endl;
-    if (options.roomSetFolder && !extended)
+    if (options.roomSetFolder && !extended && !options.exportFolder)
         std::cerr << "VantorelDemo: --rooms shows in the extended forms, which come with --extended" << std::endl;
 
     if (options.exportFolder) {
