@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <tiny_gltf.h>
 
@@ -7,7 +8,10 @@
 #include "MaterialRenderer.h"
 #include "export/BuildingExport.h"
 #include "export/BuildingGltf.h"
+#include "export/ExportFolder.h"
 #include "export/FacadeTangents.h"
+#include "export/FormShaders.h"
+#include "export/RoomPictures.h"
 #include "export/ShaderTools.h"
 #include "model/BuildingMesh.h"
 #include "model/ImportParts.h"
@@ -108,6 +112,58 @@ std::vector<Ogre::Vector4> fileTangents(const fs::path& glb)
     return tangents;
 }
 
+
+// The material drawn with the exported GLSL in place of the engine's programs. The engine
+// binds vertex attributes by its own names (a seam of the engine, not of the shaders), so
+// the exported inputs take those names and the engine's locations.
+std::string exportedMaterial(const std::string& material, const fs::path& shaders)
+{
+    const std::string name = material + "/Exported";
+    Ogre::MaterialPtr copy = Ogre::MaterialManager::getSingleton().getByName(material)->clone(name);
+    Ogre::Pass* pass = copy->getTechnique(0)->getPass(copy->getTechnique(0)->getNumPasses() - 1);
+    const Ogre::GpuProgramParametersSharedPtr given = pass->getFragmentProgramParameters();
+    Ogre::HighLevelGpuProgramManager& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
+    const std::pair<const char*, const char*> engineNames[] = {{"vertexPosition", "vertex"},
+                                                               {"vertexNormal", "normal"},
+                                                               {"vertexTangent", "tangent"},
+                                                               {"vertexTextureCoordinates", "uv0"},
+                                                               {"vertexFacadeCoordinates", "uv1"}};
+    for (const bool vertex : {true, false}) {
+        std::string source = readFile(shaders / (material + (vertex ? ".vert.glsl" : ".frag.glsl")));
+        if (vertex) {
+            source = std::regex_replace(source, std::regex("layout\\(location = \\d+\\) in "), "in ");
+            for (const auto& [exported, engine] : engineNames)
+                source = std::regex_replace(source, std::regex("\\b" + std::string(exported) + "\\b"), engine);
+        }
+        Ogre::HighLevelGpuProgramPtr program =
+            programs.createProgram(name + (vertex ? "/Vertex" : "/Fragment"), Ogre::RGN_DEFAULT, "glsl",
+                                   vertex ? Ogre::GPT_VERTEX_PROGRAM : Ogre::GPT_FRAGMENT_PROGRAM);
+        program->setSource(source);
+        program->load();
+        if (vertex) {
+            pass->setVertexProgram(program->getName());
+            const Ogre::GpuProgramParametersSharedPtr p = pass->getVertexProgramParameters();
+            p->setNamedAutoConstant("modelViewProjection", Ogre::GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
+            p->setNamedAutoConstant("model", Ogre::GpuProgramParameters::ACT_WORLD_MATRIX);
+            p->setNamedAutoConstant("cameraPositionModel", Ogre::GpuProgramParameters::ACT_CAMERA_POSITION_OBJECT_SPACE);
+            p->setNamedAutoConstant("cameraPositionWorld", Ogre::GpuProgramParameters::ACT_CAMERA_POSITION);
+        } else {
+            const Ogre::GpuProgramParametersSharedPtr before = given;
+            pass->setFragmentProgram(program->getName());
+            const Ogre::GpuProgramParametersSharedPtr p = pass->getFragmentProgramParameters();
+            for (const auto& [constant, definition] : program->getConstantDefinitions().map) {
+                const Ogre::GpuConstantDefinition* value = before->_findNamedConstantDefinition(constant);
+                if (!definition.isFloat() || !value || constant.find('[') != std::string::npos)
+                    continue;
+                p->setNamedConstant(constant, before->getFloatPointer(value->physicalIndex),
+                                    value->elementSize * value->arraySize, 1);
+            }
+        }
+    }
+    copy->load();
+    return name;
+}
+
 }  // namespace
 
 // Each building's building.glb as --export writes it, read back as the user's building
@@ -196,6 +252,47 @@ TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
                         background.setColourAt(pictures[0].getColourAt(0, 0, 0), x, y, 0);
                 EXPECT_GT(differingShare(pictures[0], background), 0.1f);
             }
+        }
+
+        // The exported shaders draw what the engine's programs draw: the plane-cast rooms and
+        // three other forms, in object space and following the facade, on the round tower with its texture coordinates as
+        // glTF stores them (v turned), which the exported vertex shader turns back.
+        const RoundTripSource& tower = sources[0];
+        const std::vector<std::string> forms = {"VT_DiffuseCube_FullyTexturedRooms", "VT_DiffuseCube_CubeMapRooms",
+                                                "VT_DiffuseCube_ProjectedRoomImages_FollowingFacade",
+                                                "VT_NightRooms_DepthLayers_FollowingFacade"};
+        ExportFolder folder(directory / "shaders");
+        const auto pictures = exportRoomPictures(forms, folder);
+        ImportedBuilding turned;
+        turned.geometry = tower.exported.geometry;
+        for (std::vector<Ogre::Vector2>* set : {&turned.geometry.textureCoordinates, &turned.geometry.facadeCoordinates})
+            for (Ogre::Vector2& uv : *set)
+                uv.y = 1 - uv.y;
+        Ogre::AxisAlignedBox bounds;
+        for (const Ogre::Vector3& p : turned.geometry.positions)
+            bounds.merge(p);
+        turned.boundsMin = bounds.getMinimum();
+        turned.boundsMax = bounds.getMaximum();
+        createBuildingMesh("RoundTrip/Turned", turned);
+        const Ogre::Vector3 target = bounds.getCenter();
+        const Ogre::Vector3 eye = target + Ogre::Vector3(0.8f, 0.3f, 0.9f) * bounds.getSize().length();
+        for (const std::string& form : forms) {
+            SCOPED_TRACE(form);
+            exportFormShaders(form, form.find("FollowingFacade") != std::string::npos, 1.0f, pictures, folder);
+            const std::string exported = exportedMaterial(form, folder.pathOf("shaders"));
+            Ogre::Image pictures[2];
+            int i = 0;
+            for (const auto& [mesh, material] : {std::pair<std::string, std::string>(tower.meshName, form),
+                                                 std::pair<std::string, std::string>("RoundTrip/Turned", exported)}) {
+                showMesh(renderer, mesh);
+                useMaterial(renderer, material);
+                lookAt(renderer, eye, target);
+                pictures[i++] = renderImage(renderer);
+            }
+            const float share = differingShare(pictures[0], pictures[1]);
+            std::cout << "the round tower, " << form << " with the exported GLSL: " << 100 * share << " % of pixels differ"
+                      << std::endl;
+            EXPECT_LT(share, 0.002f);
         }
     } catch (const Ogre::Exception& error) {
         ADD_FAILURE() << error.getFullDescription();
