@@ -31,6 +31,9 @@ struct ProgramOptions {
     std::optional<BenchmarkSchedule> schedule; // --phases LIST [--rounds K | --paired ...]
     std::optional<RoomBakeRequest> bakeRoom;   // --bake-room FILE OUTDIR [--room-box ...]
     std::vector<std::string> ignored;          // arguments the program does not know
+    std::optional<std::string> exportFolder;   // --export DIR
+    std::string exportMesh;                    // --export-mesh NAME: a built-in mesh to export
+    std::string exportForm;                    // --export-form NAME: the form the export names
 };
 
 // "48,49,90-91,headline": phase numbers, ranges and named sets, in the order given,
