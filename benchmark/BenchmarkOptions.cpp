@@ -153,6 +153,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
     std::optional<std::string> rounds;
     std::optional<std::string> listed;
     bool paired = false;
+    std::optional<std::string> roomBox;
     std::vector<std::pair<std::string, std::string>> blockOptions;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
@@ -179,13 +180,34 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
             throw std::invalid_argument("--rooms takes one folder");
         else if (option == "--rooms")
             options.roomSetFolder = valueOf(arguments, i);
+        else if (option == "--export")
+            options.exportFolder = valueOf(arguments, i);
+        else if (option == "--export-mesh")
+            options.exportMesh = valueOf(arguments, i);
+        else if (option == "--export-form")
+            options.exportForm = valueOf(arguments, i);
+        else if (option == "--bake-room") {
+            RoomBakeRequest bake;
+            bake.modelFile = valueOf(arguments, i);
+            if (i + 1 == arguments.size())
+                throw std::invalid_argument("--bake-room needs a room file and a folder to write the room set into");
+            bake.outputFolder = arguments[++i];
+            options.bakeRoom = bake;
+        } else if (option == "--room-box")
+            roomBox = valueOf(arguments, i);
         else
             options.ignored.push_back(option);
     }
     if (int(listed.has_value()) + int(options.listRatios) + int(options.listKeys) > 1)
         throw std::invalid_argument("--list-phases, --list-ratios and --list-keys print one table each; give one of them");
+    if ((!options.exportMesh.empty() || !options.exportForm.empty()) && !options.exportFolder)
+        throw std::invalid_argument("--export-mesh and --export-form need --export");
     if (listed)
         options.listedPhases = parsePhaseList(*listed, table, ratios);
+    if (roomBox && !options.bakeRoom)
+        throw std::invalid_argument("--room-box needs --bake-room");
+    if (roomBox)
+        options.bakeRoom->box = parseRoomBox(*roomBox);
     if (rounds && !list)
         throw std::invalid_argument("--rounds needs --phases");
     if (rounds && (!isNumber(*rounds) || rounds->size() > 4 || std::stoi(*rounds) < 1))
@@ -231,6 +253,8 @@ std::string programOptionsUsage()
         sets += (sets.empty() ? "" : ", ") + name;
     return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--rooms DIR] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] |\n"
            "                    --list-phases [LIST] | --list-ratios]\n"
+           "       VantorelDemo --export DIR (--mesh FILE | --export-mesh NAME) [--rooms DIR] [--export-form NAME]\n"
+           "       VantorelDemo --bake-room FILE OUTDIR [--room-box x0,y0,z0,x1,y1,z1]\n"
            "       VantorelDemo --list-keys | --help | --version\n"
            "Without options it opens the configuration dialog, then the window; F5 starts the benchmark.\n"
            "  --phases LIST        run these benchmark phases by themselves, then quit; LIST holds phase\n"
@@ -253,6 +277,16 @@ std::string programOptionsUsage()
            "                       VANTOREL_IMPORT_SECONDS and VANTOREL_IMPORT_MB in the environment change them\n"
            "  --rooms DIR          show your own rooms (cube maps, pre-projected pictures, layers) in the\n"
            "                       extended forms, measured against the program's rooms in the set 'rooms'\n"
+           "  --export DIR         write the building (one --mesh FILE, or --export-mesh NAME of a built-in\n"
+           "                       mesh) as glTF, its room pictures, every room form's shaders in GLSL, HLSL and\n"
+           "                       Metal and a description into the new or empty folder DIR, then quit\n"
+           "  --export-form NAME   the form the description names (default\n"
+           "                       VT_DiffuseCube_FullyTexturedRooms_FollowingFacade)\n"
+           "  --bake-room FILE OUTDIR\n"
+           "                       bake a 3D room (.gltf, .glb, .obj, .fbx, .dae) into a room set in OUTDIR: its\n"
+           "                       six cube-map faces, its pre-projected picture and rooms.json; no window shown\n"
+           "  --room-box x0,y0,z0,x1,y1,z1\n"
+           "                       with --bake-room: the room's box in the file's units (default: its bounds)\n"
            "  --list-keys          print the key bindings as CSV and quit\n"
            "  -h, --help           print this and quit\n"
            "  --version            print the program's version and quit\n"

@@ -7,6 +7,7 @@
 #include "benchmark/PairedBlocks.h"
 #include "benchmark/PhaseTable.h"
 #include "benchmark/RatioTable.h"
+#include "rooms/RoomBake.h"
 
 // Which phases a run measures and how often: round by round, each round every listed
 // phase once in the listed order, so a passing load weighs on all of them alike. Or, when
@@ -26,7 +27,11 @@ struct ProgramOptions {
     std::optional<std::vector<int>> listedPhases; // --list-phases [LIST]
     bool listRatios = false;                   // --list-ratios
     std::optional<BenchmarkSchedule> schedule; // --phases LIST [--rounds K | --paired ...]
+    std::optional<RoomBakeRequest> bakeRoom;   // --bake-room FILE OUTDIR [--room-box ...]
     std::vector<std::string> ignored;          // arguments the program does not know
+    std::optional<std::string> exportFolder;   // --export DIR
+    std::string exportMesh;                    // --export-mesh NAME: a built-in mesh to export
+    std::string exportForm;                    // --export-form NAME: the form the export names
 };
 
 // "48,49,90-91,headline": phase numbers, ranges and named sets, in the order given,

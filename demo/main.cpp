@@ -1,4 +1,5 @@
 #include <Ogre.h>
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -16,12 +17,15 @@
 #include "demo/ExtendedCatalogue.h"
 #include "demo/OverlayTexts.h"
 #include "demo/UserBuildings.h"
+#include "export/ExportSession.h"
 #include "input/InputDispatcher.h"
+#include "rooms/RoomBakeCommand.h"
 
 namespace {
 // Exit statuses besides 0 and EXIT_FAILURE (a reported exception).
 const int badCommandLine = 2;
 const int resultsNotWritten = 3;
+const char* const defaultExportForm = "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade";
 }
 
 namespace {
@@ -51,7 +55,10 @@ int main(int argc, char** argv)
     std::vector<ImportedBuilding> buildings = importUserBuildings(buildingFiles, std::cerr);
     // The lines above say what went wrong: the usage would bury them.
     const bool everyBuildingLeftOut = !buildingFiles.empty() && buildings.empty();
-    DemoApplication* application = new DemoApplication(extended, std::move(buildings), roomSetAskedFor(arguments));
+    // An export takes the building itself; the demo is only asked for its options.
+    const bool exporting = std::find(arguments.begin(), arguments.end(), "--export") != arguments.end();
+    DemoApplication* application = new DemoApplication(
+        extended, exporting ? std::vector<ImportedBuilding>() : std::move(buildings), roomSetAskedFor(arguments));
     ProgramOptions options;
     std::vector<BenchmarkPhase> table;
     std::vector<BenchmarkRatio> ratios;
@@ -71,9 +78,35 @@ int main(int argc, char** argv)
     }
     for (const std::string& argument : options.ignored)
         std::cerr << "VantorelDemo: ignoring the argument '" << argument << "'" << std::endl;
-    if (options.roomSetFolder && !extended)
+    if (options.roomSetFolder && !extended && !options.exportFolder)
         std::cerr << "VantorelDemo: --rooms shows in the extended forms, which come with --extended" << std::endl;
+    if (options.bakeRoom) {
+        delete application;
+        return runRoomBake(*options.bakeRoom, std::cout, std::cerr);
+    }
 
+    if (options.exportFolder) {
+        delete application;
+        if (buildings.size() + (options.exportMesh.empty() ? 0 : 1) != 1) {
+            std::cerr << "VantorelDemo: --export needs one building: one --mesh FILE that can be read, or "
+                         "--export-mesh NAME"
+                      << std::endl;
+            return badCommandLine;
+        }
+        ExportSession session(buildings.empty() ? std::nullopt : std::optional<ImportedBuilding>(buildings.front()),
+                              options.exportMesh, options.exportForm.empty() ? defaultExportForm : options.exportForm,
+                              *options.exportFolder, options.roomSetFolder);
+        session.run();
+        InputDispatcher::releaseDevices();
+        if (!session.failure().empty()) {
+            std::cerr << "VantorelDemo: export to " << *options.exportFolder << " failed: " << session.failure()
+                      << std::endl;
+            return resultsNotWritten;
+        }
+        std::cout << "Exported " << session.summary().files << " files, " << session.summary().bytes << " bytes, to "
+                  << *options.exportFolder << " in " << session.seconds() << " s" << std::endl;
+        return EXIT_SUCCESS;
+    }
     if (options.listedPhases || options.listRatios || options.listKeys) {
         std::ostringstream listing;
         if (options.listedPhases)

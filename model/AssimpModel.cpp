@@ -176,6 +176,42 @@ void checkColladaCounts(const char* text, size_t size)
     checkColladaAccessors(file);
 }
 
+// A mesh's base colour (glTF's base colour factor, else the diffuse colour) and texture.
+SurfacePart surfaceOf(const aiScene& scene, const aiMesh& mesh, size_t firstIndex)
+{
+    SurfacePart surface;
+    surface.firstIndex = firstIndex;
+    if (mesh.mMaterialIndex >= scene.mNumMaterials)
+        return surface;
+    const aiMaterial& material = *scene.mMaterials[mesh.mMaterialIndex];
+    aiColor4D colour;
+    if (material.Get(AI_MATKEY_BASE_COLOR, colour) == aiReturn_SUCCESS ||
+        material.Get(AI_MATKEY_COLOR_DIFFUSE, colour) == aiReturn_SUCCESS)
+        surface.baseColour = Ogre::Vector3(colour.r, colour.g, colour.b);
+    aiString path;
+    if (material.GetTexture(aiTextureType_BASE_COLOR, 0, &path) == aiReturn_SUCCESS ||
+        material.GetTexture(aiTextureType_DIFFUSE, 0, &path) == aiReturn_SUCCESS)
+        surface.texture = path.C_Str();
+    return surface;
+}
+
+// Each light at its node's place: the vertices are moved into the scene's space, the lights not.
+std::vector<FileLight> lightsOf(const aiScene& scene)
+{
+    std::vector<FileLight> lights;
+    for (unsigned int l = 0; l < scene.mNumLights; ++l) {
+        const aiLight& light = *scene.mLights[l];
+        aiMatrix4x4 place;
+        for (const aiNode* node = scene.mRootNode ? scene.mRootNode->FindNode(light.mName) : nullptr; node;
+             node = node->mParent)
+            place = node->mTransformation * place;
+        const aiVector3D position = place * light.mPosition;
+        const aiColor3D& c = light.mColorDiffuse;
+        lights.push_back({Ogre::Vector3(position.x, position.y, position.z), Ogre::Vector3(c.r, c.g, c.b)});
+    }
+    return lights;
+}
+
 RawModel collect(const aiScene* scene, const Assimp::Importer& importer, ModelFormat format)
 {
     if (!scene)
@@ -201,6 +237,7 @@ RawModel collect(const aiScene* scene, const Assimp::Importer& importer, ModelFo
         if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumFaces == 0)
             continue;
         const size_t base = g.positions.size();
+        raw.surfaces.push_back(surfaceOf(*scene, *mesh, g.indices.size()));
         if (base + mesh->mNumVertices > std::numeric_limits<std::uint32_t>::max())
             throw BuildingImportError("it holds more vertices than 32-bit indices reach");
         for (unsigned int v = 0; v < mesh->mNumVertices; ++v) {
@@ -226,6 +263,10 @@ RawModel collect(const aiScene* scene, const Assimp::Importer& importer, ModelFo
             }
         }
     }
+    for (SurfacePart& surface : raw.surfaces)
+        surface.indexCount = (&surface == &raw.surfaces.back() ? g.indices.size() : (&surface + 1)->firstIndex) -
+                             surface.firstIndex;
+    raw.lights = lightsOf(*scene);
     dropPartialTextureCoordinates(g, everyMeshHasFirstSet);
     raw.metresPerUnit = metresPerUnit(*scene, format);
     return raw;

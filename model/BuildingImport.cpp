@@ -78,14 +78,14 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
         n.normalise();
     }
 
+    const bool guessed = raw.metresPerUnit <= 0;
+    if (guessed)
+        raw.metresPerUnit = std::max({extent.x, extent.y, extent.z}) > largestMetreBuilding ? 0.01f : 1.0f;
     std::ostringstream text;
     if (raw.hasFacadeCoordinates) {
         building.rooms = RoomSource::fileCoordinates;
         text << "rooms from its second texture coordinate set";
     } else {
-        const bool guessed = raw.metresPerUnit <= 0;
-        if (guessed)
-            raw.metresPerUnit = std::max({extent.x, extent.y, extent.z}) > largestMetreBuilding ? 0.01f : 1.0f;
         const float heightMetres = extent.y * raw.metresPerUnit;
         const bool scaleModel = heightMetres > 0 && heightMetres < lowestStorey;
         const FacadeLayout layout =
@@ -108,6 +108,7 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
     const Ogre::Vector3 to = fitsCell ? Ogre::Vector3::ZERO : Ogre::Vector3(0.5f * footprint, 0, -0.5f * footprint);
     for (Ogre::Vector3& p : geometry.positions)
         p = (p - from) * scale + to;
+    building.metresPerUnit = raw.metresPerUnit / scale;
     building.boundsMin = (low - from) * scale + to;
     building.boundsMax = (high - from) * scale + to;
     building.orbitTarget = building.boundsMin.midPoint(building.boundsMax);

@@ -33,6 +33,8 @@ struct ImportedBuilding {
     RoomSource rooms = RoomSource::derivedFromFacades;
     // How the rooms were laid, for stderr and the information overlay.
     std::string roomsText;
+    // Metres in one unit of the placed geometry (the file's unit, or a guess from its size).
+    float metresPerUnit = 1;
     Ogre::Vector3 boundsMin;
     Ogre::Vector3 boundsMax;
     // The orbit the automatic camera flies round it.

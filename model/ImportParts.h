@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/BuildingModel.h"
 #include "model/CheckedFile.h"
@@ -10,6 +11,20 @@ namespace Ogre {
 class Mesh;
 }
 
+// What a room bake needs of a file's materials: a run of triangles and its base colour.
+struct SurfacePart {
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
+    Ogre::Vector3 baseColour = Ogre::Vector3(0.8f, 0.8f, 0.8f);
+    std::string texture; // the file's base-colour texture path as written in it; empty: none
+};
+
+// A light of the file, placed in the file's space.
+struct FileLight {
+    Ogre::Vector3 position;
+    Ogre::Vector3 colour;
+};
+
 // A file's triangles before they are checked and placed.
 struct RawModel {
     BuildingGeometry geometry;
@@ -17,6 +32,8 @@ struct RawModel {
     float metresPerUnit = 0; // 0: the file does not say
     bool missingTextureCoordinates = false;
     bool missingNormals = false;
+    std::vector<SurfacePart> surfaces; // one per mesh with triangles, in index order
+    std::vector<FileLight> lights;
 };
 
 // A file without texture coordinates of its own on every part gets the facade coordinates

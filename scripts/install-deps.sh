@@ -11,14 +11,23 @@ packages=(
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
   python3 python3-matplotlib python3-numpy python3-scipy python3-tqdm
+  libtinygltf-dev glslang-tools spirv-cross spirv-tools nodejs
 )
+# The Khronos glTF Validator, which the export's tests run: npm's package, into build/node.
+gltf_validator=gltf-validator@2.0.0-dev.3.10
+node_modules="$(cd "$(dirname "$0")/.." && pwd)/build/node"
 
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$package")
 done
-if [ ${#missing[@]} -eq 0 ]; then
+install_gltf_validator() {
+  [ -f "$node_modules/node_modules/gltf-validator/package.json" ] && return 0
+  npm install --prefix "$node_modules" --no-audit --no-fund "$gltf_validator"
+}
+if [ ${#missing[@]} -eq 0 ] && command -v npm >/dev/null; then
+  install_gltf_validator
   exit 0
 fi
 
@@ -29,3 +38,8 @@ fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+# A nodejs from elsewhere brings its own npm, which Debian's npm package would conflict with.
+if ! command -v npm >/dev/null; then
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y npm
+fi
+install_gltf_validator

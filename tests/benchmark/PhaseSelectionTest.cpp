@@ -256,6 +256,13 @@ TEST(PhaseSelection, CommandLines)
         {{"--phases", "extended"}, "the set 'extended' holds no phases without --extended"},
         {{"--list-phases", "999"}, "'999' is not a phase number from 0 to " + lastText},
         {{"--list-phases", "--list-ratios"}, "give one of them"},
+        {{"--bake-room"}, "--bake-room needs a value"},
+        {{"--bake-room", "room.obj"}, "--bake-room needs a room file and a folder to write the room set into"},
+        {{"--room-box", "0,0,0,1,1,1"}, "--room-box needs --bake-room"},
+        {{"--bake-room", "room.obj", "set", "--room-box", "1,2,3"}, "--room-box takes six numbers x0,y0,z0,x1,y1,z1, not '1,2,3'"},
+        {{"--bake-room", "room.obj", "set", "--room-box", "0,0,0,1,nan,1"}, "--room-box takes six numbers"},
+        {{"--bake-room", "room.obj", "set", "--room-box", "0,0,0,1,1,1,"}, "--room-box takes six numbers"},
+        {{"--bake-room", "room.obj", "set", "--room-box", "0,0,0,1,0,1"}, "--room-box needs x1 > x0, y1 > y0 and z1 > z0"},
     };
     for (const auto& [arguments, message] : refused) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -265,6 +272,35 @@ TEST(PhaseSelection, CommandLines)
         } catch (const std::invalid_argument& error) {
             EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(PhaseSelection, BakeRoomCommandLines)
+{
+    const Tables tables(false);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string file, folder;
+        std::optional<std::pair<Ogre::Vector3, Ogre::Vector3>> box;
+    };
+    const Case cases[] = {
+        {{"--bake-room", "kitchen.glb", "hotel/"}, "kitchen.glb", "hotel/", std::nullopt},
+        {{"--room-box", "-1,0,-2.5,1,3,2.5", "--bake-room", "a b.obj", "--rooms"}, "a b.obj", "--rooms",
+         std::make_pair(Ogre::Vector3(-1, 0, -2.5f), Ogre::Vector3(1, 3, 2.5f))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProgramOptions options = parseProgramOptions(c.arguments, tables.phases, tables.ratios);
+        ASSERT_TRUE(options.bakeRoom);
+        EXPECT_EQ(options.bakeRoom->modelFile, c.file);
+        EXPECT_EQ(options.bakeRoom->outputFolder, c.folder);
+        EXPECT_EQ(options.bakeRoom->box.has_value(), c.box.has_value());
+        if (c.box && options.bakeRoom->box) {
+            EXPECT_EQ(options.bakeRoom->box->low, c.box->first);
+            EXPECT_EQ(options.bakeRoom->box->high, c.box->second);
+        }
+        EXPECT_FALSE(options.schedule);
+        EXPECT_FALSE(options.roomSetFolder);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "PictureMeasures.h"
 #include "PictureScene.h"
+#include "RoomAgreement.h"
 
 // The Vantorelled building's rooms against the polygon building's real rooms, from the
 // same cameras. Compared only inside the window openings (the label render of the polygon
@@ -27,31 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kOutputDir = PICTURE_OUTPUT;
-// Window borders belong to the facade; rooms are compared this many pixels inside.
-const int kRegionMargin = 2;
-// An edge: a luminance step of more than 35 % (e^0.3) to the right or lower neighbour.
-// It agrees with an edge of the other render, of at least 22 % (e^0.2), within one pixel:
-// the lower step on the other side keeps an edge whose contrast the glass lowered.
-const float kEdgeStep = 0.3f;
-const float kMatchStep = 0.2f;
-// Where two room planes meet the contrast is smaller (a wall and its ceiling differ by
-// 10 to 30 %): the mapped render has a step of more than 10 % there.
-const float kPlaneMatchStep = 0.1f;
-
-struct Agreement {
-    double planes;           // polygon room-plane boundaries with a mapped edge within 1 px
-    double polygonToMapped;  // polygon edges with a mapped edge within 1 px
-    double mappedToPolygon;  // mapped edges with a polygon edge within 1 px
-};
-
-Agreement measure(const PixelMask& planes, const Ogre::Image& polygon, const Ogre::Image& mapped,
-                  const PixelMask& region)
-{
-    return {edgeAgreement(planes, luminanceEdges(mapped, kPlaneMatchStep), region),
-            edgeAgreement(luminanceEdges(polygon, kEdgeStep), luminanceEdges(mapped, kMatchStep), region),
-            edgeAgreement(luminanceEdges(mapped, kEdgeStep), luminanceEdges(polygon, kMatchStep), region)};
-}
-
 // Lowest agreements allowed: about one point under what these cameras give.
 struct CameraCase {
     const char* camera;
@@ -108,8 +84,8 @@ TEST(MappedAgainstPolygons, RoomEdgesAgreeFromEveryCamera)
             .save(pictures.string() + ".edges.png");
         edgeOverlay(planes, luminanceEdges(mapped, kPlaneMatchStep), region).save(pictures.string() + ".planes.png");
 
-        const Agreement own = measure(planes, polygon, mapped, region);
-        const Agreement row13 = measure(planes, polygon, catalogueRooms, region);
+        const Agreement own = measureAgreement(planes, polygon, mapped, region);
+        const Agreement row13 = measureAgreement(planes, polygon, catalogueRooms, region);
         std::printf("%-24s planes %.3f, edges %.3f / %.3f; row 13: planes %.3f, edges %.3f / %.3f\n",
                     camera.name.c_str(), own.planes, own.polygonToMapped, own.mappedToPolygon, row13.planes,
                     row13.polygonToMapped, row13.mappedToPolygon);
@@ -125,8 +101,7 @@ TEST(MappedAgainstPolygons, RoundTowerRoomsFollowTheFacade)
 {
     fs::create_directories(kOutputDir);
     PictureScene scene(640, 480, (kOutputDir / "edge_agreement_round.log").string());
-    // The box's thresholds from its head-on and close cameras.
-    const Agreement least = {0.92, 0.98, 0.98};
+    const Agreement least = kRoundTowerLeast;
     for (const ComparisonCamera& camera : roundTowerCameras()) {
         SCOPED_TRACE(camera.name);
         Ogre::Image labels = scene.renderPolygonRoundTower(polygonRoundTower(camera), true);
@@ -150,15 +125,13 @@ TEST(MappedAgainstPolygons, RoundTowerRoomsFollowTheFacade)
         edgeOverlay(luminanceEdges(polygon, kEdgeStep), luminanceEdges(following, kEdgeStep), region)
             .save(pictures.string() + ".edges.png");
 
-        const Agreement facade = measure(planes, polygon, following, region);
-        const Agreement object = measure(planes, polygon, objectSpace, region);
+        const Agreement facade = measureAgreement(planes, polygon, following, region);
+        const Agreement object = measureAgreement(planes, polygon, objectSpace, region);
         std::printf("%-16s following the facade: planes %.3f, edges %.3f / %.3f; object space: planes %.3f, "
                     "edges %.3f / %.3f\n",
                     camera.name.c_str(), facade.planes, facade.polygonToMapped, facade.mappedToPolygon, object.planes,
                     object.polygonToMapped, object.mappedToPolygon);
         expectAgreement(facade, least, "RoundTower.mesh, rooms following the facade", pictures);
-        const bool objectAgrees = object.planes >= least.planes && object.polygonToMapped >= least.polygonToMapped &&
-                                  object.mappedToPolygon >= least.mappedToPolygon;
-        EXPECT_FALSE(objectAgrees) << "the object-space rooms passed as well: the measure cannot tell them apart";
+        EXPECT_FALSE(object.atLeast(least)) << "the object-space rooms passed as well: the measure cannot tell them apart";
     }
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/BuildingModel.h"
+
+// A building as it leaves the program: its triangles with facade coordinates, and the
+// metres in one of its units.
+struct BuildingToExport {
+    std::string name; // the file it came from, or the built-in mesh's name
+    BuildingGeometry geometry;
+    float metresPerUnit = 1;
+    std::string roomsText; // how its rooms were laid
+};
+
+// The built-in meshes are made at the grid's scale, where the default 2.99 rooms per unit
+// are rooms 3.5 m wide: a unit is 10.465 m.
+BuildingToExport builtInBuilding(const std::string& meshName); // the engine must run
+BuildingToExport importedBuilding(const ImportedBuilding& building);
+
+// The forms an export holds: the fully textured rooms and every extended form, in object
+// space and following the facade.
+std::vector<std::string> exportedForms();
+
+struct ExportSummary {
+    int files = 0;
+    std::uintmax_t bytes = 0;
+};
+
+// Writes building.glb, the room pictures, every form's shaders, description.json and a
+// README into target (which must be new or empty), all or nothing. chosenForm is the
+// form the description names first; roomSet says whose rooms the materials show. The
+// engine must run. Throws ExportError.
+inline const char* const generatedRoomSet = "the program's own, made by its media tool at build time";
+ExportSummary exportBuilding(const BuildingToExport& building, const std::string& chosenForm,
+                             const std::filesystem::path& target, const std::string& roomSet = generatedRoomSet);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <OgreVector.h>
+#include <string>
+#include <vector>
+
+#include "model/BuildingModel.h"
+
+// The building as binary glTF 2.0, positions in metres (its units times metresPerUnit):
+// POSITION, NORMAL, TANGENT (w: handedness), TEXCOORD_0 (its own texture coordinates) and
+// TEXCOORD_1 (the facade coordinates), each v stored as 1 - v, glTF's way; one triangle
+// list. Written by TinyGLTF.
+std::string buildingGlb(const BuildingGeometry& geometry, const std::vector<Ogre::Vector4>& tangents,
+                        float metresPerUnit);

@@ -1,0 +1,353 @@
+#include "export/FormShaders.h"
+
+#include <Ogre.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "demo/LiveParameters.h"
+#include "demo/ParameterPass.h"
+#include "export/ExportFolder.h"
+#include "export/ShaderInputs.h"
+#include "export/ShaderTools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const glslVersion = "#version 420 core";
+
+struct Attribute {
+    const char* builtIn; // as the engine's programs read it
+    const char* replacement;
+    const char* name;
+    const char* type;
+    int location;
+};
+// Locations as vertexAttributeRows() states them.
+const Attribute attributes[] = {
+    {"gl_Vertex", "vec4(vertexPosition, 1.0)", "vertexPosition", "vec3", 0},
+    {"gl_Normal", "vertexNormal", "vertexNormal", "vec3", 1},
+    // glTF stores v as 1 - v (buildingGlb): turned back, so v runs up the facade again.
+    {"gl_MultiTexCoord0", "vec4(vertexTextureCoordinates.x, 1.0 - vertexTextureCoordinates.y, 0.0, 1.0)",
+     "vertexTextureCoordinates", "vec2", 3},
+    {"gl_MultiTexCoord1", "vec4(vertexFacadeCoordinates.x, 1.0 - vertexFacadeCoordinates.y, 0.0, 1.0)",
+     "vertexFacadeCoordinates", "vec2", 4},
+};
+
+std::string replaceWord(const std::string& text, const std::string& word, const std::string& replacement)
+{
+    return std::regex_replace(text, std::regex("\\b" + word + "\\b"), replacement);
+}
+
+std::string inlineIncludes(const std::string& source, const std::map<std::string, std::string>& includes)
+{
+    std::istringstream lines(source);
+    std::ostringstream out;
+    const std::regex include("^\\s*#include\\s+\"([^\"]+)\".*$");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, include)) {
+            const auto found = includes.find(match[1]);
+            if (found == includes.end())
+                throw ExportError("the program includes " + match[1].str() + ", which was not found");
+            out << found->second << "\n";
+        } else {
+            out << line << "\n";
+        }
+    }
+    return out.str();
+}
+
+// The preprocessor leaves tokens spaced ("c . x") and blank lines where comments and
+// directives were: tightened for reading.
+std::string tidy(const std::string& text)
+{
+    std::string out = std::regex_replace(text, std::regex("([\\w)]) \\. ([A-Za-z_])"), "$1.$2");
+    out = std::regex_replace(out, std::regex("\\n(\\s*\\n)+"), "\n\n");
+    return out;
+}
+
+std::string rewriteStage(std::string text, bool vertex, const std::vector<std::string>& varyingOrder,
+                         const std::map<std::string, int>& samplerUnits)
+{
+    text = std::regex_replace(text, std::regex("#version[^\\n]*\\n"), "");
+    text = std::regex_replace(text, std::regex("#extension GL_ARB_shading_language_420pack[^\\n]*\\n"), "");
+    for (const RenamedUniform& rename : renamedUniforms())
+        text = replaceWord(text, rename.engineName, rename.exportedName);
+    std::string declarations;
+    if (vertex) {
+        // glTF's tangent carries its handedness: the bitangent is cross(normal, tangent) * w.
+        if (std::regex_search(text, std::regex("\\btangent\\b"))) {
+            text = std::regex_replace(text, std::regex("attribute vec3 tangent;\\n"), "");
+            text = std::regex_replace(text, std::regex("cross\\((\\w+) , tangent\\)|cross\\((\\w+), tangent\\)"),
+                                      "(cross($1$2, vertexTangent.xyz) * vertexTangent.w)");
+            text = replaceWord(text, "tangent", "vertexTangent.xyz");
+            declarations += "layout(location = 2) in vec4 vertexTangent;\n";
+        }
+        for (const Attribute& attribute : attributes) {
+            if (text.find(attribute.builtIn) == std::string::npos)
+                continue;
+            text = replaceWord(text, attribute.builtIn, attribute.replacement);
+            declarations += "layout(location = " + std::to_string(attribute.location) + ") in " + attribute.type + " " +
+                            attribute.name + ";\n";
+        }
+    } else {
+        text = replaceWord(text, "gl_FragColor", "fragmentColour");
+        declarations += "layout(location = 0) out vec4 fragmentColour;\n";
+        text = replaceWord(text, "texture2D", "texture");
+        text = replaceWord(text, "textureCube", "texture");
+    }
+    // Varyings at the vertex stage's locations.
+    const std::vector<std::string> order = vertex ? declaredVaryings(text) : varyingOrder;
+    const std::regex varying("varying (\\w+) (\\w+) ;|varying (\\w+) (\\w+);");
+    std::string rewritten;
+    std::sregex_iterator end;
+    size_t last = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), varying); it != end; ++it) {
+        const std::smatch& m = *it;
+        const std::string type = m[1].matched ? m[1].str() : m[3].str();
+        const std::string name = m[2].matched ? m[2].str() : m[4].str();
+        const auto at = std::find(order.begin(), order.end(), name);
+        if (at == order.end())
+            throw ExportError("the fragment program reads '" + name + "', which the vertex program does not write");
+        rewritten += text.substr(last, size_t(m.position()) - last);
+        rewritten += "layout(location = " + std::to_string(at - order.begin()) + ") " +
+                     (vertex ? "out " : "in ") + type + " " + name + ";";
+        last = size_t(m.position() + m.length());
+    }
+    rewritten += text.substr(last);
+    text = rewritten;
+    // Samplers the source leaves to the engine get the unit the material gives them.
+    for (const auto& [sampler, unit] : samplerUnits)
+        text = std::regex_replace(text, std::regex("(^|\\n)uniform (sampler\\w+) " + sampler + " ?;"),
+                                  "$1layout(binding = " + std::to_string(unit) + ") uniform $2 " + sampler + ";");
+    return std::string(glslVersion) + "\n" + declarations + tidy(text);
+}
+}
+
+std::vector<std::string> declaredVaryings(const std::string& glsl)
+{
+    std::vector<std::string> names;
+    const std::regex varying("varying \\w+ (\\w+) ?;");
+    for (std::sregex_iterator it(glsl.begin(), glsl.end(), varying), end; it != end; ++it)
+        names.push_back((*it)[1]);
+    return names;
+}
+
+std::string selfContainedGlsl(const GlslStage& stage, const std::map<std::string, std::string>& includes,
+                              const std::vector<std::string>& varyingOrder,
+                              const std::map<std::string, int>& samplerUnits, const std::string& workDirectory)
+{
+    const fs::path input = fs::path(workDirectory) / (stage.vertex ? "stage.vert" : "stage.frag");
+    {
+        std::ofstream file(input, std::ios::binary);
+        file << inlineIncludes(stage.source, includes);
+        if (!file)
+            throw ExportError("cannot write " + input.string());
+    }
+    std::vector<std::string> arguments = {"glslangValidator", "-E"};
+    std::istringstream defines(stage.defines);
+    for (std::string define; std::getline(defines, define, ',');) {
+        define.erase(0, define.find_first_not_of(" \t"));
+        define.erase(define.find_last_not_of(" \t") + 1);
+        if (!define.empty())
+            arguments.push_back("-D" + define);
+    }
+    arguments.push_back(input.string());
+    const ToolRun run = runTool(arguments);
+    fs::remove(input);
+    if (run.status != 0)
+        throw ExportError("resolving the program's defines failed: " + run.output.substr(0, run.output.find('\n')));
+    return rewriteStage(run.output, stage.vertex, varyingOrder, samplerUnits);
+}
+
+namespace {
+Ogre::HighLevelGpuProgram* highLevel(const Ogre::GpuProgramPtr& program, const std::string& material)
+{
+    auto* glsl = dynamic_cast<Ogre::HighLevelGpuProgram*>(program.get());
+    if (!glsl)
+        throw ExportError("the material " + material + " has no GLSL program to export");
+    return glsl;
+}
+
+std::string resourceText(const std::string& name, const std::string& group)
+{
+    return Ogre::ResourceGroupManager::getSingleton().openResource(name, group)->getAsString();
+}
+
+std::map<std::string, std::string> includesOf(const std::string& source, const std::string& group)
+{
+    std::map<std::string, std::string> includes;
+    const std::regex include("#include\\s+\"([^\"]+)\"");
+    for (std::sregex_iterator it(source.begin(), source.end(), include), end; it != end; ++it)
+        includes[(*it)[1]] = resourceText((*it)[1], group);
+    return includes;
+}
+
+// The header block: where it came from and every input it takes.
+std::string header(const ExportedForm& form, bool vertex, const std::string& glsl)
+{
+    std::ostringstream out;
+    out << "// " << form.material << ", " << (vertex ? "vertex" : "fragment")
+        << " shader, exported by VantorelDemo --export.\n"
+        << "// Rooms " << (form.followsFacade ? "counted along the facade (TEXCOORD_1 and TANGENT)"
+                                               : "counted along the model's own axes")
+        << ". Inputs:\n";
+    if (vertex) {
+        for (const ShaderInputRow& row : vertexAttributeRows())
+            if (glsl.find(" " + row.name + ";") != std::string::npos)
+                out << "//   in " << row.type << " " << row.name << ": " << row.meaning << "\n";
+    }
+    for (const ShaderInputRow& row : uniformRows()) {
+        if (!std::regex_search(glsl, std::regex("uniform \\w+ " + row.name + " ?(\\[\\d+\\])? ?;")))
+            continue;
+        out << "//   uniform " << row.type << " " << row.name << ": " << row.meaning;
+        const auto value = form.parameters.find(row.name);
+        if (value != form.parameters.end()) {
+            out << "; default with building.glb:";
+            for (float v : value->second)
+                out << " " << v;
+        }
+        out << "\n";
+    }
+    for (const ExportedForm::Sampler& sampler : form.samplers) {
+        if (glsl.find(" " + sampler.name + ";") == std::string::npos)
+            continue;
+        out << "//   uniform " << sampler.type << " " << sampler.name << " (binding " << sampler.binding
+            << "): " << samplerMeaning(sampler.name, sampler.type, form.material) << "; "
+            << (sampler.files.size() == 1 ? "file " + sampler.files.front()
+                                          : "files " + sampler.files.front() + " ... " + sampler.files.back())
+            << "\n";
+    }
+    out << "// No define, include or engine name is left: the same source runs as it is.\n";
+    return out.str();
+}
+
+const char* const hlslNote =
+    "// HLSL, shader model 5.0, translated by spirv-cross; entry point main. A vertex input at location N\n"
+    "// is semantic TEXCOORDN, the uniforms are plain globals ($Globals), a sampler at binding N is\n"
+    "// texture register tN with sampler sN.\n";
+const char* const metalNote =
+    "// Metal 2.1, translated by spirv-cross and not compiled here (Linux has no Metal compiler); entry\n"
+    "// point main0. A vertex input at location N is [[attribute(N)]], a sampler at binding N is texture\n"
+    "// and sampler N; the uniforms are the entry point's buffer arguments.\n";
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string samplerType(const std::string& glsl, const std::string& sampler)
+{
+    std::smatch match;
+    if (std::regex_search(glsl, match, std::regex("uniform (sampler\\w+) " + sampler + " ?;")))
+        return match[1];
+    return "sampler2D";
+}
+}
+
+ExportedForm exportFormShaders(const std::string& materialName, bool followsFacade, float metresPerUnit,
+                               const std::map<std::string, std::vector<std::string>>& textureFiles,
+                               const ExportFolder& folder)
+{
+    Ogre::Pass* pass = findParameterPass(materialName);
+    if (!pass || !pass->hasVertexProgram() || !pass->hasFragmentProgram())
+        throw ExportError("the material " + materialName + " has no programs to export");
+    Ogre::HighLevelGpuProgram* vertexProgram = highLevel(pass->getVertexProgram(), materialName);
+    Ogre::HighLevelGpuProgram* fragmentProgram = highLevel(pass->getFragmentProgram(), materialName);
+
+    ExportedForm form;
+    form.material = materialName;
+    form.followsFacade = followsFacade;
+
+    // The values in use: the pass's (the program's defaults, or a room set's), the
+    // object-space frequencies per metre (the facade-following forms count in facade units,
+    // which keep their scale).
+    const Ogre::GpuNamedConstants& constants = fragmentProgram->getConstantDefinitions();
+    const Ogre::GpuProgramParametersSharedPtr inUse = pass->getFragmentProgramParameters();
+    for (const auto& [name, definition] : constants.map) {
+        if (definition.isSampler() || !definition.isFloat() || name.find("[") != std::string::npos)
+            continue;
+        const Ogre::GpuConstantDefinition* given = inUse->_findNamedConstantDefinition(name);
+        if (!given)
+            continue;
+        const float* values = inUse->getFloatPointer(given->physicalIndex);
+        std::vector<float> value(values, values + given->elementSize * given->arraySize);
+        if (name == wallFrequenciesUniform && !form.followsFacade)
+            for (float& v : value)
+                v /= metresPerUnit;
+        form.parameters[name] = value;
+    }
+
+    // Samplers: the unit the material gives each, and the texture on that unit.
+    std::map<std::string, int> samplerUnits;
+    const Ogre::GpuProgramParametersSharedPtr defaults = fragmentProgram->getDefaultParameters();
+    for (const auto& [name, definition] : constants.map) {
+        if (!definition.isSampler())
+            continue;
+        int unit = -1;
+        if (defaults->_findNamedConstantDefinition(name))
+            unit = *defaults->getIntPointer(definition.physicalIndex);
+        if (unit < 0 || unit >= int(pass->getNumTextureUnitStates()))
+            throw ExportError("the material " + materialName + " gives " + name + " no texture unit");
+        samplerUnits[name] = unit;
+        const std::string texture = pass->getTextureUnitState(unit)->getTextureName();
+        const auto files = textureFiles.find(texture);
+        if (files == textureFiles.end())
+            throw ExportError("the picture " + texture + " of " + materialName + " was not exported");
+        form.samplers.push_back({name, "", unit, files->second});
+    }
+
+    const fs::path work = folder.pathOf("shaders");
+    fs::create_directories(work);
+    const std::string vertexSource = resourceText(vertexProgram->getSourceFile(), vertexProgram->getGroup());
+    const std::string fragmentSource = resourceText(fragmentProgram->getSourceFile(), fragmentProgram->getGroup());
+    const GlslStage vertexStage{true, vertexSource, vertexProgram->getParameter("preprocessor_defines")};
+    const GlslStage fragmentStage{false, fragmentSource, fragmentProgram->getParameter("preprocessor_defines")};
+    // The varyings' locations follow the vertex stage's declarations.
+    const std::string vertexGlsl =
+        selfContainedGlsl(vertexStage, includesOf(vertexSource, vertexProgram->getGroup()), {}, {}, work.string());
+    std::vector<std::string> varyings;
+    {
+        const std::regex out("layout\\(location = (\\d+)\\) out \\w+ (\\w+);");
+        for (std::sregex_iterator it(vertexGlsl.begin(), vertexGlsl.end(), out), end; it != end; ++it)
+            varyings.push_back((*it)[2]);
+    }
+    const std::string fragmentGlsl = selfContainedGlsl(fragmentStage, includesOf(fragmentSource, fragmentProgram->getGroup()),
+                                                       varyings, samplerUnits, work.string());
+    for (ExportedForm::Sampler& sampler : form.samplers)
+        sampler.type = samplerType(fragmentGlsl, sampler.name);
+
+    for (const bool vertex : {true, false}) {
+        const std::string stage = vertex ? "vert" : "frag";
+        const std::string stem = "shaders/" + materialName + "." + stage;
+        const std::string glsl = vertex ? vertexGlsl : fragmentGlsl;
+        const std::string head = header(form, vertex, glsl);
+        // The header goes after #version, which must come first.
+        const size_t firstLineEnd = glsl.find('\n') + 1;
+        folder.write(stem + ".glsl", glsl.substr(0, firstLineEnd) + head + glsl.substr(firstLineEnd));
+        const std::string glslPath = folder.pathOf(stem + ".glsl").string();
+        const std::string spirvPath = folder.pathOf(stem + ".spv").string();
+        runToolOrThrow({"glslangValidator", "-G", "--auto-map-locations", "-S", stage, "-o", spirvPath, glslPath},
+                       "compiling " + stem + ".glsl");
+        const std::string hlslPath = folder.pathOf(stem + ".hlsl").string();
+        const std::string metalPath = folder.pathOf(stem + ".metal").string();
+        runToolOrThrow({"spirv-cross", "--hlsl", "--shader-model", "50", "--output", hlslPath, spirvPath},
+                       "translating " + stem + " to HLSL");
+        runToolOrThrow({"spirv-cross", "--msl", "--msl-version", "20100", "--msl-decoration-binding", "--output",
+                        metalPath, spirvPath},
+                       "translating " + stem + " to Metal");
+        // The translations begin with the same header, and how their inputs are reached.
+        folder.write(stem + ".hlsl", head + hlslNote + fileText(hlslPath));
+        folder.write(stem + ".metal", head + metalNote + fileText(metalPath));
+        const std::string kind = vertex ? "vertex " : "fragment ";
+        form.files[kind + "glsl"] = stem + ".glsl";
+        form.files[kind + "spirv"] = stem + ".spv";
+        form.files[kind + "hlsl"] = stem + ".hlsl";
+        form.files[kind + "metal"] = stem + ".metal";
+    }
+    return form;
+}

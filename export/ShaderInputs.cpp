@@ -1,0 +1,69 @@
+#include "export/ShaderInputs.h"
+
+const std::vector<ShaderInputRow>& vertexAttributeRows()
+{
+    static const std::vector<ShaderInputRow> rows = {
+        {"vertexPosition", "vec3", "location 0, glTF POSITION: model space, metres"},
+        {"vertexNormal", "vec3", "location 1, glTF NORMAL: model space, unit length"},
+        {"vertexTangent", "vec4",
+         "location 2, glTF TANGENT: xyz along +u of TEXCOORD_1, w the handedness: cross(normal, xyz) * w runs up v"},
+        {"vertexTextureCoordinates", "vec2", "location 3, glTF TEXCOORD_0: the building's own texture coordinates"},
+        {"vertexFacadeCoordinates", "vec2",
+         "location 4, glTF TEXCOORD_1: facade coordinates, u along the facade (to the right seen from outside), "
+         "v up it (stored as 1 - v, as glTF stores texture coordinates; the shader turns it back); "
+         "wallFrequencies.x rooms per unit of u, .y per unit of v"},
+    };
+    return rows;
+}
+
+const std::vector<ShaderInputRow>& uniformRows()
+{
+    static const std::vector<ShaderInputRow> rows = {
+        {"modelViewProjection", "mat4", "clip space from model space (projection * view * model)"},
+        {"model", "mat4", "world space from model space; rotation and uniform scale only"},
+        {"cameraPositionModel", "vec4", "the camera in model space, metres (xyz; w unused)"},
+        {"cameraPositionWorld", "vec4", "the camera in world space (xyz; w unused)"},
+        {"wallFrequencies", "vec3",
+         "rooms per unit: object-space forms count along model x, y, z per metre; facade-following forms count "
+         "x per unit of TEXCOORD_1 u, y per unit of v, and z rooms deep per unit of u's length; any value above 0"},
+        {"lightThreshold", "float", "the share of rooms lit, 0 to 1"},
+        {"alphaPlaneDistance", "float", "how far behind the glass the cut-out layer stands, in room depths, 0 to 1"},
+        {"displacementStrengths", "vec3", "how far the walls are pushed, per axis, 0 to 2"},
+        {"roomCount", "float", "how many rooms the room map holds, n x n of them with n = ceil(sqrt(roomCount)), 1 to 16"},
+        {"roomDepths", "vec4[4]",
+         "each pre-projected picture's back wall depth, in picture-camera distances from the glass; picture k is "
+         "roomDepths[k / 4][k % 4]"},
+    };
+    return rows;
+}
+
+std::string samplerMeaning(const std::string& sampler, const std::string& type, const std::string& form)
+{
+    if (sampler == "facadeMap")
+        return "the facade: rgb the wall, a 1 on wall and 0 on glass; repeats once per room";
+    if (sampler == "reflectionMap")
+        return "the sky reflected in the glass, a cube map";
+    if (sampler == "layerMap")
+        return "3 x 2 tiles: four cut-outs in the first two columns, the curtain and the blind in the third; "
+               "alpha is coverage";
+    if (sampler == "cutoutMap")
+        return "cut-outs standing alphaPlaneDistance behind the glass; alpha is coverage";
+    if (sampler == "roomMap" && type == "samplerCube")
+        return "roomCount rooms on every face, n x n (rooms/room<k>_*.png hold each room on its own)";
+    if (sampler == "roomMap" && form.find("ProjectedRoomImages") != std::string::npos)
+        return "roomCount head-on pictures of rooms, n x n (rooms/room_image<k>.png hold each on its own)";
+    if (sampler == "roomMap")
+        return "wall, floor and ceiling of a room side by side, three tiles";
+    return "a room surface";
+}
+
+const std::vector<RenamedUniform>& renamedUniforms()
+{
+    static const std::vector<RenamedUniform> rows = {
+        {"worldViewProj", "modelViewProjection"},
+        {"world", "model"},
+        {"cameraPositionObject", "cameraPositionModel"},
+        {"cameraPositionWorld", "cameraPositionWorld"},
+    };
+    return rows;
+}
