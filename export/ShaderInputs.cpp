@@ -30,9 +30,6 @@ const std::vector<ShaderInputRow>& uniformRows()
         {"alphaPlaneDistance", "float", "how far behind the glass the cut-out layer stands, in room depths, 0 to 1"},
         {"displacementStrengths", "vec3", "how far the walls are pushed, per axis, 0 to 2"},
         {"roomCount", "float", "how many rooms the room map holds, n x n of them with n = ceil(sqrt(roomCount)), 1 to 16"},
-        {"roomDepths", "vec4[4]",
-         "each pre-projected picture's back wall depth, in picture-camera distances from the glass; picture k is "
-         "roomDepths[k / 4][k % 4]"},
     };
     return rows;
 }

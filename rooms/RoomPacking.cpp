@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomPicture.h"
@@ -42,6 +43,42 @@ int roomInBlock(int face, int blockS, int blockT, int n)
     }
     return 0;
 }
+}
+
+// The picture as the room programs read it, taken for depth 1, at width x height: each of
+// its points looked up where the same room point shows in a picture taken for `depth`.
+// At depth 1 a point at depth d shows shrunk towards the middle by 1 / (1 + d): from its
+// offset the surface it lies on and its depth follow (the back wall within a quarter of
+// the middle), and in the other picture it is shrunk by 1 / (1 + d depth) instead.
+Ogre::Image pictureAtUnitDepth(const Ogre::Image& picture, float depth, int width, int height)
+{
+    if (depth == 1.0f)
+        return scaledPicture(picture, width, height);
+    const int sourceWidth = int(picture.getWidth()), sourceHeight = int(picture.getHeight());
+    const std::uint8_t* source = picture.getData();
+    Ogre::Image mapped(Ogre::PF_BYTE_RGBA, width, height);
+    std::uint8_t* out = mapped.getData();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float offsetX = (float(x) + 0.5f) / float(width) - 0.5f;
+            const float offsetY = (float(y) + 0.5f) / float(height) - 0.5f;
+            const float fromMiddle = std::max(std::fabs(offsetX), std::fabs(offsetY));
+            const float d = fromMiddle < 0.25f ? 1.0f : 0.5f / std::max(fromMiddle, 1.0e-6f) - 1.0f;
+            const float stretch = (1.0f + d) / (1.0f + d * depth);
+            const float sx = std::clamp((0.5f + offsetX * stretch) * float(sourceWidth) - 0.5f, 0.0f, float(sourceWidth - 1));
+            const float sy = std::clamp((0.5f + offsetY * stretch) * float(sourceHeight) - 0.5f, 0.0f, float(sourceHeight - 1));
+            const int x0 = int(sx), y0 = int(sy);
+            const int x1 = std::min(x0 + 1, sourceWidth - 1), y1 = std::min(y0 + 1, sourceHeight - 1);
+            const float fx = sx - float(x0), fy = sy - float(y0);
+            for (int channel = 0; channel < 4; ++channel) {
+                const auto at = [&](int px, int py) { return float(source[(size_t(py) * sourceWidth + px) * 4 + channel]); };
+                const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+                const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+                out[(size_t(y) * width + x) * 4 + channel] = std::uint8_t(std::lround(top + (bottom - top) * fy));
+            }
+        }
+    }
+    return mapped;
 }
 
 int roomsAcross(size_t rooms)
@@ -95,7 +132,7 @@ PackedPictures packProjectedRooms(const std::vector<ProjectedRoom>& rooms)
     packed.atlas.create(Ogre::PF_BYTE_RGBA, packed.pictureWidth * n, packed.pictureHeight * n);
     for (int k = 0; k < n * n; ++k) {
         const ProjectedRoom& room = rooms[size_t(k) % rooms.size()];
-        place(scaledPicture(room.picture, packed.pictureWidth, packed.pictureHeight), packed.atlas,
+        place(pictureAtUnitDepth(room.picture, room.depth, packed.pictureWidth, packed.pictureHeight), packed.atlas,
               k % n * packed.pictureWidth, k / n * packed.pictureHeight);
     }
     return packed;

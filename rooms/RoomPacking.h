@@ -24,13 +24,15 @@ struct PackedCube {
 };
 PackedCube packCubeMapRooms(const std::vector<CubeMapRoom>& rooms);
 
-// The pre-projected pictures in an n x n atlas, room k in column k mod n, row k / n.
+// The pre-projected pictures in an n x n atlas, room k in column k mod n, row k / n, each
+// mapped to depth 1 as the room programs read every picture (pictureAtUnitDepth).
 struct PackedPictures {
     Ogre::Image atlas;
     int pictureWidth = 0;
     int pictureHeight = 0;
 };
 PackedPictures packProjectedRooms(const std::vector<ProjectedRoom>& rooms);
+Ogre::Image pictureAtUnitDepth(const Ogre::Image& picture, float depth, int width, int height);
 
 // The layer map, 3 x 2 square tiles: cut-outs 1 and 2 and the curtain, then cut-outs 3 and
 // 4 and the blind. The set's layers take the places of the program's own (generated, the

@@ -30,19 +30,6 @@ void setIfDeclared(Ogre::Pass& pass, const char* name, float value)
         parameters->setNamedConstant(name, value);
 }
 
-void setDepths(Ogre::Pass& pass, const std::vector<ProjectedRoom>& rooms)
-{
-    if (!pass.hasFragmentProgram())
-        return;
-    const Ogre::GpuProgramParametersSharedPtr parameters = pass.getFragmentProgramParameters();
-    if (!parameters->_findNamedConstantDefinition("roomDepths"))
-        return;
-    float depths[largestRoomSet];
-    for (int k = 0; k < largestRoomSet; ++k)
-        depths[k] = rooms.empty() ? 1.0f : rooms[size_t(k) % rooms.size()].depth;
-    parameters->setNamedConstant("roomDepths", depths, largestRoomSet / 4, 4);
-}
-
 // The value the program's script gives the constant.
 void restoreDefault(Ogre::Pass& pass, const char* name)
 {
@@ -68,8 +55,7 @@ void forEachTextureUnit(const Visit& visit)
 }
 
 // Each material's passes that read a replaced picture get the set's in its place.
-void replaceInMaterials(const std::vector<Replacement>& replacements, const std::vector<ProjectedRoom>& pictures,
-                        const std::set<std::string>& keepOwnRooms)
+void replaceInMaterials(const std::vector<Replacement>& replacements, const std::set<std::string>& keepOwnRooms)
 {
     forEachTextureUnit([&](const Ogre::Material& material, Ogre::Pass& pass, Ogre::TextureUnitState& unit) {
         if (keepOwnRooms.count(material.getName()))
@@ -80,8 +66,6 @@ void replaceInMaterials(const std::vector<Replacement>& replacements, const std:
             unit.setTextureName(replacement.own, replacement.type);
             if (replacement.roomCount > 0)
                 setIfDeclared(pass, "roomCount", float(replacement.roomCount));
-            if (replacement.generated == std::string(generatedRoomPictures))
-                setDepths(pass, pictures);
         }
     });
 }
@@ -98,7 +82,6 @@ void restoreOwnRooms()
                 continue;
             unit.setTextureName(generated, unit.getTextureType());
             restoreDefault(pass, "roomCount");
-            restoreDefault(pass, "roomDepths");
         }
     });
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
@@ -147,7 +130,7 @@ RoomSetInUse applyRoomSet(const RoomSet& set, const std::set<std::string>& keepO
         inUse.textureBytes += textureBytes(map.getWidth(), map.getHeight(), 1, levels);
         replacements.push_back({generatedRoomLayers, layersTextureName, Ogre::TEX_TYPE_2D, 0});
     }
-    replaceInMaterials(replacements, set.projectedRooms, keepOwnRooms);
+    replaceInMaterials(replacements, keepOwnRooms);
     return inUse;
 }
 

@@ -21,9 +21,9 @@ struct RoomSetInUse {
 };
 
 // Makes the set's textures and puts them in place of the program's own room pictures in
-// every material but those named in `keepOwnRooms`, with the uniforms that tell the room
-// programs how many rooms each picture holds (roomCount) and the pictures' depths
-// (roomDepths). The engine must run and its resources be initialised.
+// every material but those named in `keepOwnRooms`, with the uniform that tells the room
+// programs how many rooms each picture holds (roomCount). The engine must run and its
+// resources be initialised.
 RoomSetInUse applyRoomSet(const RoomSet& set, const std::set<std::string>& keepOwnRooms);
 
 // The one line a set gets on stderr once in place.

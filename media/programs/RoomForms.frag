@@ -36,8 +36,6 @@ layout(binding = 2) uniform sampler2D roomMap;
 #endif
 #ifdef PROJECTED_ROOM_IMAGES
 layout(binding = 2) uniform sampler2D roomMap;
-// Each picture's back wall depth in picture-camera distances from the glass, 4 a vector.
-uniform vec4 roomDepths[4];
 #endif
 #ifdef DEPTH_LAYERS
 uniform float alphaPlaneDistance;
@@ -174,15 +172,14 @@ vec3 cubeMapRoom(inout RoomView room)
 
 #ifdef PROJECTED_ROOM_IMAGES
 // The picture is a one-point perspective from a camera on the room's axis: a point at
-// depth d shows at its place across and up shrunk towards the centre by c / (c + d * depth),
-// c the camera's distance and depth that of the picture's back wall in those distances.
-// Back wall, side walls, floor and ceiling all come out of that one mapping.
+// depth d shows at its place across and up shrunk towards the centre by c / (c + d).
+// Back wall, side walls, floor and ceiling all come out of that one mapping. (A user's
+// picture taken for another depth is mapped to this one as it is read: rooms/RoomPacking.)
 vec3 projectedRoomImage(inout RoomView room, Window window)
 {
     vec3 seen = throughWindow(room.exit, window);
     float picture = pick(room.seed, roomCount);
-    float depth = roomDepths[int(picture) / 4][int(picture) % 4];
-    float shrink = pictureCameraDistance / (pictureCameraDistance + seen.z * depth);
+    float shrink = pictureCameraDistance / (pictureCameraDistance + seen.z);
     vec2 uv = 0.5 + (seen.xy - 0.5) * vec2(1.0, -1.0) * shrink;
     uv.x = mix(uv.x, 1.0 - uv.x, pick(room.seed, 2.0));
     uv = clamp(uv, 0.003, 0.997);
