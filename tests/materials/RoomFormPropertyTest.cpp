@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MaterialTestScene.h"
+#include "tests/support/FaceColours.h"
 
 // What the room forms promise about the rooms themselves, checked with room maps made here
 // whose surfaces tell apart by colour: the real pictures are too busy to say which wall
@@ -13,10 +14,7 @@
 
 namespace {
 
-using Colour = std::array<float, 3>;
 
-// In OGRE's face order: +x, -x, +y, -y, +z, -z.
-const Colour kFaceColours[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
 
 Ogre::TexturePtr makeTexture(const std::string& name, Ogre::TextureType type, size_t size, int faces,
                              const std::function<Colour(int face, float u, float v)>& colourAt)
@@ -47,24 +45,6 @@ std::string withRoomMap(const std::string& material, const Ogre::TexturePtr& roo
     return name;
 }
 
-// The face colour a pixel shows through the glass (a little of the sky mixed in), or -1 for
-// the facade, the frames and anything between two faces.
-int faceSeen(const Ogre::Image& image, size_t x, size_t y)
-{
-    const Ogre::ColourValue c = image.getColourAt(x, y, 0);
-    int nearest = -1;
-    float nearestDistance = 0.2f;
-    for (int face = 0; face < 6; ++face) {
-        const Colour& f = kFaceColours[face];
-        const float distance = std::max({std::fabs(c.r - 0.88f * f[0] - 0.06f), std::fabs(c.g - 0.88f * f[1] - 0.06f),
-                                         std::fabs(c.b - 0.88f * f[2] - 0.06f)});
-        if (distance < nearestDistance) {
-            nearest = face;
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
-}
 
 std::array<size_t, 6> facesSeen(const Ogre::Image& image)
 {

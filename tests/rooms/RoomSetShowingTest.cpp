@@ -10,6 +10,7 @@
 
 #include "MaterialRenderer.h"
 #include "PngFixtures.h"
+#include "tests/support/FaceColours.h"
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomSet.h"
 #include "rooms/RoomSetMaterials.h"
@@ -21,9 +22,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-using Colour = std::array<float, 3>;
-// In GL's face order: +x, -x, +y, -y, +z, -z.
-const Colour kFaceColours[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
 const Colour kGrey = {0.5f, 0.5f, 0.5f};
 
 Rgba rgba(const Colour& c)
@@ -31,23 +29,6 @@ Rgba rgba(const Colour& c)
     return {std::uint8_t(c[0] * 255), std::uint8_t(c[1] * 255), std::uint8_t(c[2] * 255), 255};
 }
 
-// The face colour a pixel shows through the glass (a little of the sky mixed in), or -1.
-int faceSeen(const Ogre::Image& image, size_t x, size_t y)
-{
-    const Ogre::ColourValue c = image.getColourAt(x, y, 0);
-    int nearest = -1;
-    float nearestDistance = 0.2f;
-    for (int face = 0; face < 6; ++face) {
-        const Colour& f = kFaceColours[face];
-        const float distance = std::max({std::fabs(c.r - 0.88f * f[0] - 0.06f), std::fabs(c.g - 0.88f * f[1] - 0.06f),
-                                         std::fabs(c.b - 0.88f * f[2] - 0.06f)});
-        if (distance < nearestDistance) {
-            nearest = face;
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
-}
 
 // The windows of a render whose every room is marked: groups of marked pixels, each
 // pixel's window number or -1.
