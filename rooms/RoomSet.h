@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "rooms/RoomSetError.h"
+
 // A room set of the user's own (--rooms DIR): whole rooms as cube maps and as pre-projected
 // pictures, and what hangs at their glass, in place of the program's own rooms.
 //
@@ -22,12 +24,6 @@
 // and the layers are curtain.png, blind.png and cutout_<name>.png (RGBA). An optional
 // rooms.json beside them: {"rooms": {"<room>": {"depth": 1.0}}, "layers": {"curtain": ...,
 // "blind": ..., "cutouts": [...]}, "source": "..."}.
-
-// A set that cannot be used at all; what() is the cause, without the folder's name.
-class RoomSetError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The most rooms a set holds, of each kind: 4 x 4 in a packed picture.
 const int largestRoomSet = 16;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "rooms/RoomSet.h"
+#include "rooms/RoomSetError.h"
 
 namespace {
 using Json = nlohmann::json;
