@@ -41,13 +41,19 @@ void addFrequencySweep(std::vector<BenchmarkPhase>& phases, const char* test, co
 }
 }
 
+namespace {
+// The name without the suffix; a name that does not end in it (or is nothing else) as it is.
+std::string withoutSuffix(const std::string& name, const std::string& suffix)
+{
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return name;
+    return name.substr(0, name.size() - suffix.size());
+}
+}
+
 std::string objectSpaceFormOf(const std::string& materialName)
 {
-    const std::string suffix = followingFacadeSuffix;
-    if (materialName.size() <= suffix.size() ||
-        materialName.compare(materialName.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return materialName;
-    return materialName.substr(0, materialName.size() - suffix.size());
+    return withoutSuffix(materialName, followingFacadeSuffix);
 }
 
 std::string userBuildingVariant(const std::string& material, const std::string& meshFile)
@@ -110,11 +116,8 @@ std::vector<BenchmarkPhase> makePhaseTable(const std::vector<BenchmarkMesh>& mes
 
     // A room set of the user's own against the program's rooms, form by form, on the box.
     for (const std::string& material : materialNames) {
-        const std::string suffix = generatedRoomsSuffix;
-        if (material.size() <= suffix.size() || material.compare(material.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        const std::string form = material.substr(0, material.size() - suffix.size());
-        if (std::find(materialNames.begin(), materialNames.end(), form) == materialNames.end())
+        const std::string form = withoutSuffix(material, generatedRoomsSuffix);
+        if (form == material || std::find(materialNames.begin(), materialNames.end(), form) == materialNames.end())
             continue;
         for (const std::string& shown : {material, form})
             phases.push_back({"your own rooms against the program's rooms", phaseTest::ownRooms, shown, oneBox, shown, 1,
