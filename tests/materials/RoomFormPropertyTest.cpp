@@ -121,20 +121,8 @@ TEST(RoomForms, ProjectedRoomImagesShowEachDepthWhereTheRayMeetsIt)
     const Ogre::Image projected = scene.render(withRoomMap("VT_DiffuseCube_ProjectedRoomImages", pictures));
     const Ogre::Image rayCast = scene.render(withRoomMap("VT_DiffuseCube_CubeMapRooms", faces));
 
-    // Pixels where both show a mark, and where they show different ones. Where a mark's
-    // edge blends two colours neither counts.
-    std::array<size_t, 6> marks{};
-    size_t bothMarked = 0, different = 0;
-    for (size_t y = 0; y < projected.getHeight(); ++y) {
-        for (size_t x = 0; x < projected.getWidth(); ++x) {
-            const int a = faceSeen(projected, x, y), b = faceSeen(rayCast, x, y);
-            if (a < 0 || b < 0)
-                continue;
-            ++marks[b];
-            ++bothMarked;
-            different += a != b;
-        }
-    }
+    // Pixels where both show a mark, and where they show different ones.
+    const auto [marks, bothMarked, different] = compareMarks(projected, rayCast);
     ASSERT_GT(marks[4], 320u * 240u / 20);
     ASSERT_GT(marks[5], 320u * 240u / 20);
     EXPECT_LT(different, bothMarked / 50) << different << " of " << bothMarked << " pixels differ";

@@ -189,16 +189,8 @@ TEST_F(RoomSetShowing, PicturesShowEachDepthWhereTheRayMeetsIt)
         writePng((folder / "hall_projected.png").string(), 128, 128, PngForm::rgb, pictureFor(c.pictureDepth));
         writeFile((folder / "rooms.json").string(), c.description);
         const Ogre::Image projected = renderWithSet("VT_DiffuseCube_ProjectedRoomImages");
-        size_t bothMarked = 0, different = 0;
-        for (size_t y = 0; y < projected.getHeight(); ++y) {
-            for (size_t x = 0; x < projected.getWidth(); ++x) {
-                const int a = faceSeen(projected, x, y), b = faceSeen(rayCast, x, y);
-                if (a < 0 || b < 0)
-                    continue;
-                ++bothMarked;
-                different += a != b;
-            }
-        }
+        const MarkComparison compared = compareMarks(projected, rayCast);
+        const size_t bothMarked = compared.bothMarked, different = compared.different;
         ASSERT_GT(bothMarked, 320u * 240u / 10);
         std::printf("picture for depth %g, description %s: %zu of %zu marked pixels differ\n", c.pictureDepth,
                     c.description, different, bothMarked);

@@ -31,3 +31,28 @@ inline int faceSeen(const Ogre::Image& image, size_t x, size_t y)
     }
     return nearest;
 }
+
+// Two renders compared where both show a face colour: how many such pixels there are, how
+// many of them show different faces, and how often each face shows in the second. Where a
+// mark's edge blends two colours neither counts.
+struct MarkComparison {
+    std::array<size_t, 6> marks{};
+    size_t bothMarked = 0;
+    size_t different = 0;
+};
+
+inline MarkComparison compareMarks(const Ogre::Image& first, const Ogre::Image& second)
+{
+    MarkComparison comparison;
+    for (size_t y = 0; y < first.getHeight(); ++y) {
+        for (size_t x = 0; x < first.getWidth(); ++x) {
+            const int a = faceSeen(first, x, y), b = faceSeen(second, x, y);
+            if (a < 0 || b < 0)
+                continue;
+            ++comparison.marks[size_t(b)];
+            ++comparison.bothMarked;
+            comparison.different += a != b;
+        }
+    }
+    return comparison;
+}
