@@ -10,7 +10,7 @@
 #include "app/EngineConfiguration.h"
 #include "app/ErrorBox.h"
 #include "app/RenderLoop.h"
-#include "app/ResourceLocations.h"
+#include "common/ResourceLocations.h"
 #include "app/ShutdownSignals.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"

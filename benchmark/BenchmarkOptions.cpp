@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "benchmark/PhaseSets.h"
+#include "common/PhaseSets.h"
 #include "model/ImportInChild.h"
 #include "model/ModelFormats.h"
 
@@ -57,17 +57,32 @@ std::vector<int> phasesOfItem(const std::string& item, const std::vector<Benchma
     return named;
 }
 
-// Seconds as a plain decimal number, such as 2 or 0.5.
-float secondsOf(const std::string& option, const std::string& text, bool zeroAllowed)
+// A plain decimal number, such as 2 or 0.5; -1 for anything else.
+float plainDecimal(const std::string& text)
 {
     const bool digits = !text.empty() && text.size() <= 8 &&
                         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; }) &&
                         std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
-    const float seconds = digits ? std::stof(text) : -1.0f;
+    return digits ? std::stof(text) : -1.0f;
+}
+
+// Seconds as a plain decimal number.
+float secondsOf(const std::string& option, const std::string& text, bool zeroAllowed)
+{
+    const float seconds = plainDecimal(text);
     if (seconds < 0 || (seconds == 0 && !zeroAllowed))
         throw std::invalid_argument(option + " takes seconds " + (zeroAllowed ? "from 0" : "above 0") + ", not '" +
                                     text + "'");
     return seconds;
+}
+
+// A share of the camera path: from 0, below 1.
+float shareOf(const std::string& option, const std::string& text)
+{
+    const float share = plainDecimal(text);
+    if (share < 0 || share >= 1)
+        throw std::invalid_argument(option + " takes a share of the path from 0 and below 1, not '" + text + "'");
+    return share;
 }
 
 // The ratios whose two phases were both listed.
@@ -109,33 +124,7 @@ std::vector<int> parsePhaseList(const std::string& list, const std::vector<Bench
     return phases;
 }
 
-bool asksForExtendedCatalogue(const std::vector<std::string>& arguments)
-{
-    return std::find(arguments.begin(), arguments.end(), "--extended") != arguments.end();
-}
-
-std::vector<std::string> buildingFilesAskedFor(const std::vector<std::string>& arguments)
-{
-    std::vector<std::string> files;
-    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == "--mesh")
-            files.push_back(arguments[++i]);
-    }
-    return files;
-}
-
-std::optional<std::string> roomSetAskedFor(const std::vector<std::string>& arguments)
-{
-    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == "--rooms")
-            return arguments[i + 1];
-    }
-    return std::nullopt;
-}
-
-ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
-                                   const std::vector<BenchmarkPhase>& table,
-                                   const std::vector<BenchmarkRatio>& ratios)
+ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments)
 {
     ProgramOptions options;
     const auto given = [&](const char* option) {
@@ -149,33 +138,32 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
         options.version = true;
         return options;
     }
-    std::optional<std::string> list;
     std::optional<std::string> rounds;
-    std::optional<std::string> listed;
-    bool paired = false;
     std::optional<std::string> roomBox;
     std::vector<std::pair<std::string, std::string>> blockOptions;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "--phases")
-            list = valueOf(arguments, i);
+            options.phaseList = valueOf(arguments, i);
         else if (option == "--rounds")
             rounds = valueOf(arguments, i);
         else if (option == "--list-phases")
             // Its list is optional: the next argument is one unless it is an option.
-            listed = i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0 ? arguments[++i] : "all";
+            options.listedPhaseList =
+                i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0 ? arguments[++i] : "all";
         else if (option == "--list-ratios")
             options.listRatios = true;
         else if (option == "--list-keys")
             options.listKeys = true;
         else if (option == "--extended")
-            continue; // read before the tables are made: asksForExtendedCatalogue
+            options.extendedCatalogue = true;
         else if (option == "--paired")
-            paired = true;
-        else if (option == "--block-seconds" || option == "--settle-seconds" || option == "--max-seconds")
+            options.paired = true;
+        else if (option == "--block-seconds" || option == "--settle-seconds" || option == "--max-seconds" ||
+                 option == "--path-shift")
             blockOptions.emplace_back(option, valueOf(arguments, i));
         else if (option == "--mesh")
-            valueOf(arguments, i); // read before the tables are made: buildingFilesAskedFor
+            options.buildingFiles.push_back(valueOf(arguments, i));
         else if (option == "--rooms" && options.roomSetFolder)
             throw std::invalid_argument("--rooms takes one folder");
         else if (option == "--rooms")
@@ -198,41 +186,63 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
         else
             options.ignored.push_back(option);
     }
-    if (int(listed.has_value()) + int(options.listRatios) + int(options.listKeys) > 1)
+    // A building or a room set of the user's own shows in the extended forms: the one
+    // place that says so, for the program, its scripts and the benchmark driver alike.
+    if (!options.buildingFiles.empty() || options.roomSetFolder)
+        options.extendedCatalogue = true;
+    if (int(options.listedPhaseList.has_value()) + int(options.listRatios) + int(options.listKeys) > 1)
         throw std::invalid_argument("--list-phases, --list-ratios and --list-keys print one table each; give one of them");
     if ((!options.exportMesh.empty() || !options.exportForm.empty()) && !options.exportFolder)
         throw std::invalid_argument("--export-mesh and --export-form need --export");
-    if (listed)
-        options.listedPhases = parsePhaseList(*listed, table, ratios);
     if (roomBox && !options.bakeRoom)
         throw std::invalid_argument("--room-box needs --bake-room");
     if (roomBox)
         options.bakeRoom->box = parseRoomBox(*roomBox);
-    if (rounds && !list)
+    if (rounds && !options.phaseList)
         throw std::invalid_argument("--rounds needs --phases");
     if (rounds && (!isNumber(*rounds) || rounds->size() > 4 || std::stoi(*rounds) < 1))
         throw std::invalid_argument("--rounds takes a whole number from 1, not '" + *rounds + "'");
-    if (paired && !list)
+    if (options.paired && !options.phaseList)
         throw std::invalid_argument("--paired needs --phases");
-    if (paired && rounds)
+    if (options.paired && rounds)
         throw std::invalid_argument("--paired measures until it is told to stop; give it no --rounds");
-    if (!blockOptions.empty() && !paired)
+    if (!blockOptions.empty() && !options.paired)
         throw std::invalid_argument(blockOptions.front().first + " needs --paired");
-    if (list)
-        options.schedule = BenchmarkSchedule{parsePhaseList(*list, table, ratios), rounds ? std::stoi(*rounds) : 1, {}};
-    if (paired) {
-        PairedBlocksOptions blocks;
+    options.rounds = rounds ? std::stoi(*rounds) : 1;
+    for (const auto& [option, value] : blockOptions) {
+        if (option == "--block-seconds")
+            options.blocks.blockSeconds = secondsOf(option, value, false);
+        else if (option == "--settle-seconds")
+            options.blocks.settleSeconds = secondsOf(option, value, true);
+        else if (option == "--path-shift")
+            options.blocks.pathShift = shareOf(option, value);
+        else
+            options.blocks.maxSeconds = secondsOf(option, value, false);
+    }
+    return options;
+}
+
+void resolvePhaseLists(ProgramOptions& options, const std::vector<BenchmarkPhase>& table,
+                       const std::vector<BenchmarkRatio>& ratios)
+{
+    if (options.listedPhaseList)
+        options.listedPhases = parsePhaseList(*options.listedPhaseList, table, ratios);
+    if (!options.phaseList)
+        return;
+    options.schedule = BenchmarkSchedule{parsePhaseList(*options.phaseList, table, ratios), options.rounds, {}};
+    if (options.paired) {
+        PairedBlocksOptions blocks = options.blocks;
         blocks.ratios = ratiosOfPhases(options.schedule->phases, ratios);
-        for (const auto& [option, value] : blockOptions) {
-            if (option == "--block-seconds")
-                blocks.blockSeconds = secondsOf(option, value, false);
-            else if (option == "--settle-seconds")
-                blocks.settleSeconds = secondsOf(option, value, true);
-            else
-                blocks.maxSeconds = secondsOf(option, value, false);
-        }
         options.schedule->paired = blocks;
     }
+}
+
+ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments,
+                                   const std::vector<BenchmarkPhase>& table,
+                                   const std::vector<BenchmarkRatio>& ratios)
+{
+    ProgramOptions options = parseProgramOptions(arguments);
+    resolvePhaseLists(options, table, ratios);
     return options;
 }
 
@@ -268,6 +278,8 @@ std::string programOptionsUsage()
            "  --block-seconds S    with --paired: frames counted per block (default 1)\n"
            "  --settle-seconds S   with --paired: seconds dropped after each switch (default 0.25)\n"
            "  --max-seconds S      with --paired: stop after S seconds of blocks (default: no limit)\n"
+           "  --path-shift F       with --paired: shift every pair's camera place along the path by F, from 0\n"
+           "                       and below 1 (default 0), so that several program runs cover the path\n"
            "  --list-phases [LIST] print the phases (default all) as CSV and quit\n"
            "  --list-ratios        print the ratios the benchmark is judged by as CSV and quit\n"
            "  --extended           add the extended materials after the others, measured after them\n"

@@ -1,12 +1,13 @@
 #include "benchmark/BenchmarkRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <unistd.h>
 
 #include "benchmark/ApplicationLog.h"
 #include "benchmark/BenchmarkStage.h"
-#include "benchmark/CsvField.h"
+#include "common/CsvField.h"
 
 namespace {
 BenchmarkSchedule everyPhaseOnce(const BenchmarkStage& stage)
@@ -26,7 +27,7 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera)
 
 BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const BenchmarkSchedule& schedule)
     : stage(stage), camera(camera), phaseTime(0),
-      pairedBlocks(schedule.paired ? std::make_unique<PairedBlocks>(schedule.paired->ratios) : nullptr), phase(-1),
+      pairedBlocks(schedule.paired ? std::make_unique<PairedBlocks>(schedule.paired->ratios, schedule.paired->pathShift) : nullptr), phase(-1),
       phaseCount(0), orbitPath(false), frameCount(0),
       warmUpTime(schedule.paired ? schedule.paired->settleSeconds : benchmarkWarmUpSeconds),
       phaseDuration(schedule.paired ? schedule.paired->settleSeconds + schedule.paired->blockSeconds
@@ -39,7 +40,7 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const Be
       phaseResults(schedule.paired ? "Blocks.csv" : "Results.csv")
 {
     if (isPaired()) {
-        phaseResults.write("block,ratio,pair,phase,test,variant,instances,frames,counted_seconds\n");
+        phaseResults.write("block,ratio,pair,phase,test,variant,instances,frames,counted_seconds,path_position\n");
     } else {
         for (int round = 0; round < schedule.rounds; ++round)
             order.insert(order.end(), schedule.phases.begin(), schedule.phases.end());
@@ -119,9 +120,9 @@ void BenchmarkRun::closePhase(bool completed)
     const BenchmarkPhase& row = table[order[phase]];
     if (isPaired()) {
         const PairedBlocks::Block& block = blocks[phase];
-        phaseResults.print("%d,%d,%d,%d,%s,%s,%d,%u,%.6f\n", phase + 1, block.ratio, block.pair, block.phase,
+        phaseResults.print("%d,%d,%d,%d,%s,%s,%d,%u,%.6f,%.6f\n", phase + 1, block.ratio, block.pair, block.phase,
                            csvField(row.test).c_str(), csvField(row.variant).c_str(), row.instances(), frameCount,
-                           countedSeconds);
+                           countedSeconds, block.pathPosition);
     } else {
         phaseResults.print("%d,%d,%s,%s,%d,%u,%.6f\n", order[phase], round(), csvField(row.test).c_str(),
                            csvField(row.variant).c_str(), row.instances(), frameCount, countedSeconds);
@@ -215,16 +216,18 @@ void BenchmarkRun::showPhase(const BenchmarkPhase& row)
         stage->setWallFrequencies(Ogre::Vector3(row.wallFrequency));
 }
 
-// A paired block's counted frames follow the stretch of path a phase's counted frames
-// follow, only faster, so a block measures what a phase measures.
+// A paired block holds the camera still at its pair's place on the stretch a phase's
+// counted frames follow: a block sweeping the stretch in time saw another part of it
+// than its partner whenever their frame rates differed. Over a ratio's pairs the places
+// cover the stretch evenly, so the pairs measure what a phase measures.
 float BenchmarkRun::pathFraction() const
 {
     if (!isPaired())
         return phaseTime / phaseDuration;
     const float countedFrom = benchmarkWarmUpSeconds / benchmarkPhaseSeconds;
-    if (phaseTime < warmUpTime)
-        return countedFrom * phaseTime / warmUpTime;
-    return countedFrom + (1 - countedFrom) * (phaseTime - warmUpTime) / (phaseDuration - warmUpTime);
+    const size_t block = size_t(std::max(phase, 0));
+    const float position = block < blocks.size() ? blocks[block].pathPosition : 0.0f;
+    return countedFrom + (1 - countedFrom) * position;
 }
 
 void BenchmarkRun::placeCamera()

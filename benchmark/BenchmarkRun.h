@@ -10,7 +10,7 @@
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/ControlInput.h"
 #include "benchmark/FrameTimeFile.h"
-#include "benchmark/PhaseTable.h"
+#include "common/PhaseTable.h"
 #include "benchmark/ResultFile.h"
 
 class BenchmarkStage;

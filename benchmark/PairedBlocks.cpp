@@ -1,10 +1,22 @@
 #include "benchmark/PairedBlocks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
-PairedBlocks::PairedBlocks(const std::vector<PairedRatio>& ratios)
-    : ratios(ratios), measured(ratios.size(), true), pairsStarted(ratios.size(), 0), current(ratios.size() - 1),
+float pairPathPosition(int pair, float shift)
+{
+    // The bits of pair - 1 mirrored about the binary point.
+    double position = 0;
+    double digit = 0.5;
+    for (unsigned n = unsigned(std::max(pair - 1, 0)); n != 0; n >>= 1, digit /= 2)
+        position += (n & 1u) * digit;
+    position += shift;
+    return float(position - std::floor(position));
+}
+
+PairedBlocks::PairedBlocks(const std::vector<PairedRatio>& ratios, float pathShift)
+    : ratios(ratios), pathShift(pathShift), measured(ratios.size(), true), pairsStarted(ratios.size(), 0), current(ratios.size() - 1),
       secondHalf(false)
 {
     if (ratios.empty())
@@ -23,7 +35,8 @@ PairedBlocks::Block PairedBlocks::next()
     const bool numeratorFirst = pairsStarted[current] % 2 == 1;
     const bool numeratorNow = numeratorFirst != secondHalf;
     secondHalf = !secondHalf;
-    return {ratio.row, pairsStarted[current], numeratorNow ? ratio.numerator : ratio.denominator};
+    return {ratio.row, pairsStarted[current], numeratorNow ? ratio.numerator : ratio.denominator,
+            pairPathPosition(pairsStarted[current], pathShift)};
 }
 
 bool PairedBlocks::measureOnly(const std::vector<int>& rows)

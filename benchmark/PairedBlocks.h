@@ -21,7 +21,15 @@ struct PairedBlocksOptions {
     float blockSeconds = 1.0f;  // counted
     float settleSeconds = 0.25f; // dropped after every switch
     float maxSeconds = 0;       // the run's own limit; 0: none
+    float pathShift = 0;        // in [0, 1): where this program run's camera positions start
 };
+
+// Where on its phase's counted stretch of camera path the pair-th pair of a ratio (from 1)
+// holds the camera, in [0, 1). Both blocks of a pair stand at the same place, so they see
+// the same view whatever their frame rates; the places follow the van der Corput sequence
+// (0, 1/2, 1/4, 3/4, ...), so any run of 2^k pairs has one in every 2^-k of the stretch,
+// shifted as a whole by `shift` so that program runs together cover the stretch.
+float pairPathPosition(int pair, float shift);
 
 // The order of the blocks. A ratio's pairs alternate their order (A B, then B A), so a
 // steady drift weighs on both sides alike over two pairs; the ratios take turns, one
@@ -32,9 +40,10 @@ public:
         int ratio; // row of the ratio table
         int pair;  // of that ratio, from 1
         int phase;
+        float pathPosition; // the same for both blocks of a pair: pairPathPosition
     };
 
-    explicit PairedBlocks(const std::vector<PairedRatio>& ratios);
+    explicit PairedBlocks(const std::vector<PairedRatio>& ratios, float pathShift = 0);
 
     Block next();
     // From the next pair on, only the ratios of these rows; rows not measured here are
@@ -43,6 +52,7 @@ public:
 
 private:
     std::vector<PairedRatio> ratios;
+    float pathShift;
     std::vector<bool> measured;
     std::vector<int> pairsStarted;
     size_t current;

@@ -1,6 +1,6 @@
 #include "demo/DemoApplication.h"
-#include "demo/ExtendedCatalogue.h"
-#include "demo/UserBuildings.h"
+#include "common/ExtendedCatalogue.h"
+#include "common/UserBuildings.h"
 
 #include <stdexcept>
 

@@ -5,14 +5,14 @@
 #include <iostream>
 
 #include "benchmark/BenchmarkRun.h"
-#include "demo/DemoKeys.h"
-#include "demo/ExtendedCatalogue.h"
-#include "demo/ParameterPass.h"
-#include "demo/UserBuildings.h"
-#include "demo/UserRooms.h"
+#include "common/DemoKeys.h"
+#include "common/ExtendedCatalogue.h"
+#include "common/ParameterPass.h"
+#include "common/UserBuildings.h"
+#include "common/UserRooms.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
-#include "viewer/ViewerKeys.h"
+#include "common/ViewerKeys.h"
 
 namespace {
 std::vector<MaterialEntry> materialRows(bool extendedCatalogue, bool roomSet)

@@ -74,7 +74,7 @@ protected:
 
 private:
     void stepBenchmark(float dt);
-    // The actions of the demo's rows of the key table (demo/DemoKeys.cpp), by command.
+    // The actions of the demo's rows of the key table (common/DemoKeys.cpp), by command.
     void runKeyCommand(const std::string& command);
     void runHeldKeyCommand(const std::string& command, float dt);
 

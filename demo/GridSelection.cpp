@@ -4,7 +4,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "demo/FacadeFrame.h"
+#include "common/FacadeFrame.h"
 
 namespace {
 int clampToLastRow(int index, size_t rows)

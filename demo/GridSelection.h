@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/Catalogues.h"
+#include "common/Catalogues.h"
 
 namespace Ogre {
 class Entity;

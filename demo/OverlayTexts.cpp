@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "demo/FacadeFrame.h"
-#include "demo/DemoKeys.h"
-#include "demo/LiveParameters.h"
+#include "common/FacadeFrame.h"
+#include "common/DemoKeys.h"
+#include "common/LiveParameters.h"
 
 namespace {
 // A catalogue list, the current row marked; rows cut off above or below the listed

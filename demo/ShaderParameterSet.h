@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/LiveParameters.h"
+#include "common/LiveParameters.h"
 
 namespace Ogre {
 class Pass;

@@ -13,10 +13,10 @@
 #include "benchmark/BenchmarkOptions.h"
 #include "benchmark/ResultFile.h"
 #include "demo/DemoApplication.h"
-#include "demo/DemoKeys.h"
-#include "demo/ExtendedCatalogue.h"
+#include "common/DemoKeys.h"
+#include "common/ExtendedCatalogue.h"
 #include "demo/OverlayTexts.h"
-#include "demo/UserBuildings.h"
+#include "common/UserBuildings.h"
 #include "export/ExportSession.h"
 #include "input/InputDispatcher.h"
 #include "rooms/RoomBakeCommand.h"
@@ -49,37 +49,39 @@ int main(int argc, char** argv)
 {
     installShutdownSignalHandlers();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const bool extended = asksForExtendedCatalogue(arguments);
-    // A file that cannot be read is named with its cause and left out; the rest goes on.
-    const std::vector<std::string> buildingFiles = buildingFilesAskedFor(arguments);
-    std::vector<ImportedBuilding> buildings = importUserBuildings(buildingFiles, std::cerr);
-    // The lines above say what went wrong: the usage would bury them.
-    const bool everyBuildingLeftOut = !buildingFiles.empty() && buildings.empty();
-    // An export takes the building itself; the demo is only asked for its options.
-    const bool exporting = std::find(arguments.begin(), arguments.end(), "--export") != arguments.end();
-    DemoApplication* application = new DemoApplication(
-        extended, exporting ? std::vector<ImportedBuilding>() : std::move(buildings), roomSetAskedFor(arguments));
+    // The line is read once, before anything else: --help answers without reading a building.
     ProgramOptions options;
+    try {
+        options = parseProgramOptions(arguments);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "VantorelDemo: " << error.what() << "\n" << programOptionsUsage();
+        return badCommandLine;
+    }
+    if (options.help || options.version)
+        return printed(options.help ? programOptionsUsage() : std::string("VantorelDemo ") + vantorelVersion + "\n");
+    const bool extended = options.extendedCatalogue;
+    // A file that cannot be read is named with its cause and left out; the rest goes on.
+    std::vector<ImportedBuilding> buildings = importUserBuildings(options.buildingFiles, std::cerr);
+    // The lines above say what went wrong: the usage would bury them.
+    const bool everyBuildingLeftOut = !options.buildingFiles.empty() && buildings.empty();
+    // An export takes the building itself; the demo is only asked for its options.
+    const bool exporting = options.exportFolder.has_value();
+    DemoApplication* application = new DemoApplication(
+        extended, exporting ? std::vector<ImportedBuilding>() : std::move(buildings), options.roomSetFolder);
     std::vector<BenchmarkPhase> table;
     std::vector<BenchmarkRatio> ratios;
     try {
         table = makePhaseTable(application->benchmarkMeshes(), application->materialNames(),
                                application->buildingMaterialNames());
         ratios = makeRatioTable(table, extended ? extendedMaterialGoals() : std::vector<MaterialFrameRateGoal>());
-        options = parseProgramOptions(arguments, table, ratios);
+        resolvePhaseLists(options, table, ratios);
     } catch (const std::invalid_argument& error) {
         std::cerr << "VantorelDemo: " << error.what() << "\n" << (everyBuildingLeftOut ? "" : programOptionsUsage());
         delete application;
         return badCommandLine;
     }
-    if (options.help || options.version) {
-        delete application;
-        return printed(options.help ? programOptionsUsage() : std::string("VantorelDemo ") + vantorelVersion + "\n");
-    }
     for (const std::string& argument : options.ignored)
         std::cerr << "VantorelDemo: ignoring the argument '" << argument << "'" << std::endl;
-    if (options.roomSetFolder && !extended && !options.exportFolder)
-        std::cerr << "VantorelDemo: --rooms shows in the extended forms, which come with --extended" << std::endl;
     if (options.bakeRoom) {
         delete application;
         return runRoomBake(*options.bakeRoom, std::cout, std::cerr);
@@ -119,6 +121,7 @@ int main(int argc, char** argv)
         return printed(listing.str());
     }
     if (options.schedule) {
+        writeRunTables(table, ratios, options.schedule->phases);
         application->scheduleBenchmark(*options.schedule);
         const size_t runs = options.schedule->phases.size() * size_t(options.schedule->rounds);
         if (const auto& paired = options.schedule->paired)

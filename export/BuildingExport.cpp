@@ -5,8 +5,8 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
-#include "demo/Catalogues.h"
-#include "demo/ExtendedCatalogue.h"
+#include "common/Catalogues.h"
+#include "common/ExtendedCatalogue.h"
 #include "export/BuildingGltf.h"
 #include "export/ExportFolder.h"
 #include "export/ExportReadme.h"

@@ -3,7 +3,7 @@
 #include <Ogre.h>
 #include <chrono>
 
-#include "demo/UserRooms.h"
+#include "common/UserRooms.h"
 #include "export/ExportFolder.h"
 #include <iostream>
 

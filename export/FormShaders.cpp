@@ -7,8 +7,8 @@
 #include <regex>
 #include <sstream>
 
-#include "demo/LiveParameters.h"
-#include "demo/ParameterPass.h"
+#include "common/LiveParameters.h"
+#include "common/ParameterPass.h"
 #include "export/ExportFolder.h"
 #include "export/ShaderInputs.h"
 #include "export/ShaderTools.h"

@@ -28,7 +28,7 @@ struct ExportedForm {
 // defines resolved and includes inlined (glslangValidator -E), GLSL 4.20 with plain names,
 // then SPIR-V for OpenGL (glslangValidator -G), HLSL (shader model 5) and Metal
 // (spirv-cross), into shaders/. followsFacade: its rooms are counted in the facade
-// coordinates (demo/ExtendedCatalogue.h). metresPerUnit converts the object-space wall frequencies
+// coordinates (common/ExtendedCatalogue.h). metresPerUnit converts the object-space wall frequencies
 // to rooms per metre of the exported building. The engine must run with the material's
 // scripts parsed. Throws ExportError.
 ExportedForm exportFormShaders(const std::string& materialName, bool followsFacade, float metresPerUnit,

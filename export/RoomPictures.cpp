@@ -3,7 +3,7 @@
 #include <Ogre.h>
 #include <cmath>
 
-#include "demo/ParameterPass.h"
+#include "common/ParameterPass.h"
 #include "export/ExportFolder.h"
 
 namespace {

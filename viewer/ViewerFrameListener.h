@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "input/KeyBindings.h"
+#include "common/KeyBindings.h"
 
 namespace Ogre {
 class Overlay;

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <fcntl.h>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -61,6 +64,78 @@ TEST(PairedBlocks, EachRatiosPairsAlternateTheirOrderAndTheRatiosTakeTurns)
     EXPECT_EQ(blockText(blocks.next()), "3:5:105");
 }
 
+TEST(PairedBlocks, ThePairsOfARatioStandAtPlacesThatCoverThePathEvenly)
+{
+    const std::pair<int, float> places[] = {{1, 0.0f}, {2, 0.5f}, {3, 0.25f}, {4, 0.75f}, {5, 0.125f}, {8, 0.875f}};
+    for (const auto& [pair, place] : places)
+        EXPECT_FLOAT_EQ(pairPathPosition(pair, 0), place) << pair;
+    // Shifted as a whole, wrapping round the end of the path.
+    EXPECT_FLOAT_EQ(pairPathPosition(4, 0.5f), 0.25f);
+    // Any 2^k pairs from the first: one in each 2^-k of the path, whatever the shift.
+    for (float shift : {0.0f, 0.3f, 0.97f}) {
+        for (int k = 0; k <= 5; ++k) {
+            const int count = 1 << k;
+            std::vector<int> perStratum(size_t(count), 0);
+            for (int pair = 1; pair <= count; ++pair) {
+                const float shifted = pairPathPosition(pair, 0) * float(count);
+                ++perStratum[size_t(int(shifted))];
+                EXPECT_GE(pairPathPosition(pair, shift), 0.0f);
+                EXPECT_LT(pairPathPosition(pair, shift), 1.0f);
+            }
+            EXPECT_EQ(std::count(perStratum.begin(), perStratum.end(), 1), count) << k;
+        }
+    }
+}
+
+TEST(PairedBlocks, BothBlocksOfAPairSeeTheSamePlaceWhateverTheirFrameRates)
+{
+    TestDemo demo;
+    ASSERT_TRUE(demo.start());
+    ControllerPipe controller;
+    PairedBlocksOptions options = twoRatios();
+    options.pathShift = 0.3f;
+    BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, options});
+    // pair (ratio, pair number) -> every camera position of its frames, per phase
+    std::map<std::pair<int, int>, std::map<int, std::vector<Ogre::Vector3>>> seen;
+    std::map<std::pair<int, int>, float> placeOf;
+    for (int block = 0; block < 12; ++block) {
+        const int phase = run.tablePhase();
+        const int ratio = phase == 70 || phase == 89 ? 1 : 4;
+        const int pair = block / 4 + 1;
+        // The two sides of a pair at very different rates: 8 frames against 3.
+        const bool fast = phase == 70 || phase == 90;
+        const int frames = fast ? 8 : 3;
+        const float dt = (options.settleSeconds + options.blockSeconds) / float(frames - 1);
+        for (int frame = 0; frame < frames && run.tablePhase() == phase; ++frame) {
+            run.update(dt);
+            if (run.tablePhase() == phase)
+                seen[{ratio, pair}][phase].push_back(demo.getCamera()->getPosition());
+        }
+        while (run.tablePhase() == phase)
+            run.update(dt);
+        placeOf[{ratio, pair}] = pairPathPosition(pair, options.pathShift);
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    std::set<float> places;
+    for (const auto& [pair, sides] : seen) {
+        ASSERT_EQ(sides.size(), 2u);
+        const Ogre::Vector3 first = sides.begin()->second.front();
+        for (const auto& [phase, positions] : sides) {
+            for (const Ogre::Vector3& position : positions)
+                EXPECT_TRUE(position.positionEquals(first, 1e-6f))
+                    << "ratio " << pair.first << " pair " << pair.second << " phase " << phase << ": " << position
+                    << " against " << first;
+        }
+        places.insert(placeOf[pair]);
+    }
+    // Three pairs of each ratio: three places, the same for both ratios.
+    EXPECT_EQ(places.size(), 3u);
+    const std::vector<std::string> blocks = fileLines("Blocks.csv");
+    ASSERT_GE(blocks.size(), 3u);
+    EXPECT_NE(blocks[1].find(",0.300000"), std::string::npos) << blocks[1];
+    EXPECT_NE(blocks[2].find(",0.300000"), std::string::npos) << blocks[2];
+}
+
 TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
 {
     TestDemo demo;
@@ -71,11 +146,11 @@ TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
         BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, twoRatios()});
         ASSERT_TRUE(run.isPaired());
         EXPECT_EQ(run.tablePhase(), 70);
-        // The settle follows the start of the path; the counted frames its counted stretch.
+        // The first pair stands at the start of the counted stretch, a sixth of the path.
         run.update(0.25f);
-        const Ogre::Vector3 twelfthOfThePath =
-            Ogre::Vector3(-0.2f, 0.5f, 0.1f) * (11 / 12.0f) + Ogre::Vector3(-0.1f, 0.5f, 0.2f) / 12.0f;
-        EXPECT_TRUE(demo.getCamera()->getPosition().positionEquals(twelfthOfThePath, 1e-6f))
+        const Ogre::Vector3 sixthOfThePath =
+            Ogre::Vector3(-0.2f, 0.5f, 0.1f) * (5 / 6.0f) + Ogre::Vector3(-0.1f, 0.5f, 0.2f) / 6.0f;
+        EXPECT_TRUE(demo.getCamera()->getPosition().positionEquals(sixthOfThePath, 1e-6f))
             << demo.getCamera()->getPosition();
         EXPECT_EQ(run.getFrameCount(), 0u);
         run.update(0.25f);
@@ -89,9 +164,10 @@ TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
         run.update(0.1f); // ends the block
         EXPECT_EQ(run.tablePhase(), 89);
         EXPECT_EQ(fileLines("Blocks.csv"),
-                  (std::vector<std::string>{"block,ratio,pair,phase,test,variant,instances,frames,counted_seconds",
+                  (std::vector<std::string>{"block,ratio,pair,phase,test,variant,instances,frames,counted_seconds,"
+                                            "path_position",
                                             "1,1,1,70,Frequency of the interior walls (without textures),10,1,2,"
-                                            "2.500000"}));
+                                            "2.500000,0.000000"}));
         runBlock(run, 2);
         EXPECT_EQ(run.tablePhase(), 90);
         EXPECT_TRUE(run.isOnOrbitPath());

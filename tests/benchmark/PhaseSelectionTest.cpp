@@ -9,10 +9,10 @@
 #include "TestDemo.h"
 #include "benchmark/BenchmarkListing.h"
 #include "benchmark/BenchmarkOptions.h"
-#include "benchmark/PhaseSets.h"
-#include "benchmark/PhaseTable.h"
-#include "benchmark/RatioTable.h"
-#include "demo/ExtendedCatalogue.h"
+#include "common/PhaseSets.h"
+#include "common/PhaseTable.h"
+#include "common/RatioTable.h"
+#include "common/ExtendedCatalogue.h"
 
 // The phase table, its ratios and the choice of phases, from the catalogues of a demo
 // that is constructed but not started.
@@ -326,13 +326,16 @@ TEST(PhaseSelection, ListingOptions)
          true},
         {&plain, {"--list-ratios"}, std::nullopt, true, false},
         {&extended, {"--list-ratios", "--extended"}, std::nullopt, true, true},
+        // The user's own building or rooms come with the extended forms, without being asked.
+        {&plain, {"--list-ratios", "--mesh", "tower.obj"}, std::nullopt, true, true},
+        {&plain, {"--rooms", "set", "--list-ratios"}, std::nullopt, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         const ProgramOptions options = parseProgramOptions(c.arguments, c.tables->phases, c.tables->ratios);
         EXPECT_EQ(options.listedPhases, c.listed);
         EXPECT_EQ(options.listRatios, c.ratios);
-        EXPECT_EQ(asksForExtendedCatalogue(c.arguments), c.extendedCatalogue);
+        EXPECT_EQ(options.extendedCatalogue, c.extendedCatalogue);
         EXPECT_FALSE(options.schedule);
         EXPECT_TRUE(options.ignored.empty());
     }
@@ -418,15 +421,15 @@ TEST(PhaseSelection, PairedCommandLines)
         const Tables* tables;
         std::vector<std::string> arguments;
         std::vector<int> ratioRows;
-        float blockSeconds, settleSeconds, maxSeconds;
+        float blockSeconds, settleSeconds, maxSeconds, pathShift;
     };
     const Case cases[] = {
-        {&plain, {"--phases", "headline", "--paired"}, {0, 1, 2, 3, 4}, 1.0f, 0.25f, 0.0f},
+        {&plain, {"--phases", "headline", "--paired"}, {0, 1, 2, 3, 4}, 1.0f, 0.25f, 0.0f, 0.0f},
         // Only the ratios whose two phases are both listed.
-        {&plain, {"--paired", "--phases", "90,91,105,48"}, {4}, 1.0f, 0.25f, 0.0f},
+        {&plain, {"--paired", "--phases", "90,91,105,48"}, {4}, 1.0f, 0.25f, 0.0f, 0.0f},
         {&plain, {"--phases", "earlyz", "--paired", "--block-seconds", "4", "--settle-seconds", "0",
-                  "--max-seconds", "90.5"}, {4}, 4.0f, 0.0f, 90.5f},
-        {&extended, {"--extended", "--phases", "extended", "--paired"}, {5, 6, 7, 8, 9}, 1.0f, 0.25f, 0.0f},
+                  "--max-seconds", "90.5", "--path-shift", "0.625"}, {4}, 4.0f, 0.0f, 90.5f, 0.625f},
+        {&extended, {"--extended", "--phases", "extended", "--paired"}, {5, 6, 7, 8, 9}, 1.0f, 0.25f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -443,6 +446,7 @@ TEST(PhaseSelection, PairedCommandLines)
         EXPECT_EQ(paired.blockSeconds, c.blockSeconds);
         EXPECT_EQ(paired.settleSeconds, c.settleSeconds);
         EXPECT_EQ(paired.maxSeconds, c.maxSeconds);
+        EXPECT_EQ(paired.pathShift, c.pathShift);
     }
     // Without --paired a schedule has no blocks.
     EXPECT_FALSE(parseProgramOptions({"--phases", "headline"}, plain.phases, plain.ratios).schedule->paired);
@@ -456,6 +460,9 @@ TEST(PhaseSelection, PairedCommandLines)
         {{"--phases", "headline", "--paired", "--settle-seconds", "-1"}, "takes seconds from 0, not '-1'"},
         {{"--phases", "headline", "--paired", "--max-seconds", "1e3"}, "takes seconds above 0, not '1e3'"},
         {{"--phases", "headline", "--paired", "--block-seconds"}, "--block-seconds needs a value"},
+        {{"--phases", "headline", "--paired", "--path-shift", "1"}, "--path-shift takes a share of the path from 0 "
+                                                                    "and below 1, not '1'"},
+        {{"--phases", "headline", "--path-shift", "0.5"}, "--path-shift needs --paired"},
     };
     for (const auto& [arguments, message] : refused) {
         SCOPED_TRACE(::testing::PrintToString(arguments));

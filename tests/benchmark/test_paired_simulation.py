@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
-"""The paired blocks' statistics against a known truth, on synthetic frame rates: a load
+"""The precision run's statistics against a known truth, on synthetic frame rates: a load
 that drifts steadily, comes and goes in bursts (a busy loop on one core, on and off) and
-wanders in spells of a few seconds, shared by every phase as a factor on its frame time.
+wanders in spells of a few seconds, shared by every phase as a factor on its frame time;
+and, on top, an effect of each program run: every phase of a run a few per cent faster
+or slower than in the next run, as measured between program runs on the idle machine.
 
 200 simulated precision runs under a fixed seed, each of five ratios with known true
 values, measured in paired blocks written as the program's Blocks.csv lines, paired by
-the package's own code and stopped by its own stopping rule: the
-95 % intervals must hold the truth in at least 90 % of them. On the same loads, today's
-schedule (every phase once a round, 6 s each) gives per-round intervals; the paired
-intervals must be the narrower, for the same minutes."""
+the package's own code and stopped by its own stopping rule, as several program runs
+with an interval over the runs: the 95 % intervals must hold the truth in at least 90 %
+of the 1000. The same loads measured as one program run with an interval from its pairs
+(the design before runs were draws) must fall short of 90 %: its interval cannot see the
+run's own effect. And on the same loads, the schedule of rounds (every phase once a
+round, 6 s each) gives per-round intervals; the paired intervals must be the narrower,
+for the same minutes."""
 import math
 import os
 import sys
@@ -19,7 +24,7 @@ from scipy import signal
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "benchmark"))
-from vantorel_benchmark import pairs, runs, statistics, stopping  # noqa: E402
+from vantorel_benchmark import draws, pairs, runs, statistics, stopping  # noqa: E402
 
 SEED = 22
 RUNS = 200
@@ -31,6 +36,10 @@ RATIOS = [(1 / 40, 1 / 5), (1 / 60, 1 / 60), (1 / 50, 1 / 42), (1 / 30, 1 / 39),
 TRUTH = [slow / fast for fast, slow in RATIOS]
 SETTLE, BLOCK, SWITCH = 0.25, 1.0, 0.4  # a block's settle, counted seconds and the switch's cost
 WARM_UP, PHASE = 1.0, 6.0
+# Each phase's frame time in a program run is off by a factor e^N(0, RUN_EFFECT), so a
+# ratio moves by about 3.5 % from run to run; the start-up of a program run.
+RUN_EFFECT = 0.025
+START_UP = 8.0
 
 
 def synthetic_load(rng, seconds):
@@ -73,19 +82,26 @@ def block(number, row, pair, phase, frames):
                         "counted_seconds": repr(BLOCK * whole / frames)})
 
 
-def paired_run(machine, rule, seconds, stop_early=True):
-    """The precision loop on the machine: paired blocks of the ratios still open, paired by
-    the package's own code, the stopping rule after every pair. Returns {row: PairedRatio}.
-    Ratio row r compares phase 2r (the numerator) with phase 2r + 1."""
+def run_effects(rng):
+    """Each phase's factor on its frame time in one program run."""
+    return np.exp(rng.normal(0, RUN_EFFECT, 2 * len(RATIOS)))
+
+
+def paired_run(machine, rule, seconds, stop_early=True, effects=None):
+    """One program run of the precision loop on the machine, as it was before runs were
+    draws: paired blocks of the ratios still open, paired by the package's own code, the
+    stopping rule after every pair. Returns {row: PairedRatio}. Ratio row r compares phase
+    2r (the numerator) with phase 2r + 1."""
+    effects = np.ones(2 * len(RATIOS)) if effects is None else effects
     order = {row: 0 for row in range(len(RATIOS))}
     blocks = {row: [] for row in order}
-    now, open_rows, number = 0.0, list(order), 0
+    now, open_rows, number = START_UP, list(order), 0
     while True:
         for row in open_rows:
             sides = (0, 1) if order[row] % 2 == 0 else (1, 0)
             for side in sides:
                 now += SWITCH + SETTLE
-                frames = machine.frames(RATIOS[row][side], now, now + BLOCK)
+                frames = machine.frames(RATIOS[row][side] * effects[2 * row + side], now, now + BLOCK)
                 blocks[row].append(block(number, row, order[row], 2 * row + side, frames))
                 number += 1
                 now += BLOCK
@@ -97,6 +113,47 @@ def paired_run(machine, rule, seconds, stop_early=True):
             return {row: paired for row, (paired, _) in measured.items()}
         if stop_early:
             open_rows = decision.open_rows
+
+
+def program_run(machine, rng, now, pairs_of_rows):
+    """One short program run from `now`: its own effect on every phase, then the ratios take
+    turns, a pair each, until each has its pairs. Returns (the run's blocks by ratio row, the
+    moment it ended)."""
+    effects = run_effects(rng)
+    now += START_UP
+    done = {row: 0 for row in pairs_of_rows}
+    blocks = {row: [] for row in pairs_of_rows}
+    number = 0
+    while any(done[row] < wanted for row, wanted in pairs_of_rows.items()):
+        for row, wanted in pairs_of_rows.items():
+            if done[row] == wanted:
+                continue
+            done[row] += 1
+            for side in ((0, 1) if done[row] % 2 else (1, 0)):
+                now += SWITCH + SETTLE
+                frames = machine.frames(RATIOS[row][side] * effects[2 * row + side], now, now + BLOCK)
+                blocks[row].append(block(number, row, done[row], 2 * row + side, frames))
+                number += 1
+                now += BLOCK
+    return blocks, now
+
+
+def precision_by_runs(machine, rng, rule, seconds):
+    """The precision loop as program runs: after each, the package's rule plans the next
+    (which ratios, how many pairs each) or stops. Returns {row: RunsRatio}."""
+    rows = range(len(RATIOS))
+    measured_runs, now = [], 0.0
+    pairs_of_rows = {row: draws.FIRST_PAIRS_PER_RUN for row in rows}
+    while True:
+        blocks, now = program_run(machine, rng, now, pairs_of_rows)
+        measured_runs.append(blocks)
+        measured = {row: (draws.RunsRatio([pairs.pair_log_ratios(run.get(row, []), row, 2 * row, 2 * row + 1)
+                                           for run in measured_runs]), 1.0) for row in rows}
+        plan = stopping.plan_next_run(measured, rule, seconds - now, START_UP, 2 * (SWITCH + SETTLE + BLOCK),
+                                      pairs_of_rows)
+        if plan.stop:
+            return {row: ratio for row, (ratio, _) in measured.items()}
+        pairs_of_rows = plan.pairs
 
 
 def round_run(machine, seconds):
@@ -117,14 +174,21 @@ class PairedIntervalsAgainstTheTruth(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         rng = np.random.default_rng(SEED)
-        cls.covered, cls.total, cls.paired_widths, cls.round_widths = 0, 0, [], []
+        cls.covered, cls.one_run_covered, cls.total, cls.paired_widths, cls.round_widths = 0, 0, 0, [], []
+        cls.runs, cls.minutes = [], []
         bootstrap = np.random.default_rng(SEED)
+        rule = stopping.Rule(stopping.PRECISION, 5.0)
         for run in range(RUNS):
             machine = Machine(synthetic_load(rng, MINUTES * 60 + 60))
-            for row, paired in paired_run(machine, stopping.Rule(stopping.PRECISION, 5.0), MINUTES * 60).items():
-                low, high = paired.interval()
+            by_runs = precision_by_runs(machine, rng, rule, MINUTES * 60)
+            one_run = paired_run(machine, rule, MINUTES * 60, effects=run_effects(rng))
+            for row in by_runs:
+                low, high = by_runs[row].interval()
                 cls.covered += low <= TRUTH[row] <= high
+                low, high = one_run[row].interval()
+                cls.one_run_covered += low <= TRUTH[row] <= high
                 cls.total += 1
+            cls.runs.append(max(ratio.runs for ratio in by_runs.values()))
             if run % 10 == 0:
                 # The same minutes in both schedules, no early stop, on the same load.
                 fixed = paired_run(machine, stopping.Rule(stopping.PRECISION, 0.0), MINUTES * 60, stop_early=False)
@@ -133,10 +197,18 @@ class PairedIntervalsAgainstTheTruth(unittest.TestCase):
                     cls.round_widths.append(statistics.half_width_percent(value, spread))
                     cls.paired_widths.append(fixed[row].half_width_percent())
 
-    def test_95_percent_intervals_hold_the_truth_in_at_least_90_percent_of_runs(self):
+    def test_95_percent_intervals_over_program_runs_hold_the_truth_in_at_least_90_percent(self):
         share = self.covered / self.total
-        print(f"\npaired intervals holding the truth: {self.covered} of {self.total} ({100 * share:.1f} %)")
+        print(f"\nintervals over program runs holding the truth: {self.covered} of {self.total} "
+              f"({100 * share:.1f} %), program runs per precision run: median {np.median(self.runs):g}, "
+              f"most {max(self.runs)}")
         self.assertGreaterEqual(share, 0.90)
+
+    def test_one_program_run_with_an_interval_from_its_pairs_falls_short(self):
+        share = self.one_run_covered / self.total
+        print(f"\none program run's intervals holding the truth: {self.one_run_covered} of {self.total} "
+              f"({100 * share:.1f} %)")
+        self.assertLess(share, 0.90)
 
     def test_paired_intervals_are_narrower_than_per_round_intervals(self):
         paired, rounds = np.median(self.paired_widths), np.median(self.round_widths)

@@ -2,9 +2,9 @@
 
 #include "CatalogueRows.h"
 #include "TestDemo.h"
-#include "demo/ExtendedCatalogue.h"
-#include "demo/FacadeFrame.h"
-#include "demo/LiveParameters.h"
+#include "common/ExtendedCatalogue.h"
+#include "common/FacadeFrame.h"
+#include "common/LiveParameters.h"
 
 // The catalogues and defaults right after construction; no engine is started.
 

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <tuple>
 
-#include "demo/DemoKeys.h"
-#include "demo/LiveParameters.h"
+#include "common/DemoKeys.h"
+#include "common/LiveParameters.h"
 
 // The program's one table of key bindings: no key runs two commands at once, and the
 // live parameters' keys are in it.

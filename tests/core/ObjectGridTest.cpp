@@ -4,8 +4,8 @@
 
 #include "CatalogueRows.h"
 #include "CoreTestDemo.h"
-#include "demo/ExtendedCatalogue.h"
-#include "demo/FacadeFrame.h"
+#include "common/ExtendedCatalogue.h"
+#include "common/FacadeFrame.h"
 #include "demo/OverlayTexts.h"
 #include "demo/ShaderParameterSet.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "app/ResourceLocations.h"
+#include "common/ResourceLocations.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 
 #include "ImageMeasures.h"
 #include "MaterialTestScene.h"
-#include "demo/ExtendedCatalogue.h"
-#include "demo/FacadeFrame.h"
+#include "common/ExtendedCatalogue.h"
+#include "common/FacadeFrame.h"
 
 
 // The box has no facade coordinates and tangents: each material whose rooms follow the

@@ -1,7 +1,7 @@
 #include "MaterialTestScene.h"
 
-#include "demo/Catalogues.h"
-#include "demo/ExtendedCatalogue.h"
+#include "common/Catalogues.h"
+#include "common/ExtendedCatalogue.h"
 
 std::vector<std::string> catalogueMaterialNames()
 {

@@ -11,7 +11,7 @@
 
 #include "BuildingFiles.h"
 #include "FuzzFindings.h"
-#include "demo/UserBuildings.h"
+#include "common/UserBuildings.h"
 #include "model/FacadeCoordinates.h"
 #include "model/ImportInChild.h"
 

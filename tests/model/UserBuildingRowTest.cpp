@@ -4,10 +4,10 @@
 
 #include "BuildingFiles.h"
 #include "TestDemo.h"
-#include "benchmark/PhaseSets.h"
-#include "benchmark/RatioTable.h"
-#include "demo/ExtendedCatalogue.h"
-#include "demo/UserBuildings.h"
+#include "common/PhaseSets.h"
+#include "common/RatioTable.h"
+#include "common/ExtendedCatalogue.h"
+#include "common/UserBuildings.h"
 
 namespace fs = std::filesystem;
 

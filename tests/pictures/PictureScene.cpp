@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "demo/GridSelection.h"
-#include "demo/ExtendedCatalogue.h"
+#include "common/ExtendedCatalogue.h"
 #include "meshes/RoundTower.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "PictureMeasures.h"
 #include "PictureScene.h"
-#include "demo/ExtendedCatalogue.h"
+#include "common/ExtendedCatalogue.h"
 
 // Usage, from the run directory:
 //   render_pictures references <directory>   every reference view, <view>.png at 320 x 240

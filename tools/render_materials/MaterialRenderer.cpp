@@ -1,7 +1,7 @@
 #include "MaterialRenderer.h"
 
-#include "app/ResourceLocations.h"
-#include "demo/ParameterPass.h"
+#include "common/ResourceLocations.h"
+#include "common/ParameterPass.h"
 
 MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile, Ogre::LogListener* listener)
 {

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "MaterialRenderer.h"
-#include "demo/ExtendedCatalogue.h"
-#include "demo/UserBuildings.h"
+#include "common/ExtendedCatalogue.h"
+#include "common/UserBuildings.h"
 
 // Usage, from the run directory:
 //   render_building FILE <directory>

@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "MaterialRenderer.h"
-#include "demo/ExtendedCatalogue.h"
-#include "demo/UserBuildings.h"
-#include "demo/UserRooms.h"
+#include "common/ExtendedCatalogue.h"
+#include "common/UserBuildings.h"
+#include "common/UserRooms.h"
 
 // Usage, from the run directory:
 //   render_rooms DIR <directory> [FILE]

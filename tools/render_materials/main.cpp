@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "MaterialRenderer.h"
-#include "demo/Catalogues.h"
+#include "common/Catalogues.h"
 
 // Usage: render_materials <output directory> [width height [mesh]]
 // Run from the run directory. Writes NN_<material>.png for every catalogue material: the

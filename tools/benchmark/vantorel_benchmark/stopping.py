@@ -5,6 +5,7 @@ in the time left."""
 import math
 from dataclasses import dataclass, field
 
+from . import draws
 from .pairs import MIN_PAIRS
 
 PRECISION = "precision"
@@ -83,3 +84,69 @@ def decide(measured, rule, seconds_left, seconds_per_block):
     if blocks_fit < 2:
         return Decision(True, TIME, open_rows, blocks_asked, blocks_fit)
     return Decision(False, "", open_rows, blocks_asked, blocks_fit)
+
+
+# Program runs as draws: the rule between two runs.
+
+def runs_ratio_done(ratio, goal, rule):
+    """True once the runs answer the rule: enough of them, and the interval over them narrow
+    enough (or wholly on one side of the goal)."""
+    if ratio.runs < draws.MIN_RUNS:
+        return False
+    if rule.mode == PRECISION:
+        return ratio.half_width_percent() <= rule.percent
+    low, high = ratio.interval()
+    return low > goal or high < goal
+
+
+def runs_asked(ratio, goal, rule, pairs_per_run):
+    """Runs in all that the estimate asks for this ratio at pairs_per_run pairs each; None
+    when it cannot tell."""
+    if rule.mode == PRECISION:
+        return ratio.runs_to_precision(rule.percent, pairs_per_run)
+    return ratio.runs_to_leave_goal(goal, pairs_per_run)
+
+
+@dataclass
+class RunPlan:
+    stop: bool
+    reason: str = ""  # MET or TIME when it stops
+    pairs: dict = field(default_factory=dict)  # open ratio row -> its pairs in the next program run
+    advice: dict = field(default_factory=dict)  # open ratio row -> draws.MORE_RUNS or draws.MORE_PAIRS
+    runs_asked: int = None  # more program runs the estimate asks for; None when unknown
+    seconds_next: float = 0  # the next program run, start-up included
+
+
+def plan_next_run(measured, rule, seconds_left, start_up_seconds, pair_seconds, last_pairs=None):
+    """measured: {ratio row: (RunsRatio, goal)}; last_pairs: {row: pairs it had in the last run}.
+    After each program run: stop (every ratio answered, or the next run would not fit in the
+    time left), or the pairs each open ratio gets in the next run. A ratio whose runs differ
+    more than their pairs spread asks for more runs; one whose pairs spread most, for more
+    pairs in each run, at most twice as many as last time."""
+    last_pairs = last_pairs or {}
+    plan = RunPlan(False)
+    asked = []
+    for row, (ratio, goal) in sorted(measured.items()):
+        if runs_ratio_done(ratio, goal, rule):
+            continue
+        before = last_pairs.get(row, draws.FIRST_PAIRS_PER_RUN)
+        pairs = min(ratio.pairs_per_run(start_up_seconds, pair_seconds), 2 * before)
+        plan.pairs[row] = draws.whole_turns(pairs)
+        plan.advice[row] = draws.MORE_PAIRS if plan.pairs[row] > before else draws.MORE_RUNS
+        asked.append(runs_asked(ratio, goal, rule, plan.pairs[row]))
+        if asked[-1] is not None:
+            asked[-1] = max(asked[-1] - ratio.runs, 1)
+    if not plan.pairs:
+        return RunPlan(True, MET)
+    plan.runs_asked = None if None in asked else max(asked)
+
+    def seconds(pairs):
+        return start_up_seconds + pair_seconds * sum(pairs.values())
+
+    # A run that would not fit gives each ratio fewer pairs, down to one turn each.
+    while seconds(plan.pairs) > seconds_left and any(p > draws.MIN_PAIRS_PER_RUN for p in plan.pairs.values()):
+        plan.pairs = {row: draws.whole_turns(p / 2) for row, p in plan.pairs.items()}
+    plan.seconds_next = seconds(plan.pairs)
+    if plan.seconds_next > seconds_left:
+        plan.stop, plan.reason = True, TIME
+    return plan

@@ -4,8 +4,8 @@
 #include <OgreDefaultHardwareBufferManager.h>
 #include <stdexcept>
 
-#include "demo/Catalogues.h"
-#include "demo/ExtendedCatalogue.h"
+#include "common/Catalogues.h"
+#include "common/ExtendedCatalogue.h"
 
 #include "meshes/MeshWriter.h"
 #include "meshes/Shapes.h"

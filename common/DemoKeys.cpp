@@ -1,11 +1,11 @@
-#include "demo/DemoKeys.h"
+#include "common/DemoKeys.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "benchmark/CsvField.h"
-#include "demo/LiveParameters.h"
-#include "viewer/ViewerKeys.h"
+#include "common/CsvField.h"
+#include "common/LiveParameters.h"
+#include "common/ViewerKeys.h"
 
 namespace {
 std::string lowerCase(std::string text)

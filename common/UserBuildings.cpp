@@ -1,10 +1,10 @@
-#include "demo/UserBuildings.h"
+#include "common/UserBuildings.h"
 
 #include <OgreMeshManager.h>
 #include <chrono>
 #include <ostream>
 
-#include "demo/ExtendedCatalogue.h"
+#include "common/ExtendedCatalogue.h"
 #include "model/BuildingMesh.h"
 
 std::vector<ImportedBuilding> importUserBuildings(const std::vector<std::string>& paths, std::ostream& errors)

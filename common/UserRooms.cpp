@@ -1,4 +1,4 @@
-#include "demo/UserRooms.h"
+#include "common/UserRooms.h"
 
 #include <OgreMaterial.h>
 #include <OgreMaterialManager.h>
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <set>
 
-#include "demo/ExtendedCatalogue.h"
+#include "common/ExtendedCatalogue.h"
 #include "rooms/RoomSetMaterials.h"
 
 std::string useUserRooms(const std::string& folder, std::ostream& errors)

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "benchmark/RatioTable.h"
-#include "demo/Catalogues.h"
+#include "common/RatioTable.h"
+#include "common/Catalogues.h"
 
 // The opt-in materials (--extended): today's other forms of room shading, appended to the
 // material catalogue after the 29 and measured beside them. Each keeps, on one box, at

@@ -1,4 +1,4 @@
-#include "demo/ExtendedCatalogue.h"
+#include "common/ExtendedCatalogue.h"
 
 const std::vector<ExtendedMaterialEntry>& extendedMaterialCatalogueRows()
 {

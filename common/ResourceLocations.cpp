@@ -1,4 +1,4 @@
-#include "app/ResourceLocations.h"
+#include "common/ResourceLocations.h"
 
 #include <OgreConfigFile.h>
 #include <OgreResourceGroupManager.h>

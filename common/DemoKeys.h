@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "input/KeyBindings.h"
+#include "common/KeyBindings.h"
 
 // The demo's commands, as its rows of the key table name them.
 namespace demoCommand {
@@ -24,7 +24,7 @@ constexpr const char* automaticCamera = "automatic camera";
 const KeyBindings& demoKeyBindings();
 // The demo's held commands, in table order.
 const std::vector<KeyCommand>& heldDemoCommands();
-// The live parameters' keys, registered from their rows (demo/LiveParameters.cpp): each
+// The live parameters' keys, registered from their rows (common/LiveParameters.cpp): each
 // key's command is its parameter's uniform.
 KeyBindings liveParameterKeyBindings();
 

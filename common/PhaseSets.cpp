@@ -1,4 +1,4 @@
-#include "benchmark/PhaseSets.h"
+#include "common/PhaseSets.h"
 
 #include <algorithm>
 

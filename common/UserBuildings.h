@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/Catalogues.h"
+#include "common/Catalogues.h"
 #include "model/BuildingModel.h"
 #include "model/ImportInChild.h"
 

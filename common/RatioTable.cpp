@@ -1,4 +1,4 @@
-#include "benchmark/RatioTable.h"
+#include "common/RatioTable.h"
 
 #include <stdexcept>
 

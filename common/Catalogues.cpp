@@ -1,4 +1,4 @@
-#include "demo/Catalogues.h"
+#include "common/Catalogues.h"
 
 const std::vector<MeshEntry>& meshCatalogueRows()
 {

@@ -1,4 +1,4 @@
-#include "demo/ParameterPass.h"
+#include "common/ParameterPass.h"
 
 #include <OgreMaterialManager.h>
 #include <OgreTechnique.h>

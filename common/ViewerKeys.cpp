@@ -1,4 +1,4 @@
-#include "viewer/ViewerKeys.h"
+#include "common/ViewerKeys.h"
 
 const KeyBindings& viewerKeyBindings()
 {

@@ -1,9 +1,9 @@
-#include "demo/FacadeFrame.h"
+#include "common/FacadeFrame.h"
 
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
 
-#include "benchmark/PhaseTable.h"
+#include "common/PhaseTable.h"
 
 namespace {
 bool carriesFrame(const Ogre::VertexData* data)

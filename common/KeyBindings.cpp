@@ -1,4 +1,4 @@
-#include "input/KeyBindings.h"
+#include "common/KeyBindings.h"
 
 #include <algorithm>
 

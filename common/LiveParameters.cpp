@@ -1,4 +1,4 @@
-#include "demo/LiveParameters.h"
+#include "common/LiveParameters.h"
 
 const std::vector<LiveParameter>& liveParameterRows()
 {
