@@ -176,6 +176,51 @@ void checkColladaCounts(const char* text, size_t size)
     checkColladaAccessors(file);
 }
 
+// Whether one of an OBJ's face lines gives a triangle: three or more corners, each naming a
+// vertex the file holds, as the reader counts them (from 1 over the whole file, or back from
+// the vertices read so far when negative). The reader refuses a file without one in the
+// words of whichever of its checks it meets first.
+bool objHoldsATriangle(std::string_view file)
+{
+    const auto statement = [](std::string_view line, char kind) {
+        return line.size() > 1 && line[0] == kind && (line[1] == ' ' || line[1] == '\t');
+    };
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < file.size();) {
+        const size_t end = std::min(file.find('\n', at), file.size());
+        std::string_view line = file.substr(at, end - at);
+        const size_t first = line.find_first_not_of(" \t");
+        lines.push_back(first == std::string_view::npos ? std::string_view() : line.substr(first));
+        at = end + 1;
+    }
+    std::uint64_t vertices = 0;
+    for (std::string_view line : lines)
+        vertices += statement(line, 'v');
+    std::uint64_t readSoFar = 0;
+    for (std::string_view line : lines) {
+        readSoFar += statement(line, 'v');
+        if (!statement(line, 'f'))
+            continue;
+        int corners = 0;
+        bool everyCornerHeld = true;
+        for (size_t at = line.find_first_not_of(" \t\r", 1); at != std::string_view::npos;
+             at = line.find_first_not_of(" \t\r", at)) {
+            const size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+            std::string_view corner = line.substr(at, std::min(line.find('/', at), end) - at);
+            at = end;
+            const bool back = !corner.empty() && corner[0] == '-';
+            if (back)
+                corner.remove_prefix(1);
+            const std::uint64_t index = wholeNumber(corner, vertices);
+            everyCornerHeld = everyCornerHeld && index > 0 && index <= (back ? readSoFar : vertices);
+            ++corners;
+        }
+        if (corners >= 3 && everyCornerHeld)
+            return true;
+    }
+    return false;
+}
+
 // A mesh's base colour (glTF's base colour factor, else the diffuse colour) and texture.
 SurfacePart surfaceOf(const aiScene& scene, const aiMesh& mesh, size_t firstIndex)
 {
@@ -288,5 +333,12 @@ RawModel readAssimpFile(const CheckedFile& file, ModelFormat format)
     }
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(file.path, steps);
+    // An OBJ of vertices alone, or whose faces all name vertices it lacks, holds no
+    // triangles, whichever check of its own the reader refused it by.
+    if (!scene && format == ModelFormat::obj) {
+        const std::vector<char> text = readCheckedFile(file);
+        if (!objHoldsATriangle(std::string_view(text.data(), text.size())))
+            throw BuildingImportError("it holds no triangles");
+    }
     return collect(scene, importer, format);
 }

@@ -202,6 +202,20 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
          "its bounds are cut short"},
         {"points only", "points.obj", [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\np 1 2 3\n"); },
          "it holds no triangles"},
+        // OBJ files the reader refuses by checks of its own, though all they lack is a triangle.
+        {"vertices alone", "vertices.obj", [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\n"); },
+         "it holds no triangles"},
+        {"every face naming vertices past the file's", "outside.obj",
+         [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 4\nf -1 -2 -4\nf 7/1 8/1 9/1\n"); },
+         "it holds no triangles"},
+        {"faces naming vertex 0", "zero.obj", [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 0 1 2\n"); },
+         "it holds no triangles"},
+        {"faces of two corners and of one", "corners.obj",
+         [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2\nf 3\n"); }, "it holds no triangles"},
+        // A triangle beside the face past the vertices: the reader's own reason stands.
+        {"one face past the vertices among good ones", "partly.obj",
+         [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\nf 1 2 4\n"); },
+         "it cannot be read: OBJ: vertex index out of range"},
         {"no extension", "house", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
          "no extension to tell its format by"},
     };
