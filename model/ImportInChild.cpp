@@ -1,5 +1,6 @@
 #include "model/ImportInChild.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,7 +14,9 @@
 #include <new>
 #include <ostream>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +37,8 @@ const int libraryStopped = 64;
 const int engineStopped = 96;
 const int outOfMemory = 63;
 const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// What the child writes on stderr is kept, up to this, and passed on when it ends.
+const rlim_t mostSaid = 1 << 20;
 
 enum class Reply : std::uint8_t { building, refused };
 
@@ -106,8 +111,14 @@ void onAllocationFailure()
     _exit(outOfMemory);
 }
 
-void holdChild(const ImportLimits& limits)
+void holdChild(const ImportLimits& limits, int said)
 {
+    if (said >= 0 && ::dup2(said, STDERR_FILENO) >= 0) {
+        // Past the cap a write fails instead of ending the child.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit most = {mostSaid, mostSaid};
+        setrlimit(RLIMIT_FSIZE, &most);
+    }
     void* warm[1];
     backtrace(warm, 1); // loads the unwinder now, not in the signal handler
     for (int signal : fatalSignals)
@@ -172,9 +183,9 @@ bool writeRefusal(int fd, const std::string& cause)
     return writeAll(fd, &reply, 1) && writeVector(fd, std::vector<char>(cause.begin(), cause.end()));
 }
 
-[[noreturn]] void runChild(int fd, const std::string& path, const ImportLimits& limits)
+[[noreturn]] void runChild(int fd, int said, const std::string& path, const ImportLimits& limits)
 {
-    holdChild(limits);
+    holdChild(limits, said);
     bool written = false;
     try {
         const ImportedBuilding building = importBuilding(path);
@@ -194,8 +205,8 @@ bool writeRefusal(int fd, const std::string& cause)
 
 class ChildReader {
 public:
-    ChildReader(pid_t child, int fd, const ImportLimits& limits)
-        : child(child), fd(fd), limits(limits), baseline(::residentMegabytes("self")), deadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds)))
+    ChildReader(pid_t child, int fd, int said, const ImportLimits& limits)
+        : child(child), fd(fd), said(said), limits(limits), baseline(::residentMegabytes("self")), deadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds)))
     {
     }
     ~ChildReader()
@@ -205,6 +216,9 @@ public:
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
         }
+        passOnWhatTheChildSaid();
+        if (said >= 0)
+            ::close(said);
     }
 
     void read(void* data, size_t size)
@@ -268,6 +282,20 @@ private:
         throw BuildingImportError(cause);
     }
 
+    // The library's assertion text is dropped when the line names its stop: one line a file.
+    void passOnWhatTheChildSaid()
+    {
+        struct stat file {};
+        if (said < 0 || stoppedInLibraryOrEngine || ::fstat(said, &file) != 0 || file.st_size <= 0)
+            return;
+        std::vector<char> text(std::min<size_t>(size_t(file.st_size), mostSaid));
+        const ssize_t got = ::pread(said, text.data(), text.size(), 0);
+        if (got > 0) {
+            std::fflush(stderr);
+            writeAll(STDERR_FILENO, text.data(), size_t(got));
+        }
+    }
+
     double addedMegabytes() const { return ::residentMegabytes(std::to_string(child)) - baseline; }
 
     std::string howTheChildEnded()
@@ -280,6 +308,7 @@ private:
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (code == outOfMemory)
             return "it needed more than " + number(limits.megabytes) + " MB of memory";
+        stoppedInLibraryOrEngine = code > libraryStopped && code < engineStopped + 32;
         if (code > libraryStopped && code < engineStopped)
             return "the import library stopped on it (" + signalName(code - libraryStopped) + ")";
         if (code > engineStopped && code < engineStopped + 32)
@@ -289,6 +318,9 @@ private:
 
     pid_t child;
     int fd;
+    // The child's stderr, or -1 when it writes to the parent's.
+    int said;
+    bool stoppedInLibraryOrEngine = false;
     ImportLimits limits;
     // The memory limit is on what the import adds: the child starts with the parent's pages.
     double baseline;
@@ -311,20 +343,23 @@ ImportedBuilding importBuildingInChild(const std::string& path, const ImportLimi
         throw BuildingImportError(std::string("its import could not start (") + std::strerror(errno) + ")");
     // A larger pipe: two million triangles are a quarter of a gigabyte.
     ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+    const int said = ::memfd_create("import-stderr", MFD_CLOEXEC);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
         const int error = errno;
         ::close(ends[0]);
         ::close(ends[1]);
+        if (said >= 0)
+            ::close(said);
         throw BuildingImportError(std::string("its import could not start (") + std::strerror(error) + ")");
     }
     if (child == 0) {
         ::close(ends[0]);
-        runChild(ends[1], path, limits);
+        runChild(ends[1], said, path, limits);
     }
     ::close(ends[1]);
-    ChildReader reader(child, ends[0], limits);
+    ChildReader reader(child, ends[0], said, limits);
     Reply reply{};
     reader.read(&reply, 1);
     if (reply == Reply::refused) {

@@ -216,6 +216,17 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
         {"one face past the vertices among good ones", "partly.obj",
          [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\nf 1 2 4\n"); },
          "it cannot be read: OBJ: vertex index out of range"},
+        // Debian's library reads a texture transform's offset as two numbers without looking:
+        // an empty array fails the assertion of its JSON reader, which aborts.
+        {"glTF on which the library asserts", "asserts.gltf",
+         [](const fs::path& p) {
+             writeFile(p, R"({"asset":{"version":"2.0"},"extensionsUsed":["KHR_texture_transform"],"scene":0,)"
+                          R"("scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+                          R"("meshes":[{"primitives":[{"attributes":{},"material":0}]}],)"
+                          R"("materials":[{"pbrMetallicRoughness":{"baseColorTexture":{"index":0,)"
+                          R"("extensions":{"KHR_texture_transform":{"offset":[]}}}}}]})");
+         },
+         "the import library stopped on it (SIGABRT)"},
         {"no extension", "house", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
          "no extension to tell its format by"},
     };
@@ -234,7 +245,11 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
     paths.insert(paths.begin() + 3, goodPaths.begin(), goodPaths.end());
 
     std::ostringstream errors;
+    // The children's own words, such as the library's assertion, stay out of the program's
+    // stderr: the one line a file says it.
+    testing::internal::CaptureStderr();
     const std::vector<ImportedBuilding> buildings = importUserBuildings(paths, errors);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(buildings.size(), goodPaths.size()) << errors.str();
     for (size_t i = 0; i < goodPaths.size(); ++i) {
         EXPECT_EQ(buildings[i].path, goodPaths[i]);
