@@ -19,22 +19,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 FULL_BENCHMARK="${VANTOREL_FULL_BENCHMARK:-}"
-extended=()
+# What the program is given; it adds the extended forms for a building or rooms of your own.
+program_options=()
 buildings=()
 room_sets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --full) FULL_BENCHMARK=1 ;;
-    --extended) extended+=(--extended) ;;
+    --extended) program_options+=(--extended) ;;
     --mesh)
       [ $# -ge 2 ] || { echo "run.sh: --mesh needs a file" >&2; exit 2; }
       buildings+=("$(realpath -m -- "$2")")
-      extended+=(--extended --mesh "${buildings[-1]}")
+      program_options+=(--mesh "${buildings[-1]}")
       shift ;;
     --rooms)
       [ $# -ge 2 ] || { echo "run.sh: --rooms needs a folder" >&2; exit 2; }
       room_sets+=("$(realpath -m -- "$2")")
-      extended+=(--extended --rooms "${room_sets[-1]}")
+      program_options+=(--rooms "${room_sets[-1]}")
       shift ;;
     *) echo "usage: bash scripts/run.sh [--full] [--extended] [--mesh FILE ...] [--rooms DIR]" >&2; exit 2 ;;
   esac
@@ -47,19 +48,13 @@ source scripts/xvfb.sh
 cd build/run
 
 run_on_display() {
-  exec ./VantorelDemo "${extended[@]}"
+  exec ./VantorelDemo "${program_options[@]}"
 }
 
-# benchmark PHASES ROUNDS: the benchmark script with its figures, announced from the program's table.
+# benchmark PHASES ROUNDS: the benchmark script; it says how many phases and minutes as it starts.
 benchmark() {
-  local listing
-  listing="$(phase_listing ./VantorelDemo "$1" "${extended[@]}")"
-  local count seconds
-  count="$(listing_count "$listing")"
-  seconds=$(($(listing_seconds "$listing") * $2))
-  echo "Running the benchmark: $count phases x $2 round(s), about $(((seconds + 59) / 60)) minutes of phases" \
-    "(VANTOREL_SKIP_BENCHMARK=1 skips it)"
-  (cd ../.. && bash scripts/benchmark.sh --phases "$1" --rounds "$2" "${extended[@]}")
+  echo "Running the benchmark: the $1 phases, $2 round(s) (VANTOREL_SKIP_BENCHMARK=1 skips it)"
+  (cd ../.. && bash scripts/benchmark.sh --phases "$1" --rounds "$2" "${program_options[@]}")
 }
 
 # A precision run of at most a few minutes; its summary ends with what settling every
@@ -67,14 +62,14 @@ benchmark() {
 precision_benchmark() {
   echo "Running the benchmark: the ratios of the $1 phases in paired blocks, at most $2 minutes" \
     "(VANTOREL_SKIP_BENCHMARK=1 skips it)"
-  (cd ../.. && bash scripts/benchmark.sh --phases "$1" "${extended[@]}" --precision 5 --max-minutes "$2")
+  (cd ../.. && bash scripts/benchmark.sh --phases "$1" "${program_options[@]}" --precision 5 --max-minutes "$2")
 }
 
 run_headless() {
   start_xvfb
   echo "No display: running on virtual display $DISPLAY"
   rm -f screenshot_1.png
-  ./VantorelDemo "${extended[@]}" >VantorelDemo.log 2>&1 &
+  ./VantorelDemo "${program_options[@]}" >VantorelDemo.log 2>&1 &
   PROGRAM_PID=$!
   on_exit 'kill -9 "$PROGRAM_PID" 2>/dev/null'
 
@@ -114,7 +109,7 @@ run_headless() {
     (cd ../.. && bash scripts/room_sheet.sh "$room_set" "${buildings[0]:-}") || echo "No contact sheet of $room_set" >&2
   done
   local ratios=headline
-  [ ${#extended[@]} -eq 0 ] || ratios=headline,extended
+  [ ${#program_options[@]} -eq 0 ] || ratios=headline,extended
   [ ${#buildings[@]} -eq 0 ] || ratios=$ratios,building
   [ ${#room_sets[@]} -eq 0 ] || ratios=$ratios,rooms
   if [ -n "$FULL_BENCHMARK" ]; then

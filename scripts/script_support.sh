@@ -46,8 +46,7 @@ phase_listing() {
     shift
     "$program" --list-phases "$@"
 }
-# listing_count CSV and listing_seconds CSV: phases and their seconds in a phase listing.
-listing_count() { tail -n +2 <<<"$1" | grep -c . || true; }
+# listing_seconds CSV: the seconds of the phases in a phase listing.
 listing_seconds() {
     "$PYTHON" -c 'import csv, sys; print(round(sum(float(r["seconds"]) for r in csv.DictReader(sys.stdin))))' <<<"$1"
 }

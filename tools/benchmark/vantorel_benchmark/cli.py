@@ -1,9 +1,6 @@
 """The command line: report, compare, join, precision, measure."""
 import argparse
-import csv
-import io
 import os
-import subprocess
 import sys
 
 import numpy as np
@@ -18,7 +15,7 @@ RUN is a directory holding the program's Results.csv, Frames.csv, phase_table.cs
 ratio_table.csv (what scripts/benchmark.sh writes); a directory or log of an older build
 (Application.log, Frames.csv beside it) is read from the log's last "Results:" block."""
 
-COMMANDS = ("report", "compare", "join", "precision", "measure", "trial-summary")
+COMMANDS = ("report", "compare", "join", "precision", "measure", "rounds", "trial-summary")
 
 
 class UsageFormatter(argparse.RawDescriptionHelpFormatter):
@@ -57,20 +54,25 @@ def parser():
     join.add_argument("output", metavar="OUTPUT_DIR")
     join.add_argument("runs", metavar="RUN", nargs="+")
 
-    measure = commands.add_parser("measure", help="one program run of paired blocks until every ratio is answered "
-                                                  "or the time is up, then its report (scripts/benchmark.sh "
-                                                  "--precision P or --until settled launches it)",
+    def program_run_options(sub):
+        sub.add_argument("--program", required=True)
+        sub.add_argument("--run-dir", required=True, help="the build's run directory (media, plugins.cfg)")
+        sub.add_argument("--ogre-cfg", required=True)
+        sub.add_argument("--phases", required=True, metavar="LIST")
+        sub.add_argument("--extended", action="store_true")
+        sub.add_argument("--mesh", action="append", default=[], metavar="FILE",
+                         help="the user's own building, passed on")
+        sub.add_argument("--rooms", metavar="DIR", help="the user's own room set, passed on")
+
+    measure = commands.add_parser("measure", help="program runs of paired blocks until every ratio is answered "
+                                                  "over the runs or the time is up, then the report "
+                                                  "(scripts/benchmark.sh --precision P or --until settled "
+                                                  "launches it)",
                                   formatter_class=UsageFormatter)
-    measure.add_argument("output", metavar="OUTPUT_DIR", help="holds phase_table.csv and ratio_table.csv; gets the "
-                                                              "program's files, the report and run/ (its working "
-                                                              "directory)")
-    measure.add_argument("--program", required=True)
-    measure.add_argument("--run-dir", required=True, help="the build's run directory (media, plugins.cfg)")
-    measure.add_argument("--ogre-cfg", required=True)
-    measure.add_argument("--phases", required=True, metavar="LIST")
-    measure.add_argument("--extended", action="store_true")
-    measure.add_argument("--mesh", action="append", default=[], metavar="FILE", help="the user's own building, passed on")
-    measure.add_argument("--rooms", metavar="DIR", help="the user's own room set, passed on")
+    measure.add_argument("output", metavar="OUTPUT_DIR", help="gets the program's tables, run-1/, run-2/, ... (each "
+                                                              "program run's working directory and files), "
+                                                              "runs.txt and the report")
+    program_run_options(measure)
     goal = measure.add_mutually_exclusive_group(required=True)
     goal.add_argument("--precision", type=float, metavar="P", help="until every ratio is within +-P %%")
     goal.add_argument("--until", choices=["settled"], help="until every ratio's interval is on one side of its goal")
@@ -78,6 +80,14 @@ def parser():
     measure.add_argument("--block-seconds", type=float, default=1.0, metavar="S")
     measure.add_argument("--settle-seconds", type=float, default=0.25, metavar="S")
     measure.add_argument("--started", type=float, help="epoch seconds of the command, for its time limit")
+
+    rounds_ = commands.add_parser("rounds", help="one program run of the chosen phases, round by round, then its "
+                                                 "report (scripts/benchmark.sh without --precision launches it)",
+                                  formatter_class=UsageFormatter)
+    rounds_.add_argument("output", metavar="OUTPUT_DIR", help="gets the program's tables and files, the report and "
+                                                              "run/ (its working directory)")
+    program_run_options(rounds_)
+    rounds_.add_argument("--rounds", type=int, default=1, metavar="K")
 
     trial = commands.add_parser("trial-summary", help="the figures of scripts/precision_trial.sh from its directory",
                                 formatter_class=UsageFormatter)
@@ -121,7 +131,8 @@ def report(options):
     os.makedirs(options.output, exist_ok=True)
     runs.write_csv(os.path.join(options.output, "results.csv"), tables.RESULTS_COLUMNS,
                    tables.results_rows(run.phases, intervals, run.paired))
-    runs.write_csv(os.path.join(options.output, "ratios.csv"), tables.ratios_columns(options.precision, run.paired),
+    runs.write_csv(os.path.join(options.output, "ratios.csv"),
+                   tables.ratios_columns(options.precision, run.paired, run.paired and len(run.runs_blocks) > 1),
                    tables.ratios_rows(figures))
     charts.draw_report_chart(run, figures, intervals, os.path.join(options.output, "benchmark.png"))
     summary = tables.summary_text(run, figures, options.precision)
@@ -171,27 +182,22 @@ def trial_summary(options):
     return 0
 
 
+def passed_on(options):
+    """--extended, each --mesh FILE and --rooms DIR as given: the program decides what they bring."""
+    arguments = ["--extended"] if options.extended else []
+    for building in options.mesh:
+        arguments += ["--mesh", building]
+    if options.rooms:
+        arguments += ["--rooms", options.rooms]
+    return arguments
+
+
 def measure(options):
     import time
     from . import precision_run
-    phase_table, table_ratios = runs.read_tables(options.output)
-    if not phase_table or not table_ratios:
-        print(f"no phase_table.csv and ratio_table.csv in {options.output}", file=sys.stderr)
-        return 1
+    os.makedirs(options.output, exist_ok=True)
     options.phases_text = options.phases
-    # The program says which phases the list names.
-    extended = ["--extended"] if options.extended or options.mesh or options.rooms else []
-    for building in options.mesh:
-        extended += ["--mesh", building]
-    if options.rooms:
-        extended += ["--rooms", options.rooms]
-    listing = subprocess.run([options.program, "--list-phases", options.phases, *extended], capture_output=True,
-                             text=True)
-    if listing.returncode != 0:
-        sys.stderr.write(listing.stderr)
-        return listing.returncode
-    options.phases = [int(row["phase"]) for row in csv.DictReader(io.StringIO(listing.stdout))]
-    options.extended = extended
+    options.passed_on = passed_on(options)
     options.rule = stopping.Rule(stopping.PRECISION, options.precision) if options.precision else \
         stopping.Rule(stopping.SETTLED)
     options.started = options.started or time.time()
@@ -202,6 +208,17 @@ def measure(options):
         return os.path.join(output, "summary.txt")
 
     return precision_run.run(options, write_report)
+
+
+def rounds(options):
+    from . import rounds_run
+    os.makedirs(options.output, exist_ok=True)
+    options.passed_on = passed_on(options)
+    status = rounds_run.run(options)
+    if status != 0:
+        return status
+    return report(argparse.Namespace(run=options.output, output=options.output, tables=None,
+                                     precision=figures_of.DEFAULT_HALF_WIDTH_PERCENT))
 
 
 def precision(options):
@@ -224,4 +241,4 @@ def main(arguments=None):
     arguments = sys.argv[1:] if arguments is None else arguments
     options = parser().parse_args(older_form(arguments))
     return {"report": report, "compare": compare, "join": join, "precision": precision,
-            "measure": measure, "trial-summary": trial_summary}[options.command](options)
+            "measure": measure, "rounds": rounds, "trial-summary": trial_summary}[options.command](options)

@@ -1,5 +1,5 @@
 """The program's ratios as one run measured them."""
-from . import pairs, statistics
+from . import draws, pairs, statistics
 
 # The width a ratio's interval should keep to by default: +- 5 % of the ratio.
 DEFAULT_HALF_WIDTH_PERCENT = 5.0
@@ -8,12 +8,13 @@ DEFAULT_HALF_WIDTH_PERCENT = 5.0
 class Figure:
     """One ratio of the program's ratio table as a run measured it; value None when a phase is missing."""
 
-    def __init__(self, ratio, value=None, spread=None, rounds_needed=None, within_run=False, pairs=None):
+    def __init__(self, ratio, value=None, spread=None, rounds_needed=None, within_run=False, pairs=None, runs=None):
         self.ratio = ratio
         self.value, self.spread = value, spread
         self.rounds_needed = rounds_needed  # of a paired run: pairs
         self.within_run = within_run  # the interval holds only the noise inside one run
         self.pairs = pairs  # the pairs a paired run drew the interval from
+        self.runs = runs  # the program runs a precision run drew the interval over (rounds_needed: runs)
 
     @property
     def label(self):
@@ -31,6 +32,10 @@ class Figure:
 
 
 def paired_figures(run, half_width_percent):
+    """One program run: intervals over its pairs, which hold only the noise within it.
+    Several: intervals over the runs."""
+    if len(run.runs_blocks) > 1:
+        return runs_figures(run, half_width_percent)
     measured = pairs.paired_ratios(run.blocks, run.ratios)
     figures = []
     for row, ratio in enumerate(run.ratios):
@@ -40,6 +45,21 @@ def paired_figures(run, half_width_percent):
             continue
         figures.append(Figure(ratio, paired.value, paired.interval(), paired.pairs_for_precision(half_width_percent),
                               pairs=paired.pairs))
+    return figures
+
+
+def runs_figures(run, half_width_percent):
+    measured = draws.ratios_over_runs(run.runs_blocks, run.ratios)
+    figures = []
+    for row, ratio in enumerate(run.ratios):
+        over_runs = measured[row]
+        if not over_runs.runs:
+            figures.append(Figure(ratio))
+            continue
+        per_run = max(len(logs) for logs in over_runs.runs_logs)
+        figures.append(Figure(ratio, over_runs.value, over_runs.interval(),
+                              over_runs.runs_to_precision(half_width_percent, per_run), pairs=over_runs.pairs,
+                              runs=over_runs.runs))
     return figures
 
 

@@ -1,10 +1,14 @@
-"""A precision run: one program run that measures the ratios of the chosen phases in
-paired blocks until the stopping rule says every ratio is answered, or the time is up.
+"""A precision run: several short program runs, each measuring the ratios of the chosen
+phases in paired blocks, until the stopping rule says every ratio is answered over the
+runs, or the time is up.
 
-The program is the one writer of its files (Blocks.csv, Frames.csv, Application.log);
-this side reads Blocks.csv as each block ends, decides, and tells the program on its
-stdin which ratios to measure next ("measure ROW...") and when to stop ("stop"). Closing
-that pipe stops it too, so a controller that dies leaves no benchmark running."""
+A program run is one draw: its pairs give its value of each ratio, and the interval is
+drawn over the runs (draws.py). Each run stands in a folder of its own (run-1, run-2, ...)
+where the program is the one writer of its files (Blocks.csv, Frames.csv, Application.log
+and the tables it writes at start); runs.txt names them. This side reads Blocks.csv as
+each block ends and tells the program on its stdin which ratios to measure next
+("measure ROW...") and when to stop ("stop"). Closing that pipe stops it too, so a
+controller that dies leaves no benchmark running."""
 import os
 import shutil
 import shlex
@@ -15,17 +19,23 @@ import time
 
 from tqdm import tqdm
 
-from . import pairs, runs, stopping
+from . import draws, pairs, runs, stopping
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                                 "driver"))
 import vantorel_driver as driver  # noqa: E402
 
 PROGRAM_FILES = ("Blocks.csv", "Frames.csv", "Application.log")
+TABLES = (runs.PHASE_TABLE, runs.RATIO_TABLE, runs.CHOSEN_PHASES)
 POLL_SECONDS = 0.25
-# Start-up of a program run (dialog, window, shaders, settle), for the estimates.
-START_UP_SECONDS = 20.0
+# Until a run has shown them: a program run's start-up (dialog, window, first frames), and
+# the wall seconds of a block beyond its planned ones (the switch).
+START_UP_SECONDS = 10.0
+SWITCH_SECONDS = 0.4
 STOP_GRACE_SECONDS = 60.0
+# Each program run's pairs stand at places shifted by this much more along the path, so the
+# runs together cover it (the golden ratio's fraction spreads any number of shifts evenly).
+PATH_SHIFT_STEP = 0.6180339887
 
 
 class Stopped(Exception):
@@ -36,26 +46,20 @@ def on_signal(number, frame):
     raise Stopped()
 
 
-class BlockClock:
-    """Wall seconds a block takes, switch included, from the times its lines arrived."""
+class ProgramFailed(Exception):
+    """The program ended with an error status, or did not start."""
 
-    def __init__(self, settle, block):
-        self.planned = settle + block
-        self.arrivals = []
-
-    def add(self, when, count):
-        self.arrivals += [when] * count
-
-    def seconds_per_block(self):
-        if len(self.arrivals) < 3:
-            return self.planned * 1.1
-        gaps = (self.arrivals[-1] - self.arrivals[0]) / (len(self.arrivals) - 1)
-        return max(gaps, self.planned)
+    def __init__(self, text, status=1):
+        super().__init__(text)
+        self.status = status
 
 
-def measured_ratios(blocks, table_ratios, rows):
-    logs = pairs.paired_ratios(blocks, table_ratios)
-    return {row: (logs.get(row, pairs.PairedRatio([])), table_ratios[row].goal) for row in rows}
+def ended_early(process, work):
+    """The program ended before its window (a malformed option, say): its stderr, and its status."""
+    if process.poll() is None:
+        return None
+    sys.stderr.write(open(os.path.join(work, "stderr.txt")).read())
+    return ProgramFailed(f"the program exited with status {process.returncode}", process.returncode or 1)
 
 
 def paired_rows(table_ratios, phases):
@@ -63,12 +67,12 @@ def paired_rows(table_ratios, phases):
     return [row for row, ratio in enumerate(table_ratios) if ratio.numerator in phases and ratio.denominator in phases]
 
 
-def progress_text(decision, measured, rule):
-    widths = [paired.half_width_percent() for paired, _ in measured.values() if paired.half_width_percent()]
-    text = f"{len(decision.open_rows)} open"
-    if widths and rule.mode == stopping.PRECISION:
-        text += f", widest +-{max(widths):.1f}%"
-    return text
+def complete_pairs(blocks, row):
+    sides = {}
+    for block in blocks:
+        if block.ratio == row:
+            sides.setdefault(block.pair, set()).add(block.phase)
+    return sum(len(phases) == 2 for phases in sides.values())
 
 
 def stop_program(process, control):
@@ -86,144 +90,247 @@ def stop_program(process, control):
         process.wait()
 
 
+class ProgramRun:
+    """One program run of paired blocks until each ratio has its pairs. Its times: start-up
+    (from the launch to the end of its first block, less that block) and the wall seconds
+    of its pairs once it measures."""
+
+    def __init__(self, options, index, work):
+        self.options, self.index, self.work = options, index, work
+        self.blocks, self.arrivals = [], []
+        self.launched = None
+
+    def command(self, seconds_left):
+        options = self.options
+        shift = (self.index - 1) * PATH_SHIFT_STEP % 1.0
+        return [options.program, "--phases", options.phases_text, "--paired", "--block-seconds",
+                f"{options.block_seconds:g}", "--settle-seconds", f"{options.settle_seconds:g}",
+                "--path-shift", f"{shift:.6f}", "--max-seconds", f"{max(1, seconds_left) + 60:.0f}",
+                *options.passed_on]
+
+    def start(self, seconds_left):
+        driver.prepare_work_dir(self.options.run_dir, self.work, self.options.ogre_cfg)
+        self.launched = time.time()
+        with open(os.path.join(self.work, "stdout.txt"), "w") as out, \
+                open(os.path.join(self.work, "stderr.txt"), "w") as err:
+            self.process = subprocess.Popen(self.command(seconds_left), cwd=self.work, stdin=subprocess.PIPE,
+                                            stdout=out, stderr=err, text=True, start_new_session=True)
+        try:
+            driver.answer_dialog(self.process, driver.DIALOG_ACCEPT)
+            driver.wait_for_window(driver.WINDOW_TITLE, self.process)
+        except driver.DriverError as problem:
+            early = ended_early(self.process, self.work)
+            if early:
+                raise early from problem
+            self.finish()
+            raise ProgramFailed(f"the program did not start: {problem}") from problem
+
+    def tables(self):
+        return runs.read_tables(self.work)
+
+    def measure(self, pairs_of_rows, bar):
+        """Blocks until every row has its pairs, narrowing the program to the rows still short."""
+        self.say("measure " + " ".join(map(str, sorted(pairs_of_rows))))
+        reader = pairs.BlockReader(os.path.join(self.work, pairs.BLOCKS))
+        measuring = sorted(pairs_of_rows)
+        while self.process.poll() is None:
+            new = reader.new_blocks()
+            if not new:
+                time.sleep(POLL_SECONDS)
+                continue
+            self.arrivals += [time.time()] * len(new)
+            self.blocks += new
+            bar.update(len(new))
+            short = [row for row, wanted in sorted(pairs_of_rows.items()) if complete_pairs(self.blocks, row) < wanted]
+            if not short:
+                break
+            if short != measuring:
+                measuring = short
+                self.say("measure " + " ".join(map(str, short)))
+        self.finish()
+
+    def say(self, line):
+        try:
+            self.process.stdin.write(line + "\n")
+            self.process.stdin.flush()
+        except (BrokenPipeError, ValueError):
+            pass
+
+    def finish(self):
+        stop_program(self.process, self.process.stdin)
+        status = self.process.returncode
+        if status:
+            sys.stderr.write(open(os.path.join(self.work, "stderr.txt")).read())
+            raise ProgramFailed(f"the program exited with status {status}", status)
+
+    def start_up_seconds(self):
+        if not self.arrivals:
+            return None
+        planned = self.options.settle_seconds + self.options.block_seconds
+        return max(0.0, self.arrivals[0] - self.launched - planned)
+
+    def pair_seconds(self):
+        if len(self.arrivals) < 3:
+            return None
+        return 2 * (self.arrivals[-1] - self.arrivals[0]) / (len(self.arrivals) - 1)
+
+
+class Clock:
+    """What program runs have cost so far, for the plan of the next."""
+
+    def __init__(self, options):
+        self.start_ups = []
+        self.pairs = []
+        self.planned_pair = 2 * (options.settle_seconds + options.block_seconds + SWITCH_SECONDS)
+
+    def add(self, run):
+        if run.start_up_seconds() is not None:
+            self.start_ups.append(run.start_up_seconds())
+        if run.pair_seconds() is not None:
+            self.pairs.append(run.pair_seconds())
+
+    def start_up(self):
+        return max(self.start_ups) if self.start_ups else START_UP_SECONDS
+
+    def pair(self):
+        return max(self.pairs[-3:]) if self.pairs else self.planned_pair
+
+
+def write_run_list(output, works):
+    with open(os.path.join(output, runs.JOINED), "w") as out:
+        out.write("".join(os.path.basename(work) + "\n" for work in works))
+
+
+def measured_ratios(runs_blocks, table_ratios, rows):
+    over_runs = draws.ratios_over_runs(runs_blocks, table_ratios, rows)
+    return {row: (over_runs[row], table_ratios[row].goal) for row in rows}
+
+
+def progress_text(measured, rule, open_rows):
+    widths = [ratio.half_width_percent() for ratio, _ in measured.values() if ratio.half_width_percent()]
+    text = f"{len(open_rows)} open"
+    if widths and rule.mode == stopping.PRECISION:
+        text += f", widest +-{max(widths):.1f}%"
+    return text
+
+
 def run(options, report):
-    """options: program, run_dir, ogre_cfg, phases (numbers), phases_text, extended, rule,
-    max_minutes, block_seconds, settle_seconds, output, started (epoch seconds of the command).
-    report(output) writes the report and returns its summary path."""
+    """options: program, run_dir, ogre_cfg, phases_text, passed_on (--extended, --mesh FILE,
+    --rooms DIR as given), rule, max_minutes, block_seconds, settle_seconds, output, started
+    (epoch seconds of the command). report(output) writes the report and returns its
+    summary path."""
     signal.signal(signal.SIGTERM, on_signal)
     signal.signal(signal.SIGINT, on_signal)
     output = options.output
-    work = os.path.join(output, "run")
-    driver.prepare_work_dir(options.run_dir, work, options.ogre_cfg)
-    _, table_ratios = runs.read_tables(output)
-    rows = paired_rows(table_ratios, options.phases)
-    if not rows:
-        print("no ratio has both its phases among the chosen ones", file=sys.stderr)
-        return 1
     deadline = options.started + options.max_minutes * 60
-    command = [options.program, "--phases", options.phases_text, "--paired", "--block-seconds",
-               f"{options.block_seconds:g}", "--settle-seconds", f"{options.settle_seconds:g}",
-               "--max-seconds", f"{max(1, deadline - time.time()) + 60:.0f}", *options.extended]
-    with open(os.path.join(work, "stdout.txt"), "w") as out, open(os.path.join(work, "stderr.txt"), "w") as err:
-        process = subprocess.Popen(command, cwd=work, stdin=subprocess.PIPE, stdout=out, stderr=err, text=True,
-                                   start_new_session=True)
-    reader = pairs.BlockReader(os.path.join(work, pairs.BLOCKS))
-    clock = BlockClock(options.settle_seconds, options.block_seconds)
-    blocks, decision, measuring = [], None, list(rows)
+    clock = Clock(options)
+    works, runs_blocks, rows, table_ratios = [], [], None, None
+    plan_pairs, plan = None, None
     bar = tqdm(total=None, unit="block", file=sys.stderr, dynamic_ncols=True,
                mininterval=0.5 if sys.stderr.isatty() else 30, desc="blocks")
+    current = None
     try:
-        driver.answer_dialog(process, driver.DIALOG_ACCEPT)
-        driver.wait_for_window(driver.WINDOW_TITLE, process)
         while True:
-            if process.poll() is not None:
+            index = len(works) + 1
+            current = ProgramRun(options, index, os.path.join(output, f"run-{index}"))
+            works.append(current.work)
+            write_run_list(output, works)
+            current.start(deadline - time.time())
+            if rows is None:
+                # The program wrote its tables as it started: the building is read once a run.
+                _, table_ratios = current.tables()
+                for table in TABLES:
+                    shutil.copy(os.path.join(current.work, table), os.path.join(output, table))
+                chosen = [row.number for row in runs.read_phase_rows(os.path.join(output, runs.CHOSEN_PHASES))]
+                rows = paired_rows(table_ratios, chosen)
+                if not rows:
+                    current.finish()
+                    print("no ratio has both its phases among the chosen ones", file=sys.stderr)
+                    return 1
+                plan_pairs = {row: draws.FIRST_PAIRS_PER_RUN for row in rows}
+            current.measure(plan_pairs, bar)
+            clock.add(current)
+            runs_blocks.append(current.blocks)
+            current = None
+            measured = measured_ratios(runs_blocks, table_ratios, rows)
+            plan = stopping.plan_next_run(measured, options.rule, deadline - time.time(), clock.start_up(),
+                                          clock.pair(), plan_pairs)
+            bar.set_postfix_str(f"{len(runs_blocks)} runs, " + progress_text(measured, options.rule, plan.pairs))
+            if plan.stop:
                 break
-            new = reader.new_blocks()
-            if new:
-                clock.add(time.time(), len(new))
-                blocks += new
-                bar.update(len(new))
-                measured = measured_ratios(blocks, table_ratios, rows)
-                decision = stopping.decide(measured, options.rule, deadline - time.time(),
-                                           clock.seconds_per_block())
-                if decision.blocks_asked is not None:
-                    bar.total = len(blocks) + min(decision.blocks_asked, decision.blocks_fit)
-                bar.set_postfix_str(progress_text(decision, measured, options.rule))
-                if decision.stop:
-                    break
-                if decision.open_rows != measuring:
-                    measuring = decision.open_rows
-                    process.stdin.write("measure " + " ".join(map(str, measuring)) + "\n")
-                    process.stdin.flush()
-            elif time.time() > deadline:
-                decision = stopping.Decision(True, stopping.TIME, measuring)
-                break
-            time.sleep(POLL_SECONDS)
-    except (Stopped, driver.DriverError) as problem:
+            plan_pairs = plan.pairs
+    except (Stopped, ProgramFailed) as problem:
         bar.close()
-        stop_program(process, process.stdin)
-        copy_program_files(work, output)
-        if isinstance(problem, driver.DriverError):
-            print(f"the program did not start: {problem}", file=sys.stderr)
-            return 1
-        print("stopped; every block measured so far is in " + os.path.join(output, pairs.BLOCKS), file=sys.stderr)
+        if current is not None and current.process.poll() is None:
+            stop_program(current.process, current.process.stdin)
+        if isinstance(problem, ProgramFailed):
+            print(str(problem), file=sys.stderr)
+            return problem.status
+        print("stopped; every block measured so far is in the program runs' Blocks.csv under " + output,
+              file=sys.stderr)
         return 130
     bar.close()
-    status = process.poll()
-    stop_program(process, process.stdin)
-    copy_program_files(work, output)
-    if status is not None and status != 0:
-        sys.stderr.write(open(os.path.join(work, "stderr.txt")).read())
-        print(f"the program exited with status {status}", file=sys.stderr)
-        return status
-    blocks = pairs.read_blocks(output)
     summary = report(output)
-    measured = measured_ratios(blocks, table_ratios, rows)
-    lines = stop_lines(decision, measured, table_ratios, options, len(blocks), clock.seconds_per_block())
+    measured = measured_ratios(runs_blocks, table_ratios, rows)
+    lines = stop_lines(plan, measured, table_ratios, options, runs_blocks, clock)
     with open(summary, "a") as out:
         out.write("\n".join(lines) + "\n")
     print("\n".join(lines))
     return 0
 
 
-def copy_program_files(work, output):
-    for name in PROGRAM_FILES:
-        source = os.path.join(work, name)
-        if os.path.exists(source):
-            shutil.copy(source, os.path.join(output, name))
-
-
 def minutes(seconds):
     return max(1, round(seconds / 60))
 
 
-def estimate_line(rule, measured, options, seconds_per_block):
+def estimate_line(rule, measured, options, clock):
     """The command that would answer every ratio by the rule, and about how long it takes."""
-    asked = [stopping.pairs_asked(paired, goal, rule) for paired, goal in measured.values()]
     what = f"--precision {rule.percent:g}" if rule.mode == stopping.PRECISION else "--until settled"
     command = f"bash scripts/benchmark.sh --phases {options.phases_text}" + \
-        "".join(" " + shlex.quote(argument) for argument in options.extended) + f" {what}"
-    if None in asked:
+        "".join(" " + shlex.quote(argument) for argument in options.passed_on) + f" {what}"
+    plan = stopping.plan_next_run(measured, rule, float("inf"), clock.start_up(), clock.pair())
+    if plan.stop:
+        return f"{rule.describe()}: {command}"
+    if plan.runs_asked is None:
         why = "a ratio sits on its goal" if rule.mode == stopping.SETTLED else \
-            "no number of pairs would bring a ratio there at the spread seen"
+            "the runs so far do not tell it"
         return f"{rule.describe()}: {command} (how long cannot be told: {why})"
-    # A new run measures every ratio again from its first pair, in whole turns (A B, B A).
-    total = 0
-    for (paired, _), more in zip(measured.values(), asked):
-        needed = max(paired.pairs + more, pairs.MIN_PAIRS)
-        total += 2 * (needed + needed % 2)
-    return f"{rule.describe()}: {command} (about {minutes(START_UP_SECONDS + total * seconds_per_block)} minutes)"
+    # A new precision run measures every ratio again from its first run.
+    total_runs = max(ratio.runs for ratio, _ in measured.values()) + plan.runs_asked
+    return f"{rule.describe()}: {command} (about {minutes(total_runs * plan.seconds_next)} minutes)"
 
 
-def stop_lines(decision, measured, table_ratios, options, block_count, seconds_per_block):
+def stop_lines(plan, measured, table_ratios, options, runs_blocks, clock):
     elapsed = time.time() - options.started
     rule = options.rule
-    pair_count = sum(paired.pairs for paired, _ in measured.values())
-    if decision is not None and decision.reason == stopping.MET:
-        why = rule.describe()
-    else:
-        why = f"the time limit of {options.max_minutes:g} minutes"
-    lines = [f"precision: stopped by {why}, after {block_count} blocks ({pair_count} pairs) in 1 program run, "
-             f"about {minutes(elapsed)} minutes ({elapsed:.0f} s)"]
-    if decision is not None and decision.reason != stopping.MET:
-        for row, (paired, goal) in sorted(measured.items()):
-            if stopping.ratio_done(paired, goal, rule):
+    block_count = sum(len(blocks) for blocks in runs_blocks)
+    pair_count = sum(ratio.pairs for ratio, _ in measured.values())
+    why = rule.describe() if plan is not None and plan.reason == stopping.MET else \
+        f"the time limit of {options.max_minutes:g} minutes"
+    lines = [f"precision: stopped by {why}, after {block_count} blocks ({pair_count} pairs) in {len(runs_blocks)} "
+             f"program runs, about {minutes(elapsed)} minutes ({elapsed:.0f} s)",
+             f"  a program run started in {clock.start_up():.1f} s at most (not measured); a pair took "
+             f"{clock.pair():.2f} s"]
+    if plan is not None and plan.reason != stopping.MET:
+        for row, (ratio, goal) in sorted(measured.items()):
+            if stopping.runs_ratio_done(ratio, goal, rule):
                 continue
             name = table_ratios[row].name
-            interval = paired.interval()
+            interval = ratio.interval()
+            advice = plan.advice.get(row)
             if rule.mode == stopping.SETTLED and interval and interval[0] <= goal <= interval[1]:
                 lines.append(f"  {name}: its interval [{interval[0]:.3f}, {interval[1]:.3f}] still holds its goal "
-                             f"{goal:g} at the time limit" +
-                             (" (it sits on its goal)" if stopping.pairs_asked(paired, goal, rule) is None else ""))
+                             f"{goal:g} at the time limit")
             else:
-                width = paired.half_width_percent()
+                width = ratio.half_width_percent()
                 lines.append(f"  {name}: not yet answered at the time limit" +
-                             (f" (+-{width:.1f} % after {paired.pairs} pairs)" if width is not None else ""))
-        if decision.blocks_asked is not None:
-            lines.append(f"  the estimate asked for {decision.blocks_asked} more blocks; {decision.blocks_fit} fit "
-                         "in the time left")
+                             (f" (+-{width:.1f} % over {ratio.runs} runs)" if width is not None else "") +
+                             (f"; it needs {advice}" if advice else ""))
+        if plan.runs_asked is not None:
+            lines.append(f"  the estimate asked for {plan.runs_asked} more program runs of about "
+                         f"{plan.seconds_next:.0f} s each")
     for other in (stopping.Rule(stopping.PRECISION, rule.percent if rule.mode == stopping.PRECISION else 5.0),
                   stopping.Rule(stopping.SETTLED)):
-        if not all(stopping.ratio_done(paired, goal, other) for paired, goal in measured.values()):
-            lines.append(estimate_line(other, measured, options, seconds_per_block))
+        if not all(stopping.runs_ratio_done(ratio, goal, other) for ratio, goal in measured.values()):
+            lines.append(estimate_line(other, measured, options, clock))
     return lines

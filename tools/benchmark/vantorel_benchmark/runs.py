@@ -15,6 +15,8 @@ RESULTS = "Results.csv"
 PHASE_TABLE = "phase_table.csv"
 JOINED = "runs.txt"
 RATIO_TABLE = "ratio_table.csv"
+# The phases a run of chosen phases measures, as the program lists them.
+CHOSEN_PHASES = "chosen_phases.csv"
 
 # Builds that wrote neither a phase table nor frame times counted every phase for 5 s.
 OLDER_BUILDS_COUNTED_SECONDS = 5.0
@@ -103,12 +105,14 @@ class Phase:
 class Run:
     """The phases of one run in the order they first ran, with the tables that describe them."""
 
-    def __init__(self, location, phases, phase_table, ratios, blocks=None):
+    def __init__(self, location, phases, phase_table, ratios, blocks=None, runs_blocks=None):
         self.location = location
         self.phases = phases
         self.phase_table = phase_table  # phase number -> PhaseRow
         self.ratios = ratios  # RatioRows
         self.blocks = blocks  # a paired run's Blocks, None for a run of rounds
+        # A precision run of several program runs: each one's Blocks, in order.
+        self.runs_blocks = runs_blocks if runs_blocks is not None else ([blocks] if blocks is not None else None)
 
     @property
     def paired(self):
@@ -138,11 +142,14 @@ def write_csv(path, columns, rows):
         writer.writerows(rows)
 
 
+def read_phase_rows(path):
+    return list(map(PhaseRow, read_csv_rows(path)))
+
+
 def read_tables(directory):
     """(phase number -> PhaseRow, RatioRows) from the tables in directory; empty when absent."""
     phase_path, ratio_path = os.path.join(directory, PHASE_TABLE), os.path.join(directory, RATIO_TABLE)
-    phases = {row.number: row for row in map(PhaseRow, read_csv_rows(phase_path))} \
-        if os.path.exists(phase_path) else {}
+    phases = {row.number: row for row in read_phase_rows(phase_path)} if os.path.exists(phase_path) else {}
     ratios = list(map(RatioRow, read_csv_rows(ratio_path))) if os.path.exists(ratio_path) else []
     return phases, ratios
 
@@ -221,17 +228,27 @@ def read_visits(location):
     return visits_from_log(read_log(location))
 
 
-def load_paired_run(directory, tables=None):
-    """A paired run: each block is a visit of its phase."""
+def load_paired_run(directory, tables=None, members=None):
+    """A paired run: each block is a visit of its phase. members: the folders of a precision
+    run's program runs, each holding its Blocks.csv and Frames.csv (default: directory alone)."""
     phase_table, ratios = read_tables(tables or directory)
-    frame_times = read_frames(os.path.join(directory, FRAMES))
-    blocks = pairs.read_blocks(directory)
-    phases = {}
-    for block in blocks:
-        phase = phases.setdefault(block.key, Phase(block.key, block.phase, phase_table.get(block.phase)))
-        times = frame_times.get((block.phase, block.number), np.array([])) if frame_times else None
-        phase.add_round(block.frames, block.seconds, times)
-    return Run(directory, list(phases.values()), phase_table, ratios, blocks)
+    phases, runs_blocks = {}, []
+    for member in members or [directory]:
+        frame_times = read_frames(os.path.join(member, FRAMES))
+        blocks = pairs.read_blocks(member)
+        runs_blocks.append(blocks)
+        for block in blocks:
+            phase = phases.setdefault(block.key, Phase(block.key, block.phase, phase_table.get(block.phase)))
+            times = frame_times.get((block.phase, block.number), np.array([])) if frame_times else None
+            phase.add_round(block.frames, block.seconds, times)
+    return Run(directory, list(phases.values()), phase_table, ratios,
+               [block for blocks in runs_blocks for block in blocks], runs_blocks)
+
+
+def joined_members(directory):
+    """The runs runs.txt names, relative to the directory when not absolute."""
+    with open(os.path.join(directory, JOINED)) as source:
+        return [os.path.join(directory, line.strip()) for line in source if line.strip()]
 
 
 def load_run(location, tables=None):
@@ -242,6 +259,9 @@ def load_run(location, tables=None):
     if os.path.isdir(location) and os.path.exists(os.path.join(location, pairs.BLOCKS)):
         return load_paired_run(location, tables)
     if os.path.isdir(location) and os.path.exists(os.path.join(location, JOINED)):
+        members = joined_members(location)
+        if members and os.path.exists(os.path.join(members[0], pairs.BLOCKS)):
+            return load_paired_run(location, tables, members)
         return load_joined_run(location, tables)
     phase_table, ratios = read_tables(tables or directory)
     frame_times = read_frames(os.path.join(directory, FRAMES))
@@ -292,8 +312,7 @@ def join_runs(output_dir, runs):
 
 def load_joined_run(directory, tables=None):
     """The runs runs.txt names as one run, their rounds numbered on in order."""
-    with open(os.path.join(directory, JOINED)) as source:
-        members = [line.strip() for line in source if line.strip()]
+    members = joined_members(directory)
     phase_table, ratios = read_tables(tables or directory)
     joined = {}
     for member in members:

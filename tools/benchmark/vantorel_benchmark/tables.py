@@ -4,6 +4,7 @@ from .figures import measured, rounds_needed, seconds_per_round
 
 OVER_ROUNDS = "over rounds"
 OVER_PAIRS = "over pairs"
+OVER_PROGRAM_RUNS = "over program runs"
 # A paired run's phase: its blocks stand where a run of rounds has its rounds.
 OVER_BLOCKS = "over blocks"
 WITHIN_RUN = "within run only"
@@ -13,18 +14,21 @@ RESULTS_COLUMNS = ["test", "variant", "instances", "frames", "frames per second"
                    "frames per second 95% low", "frames per second 95% high", "interval"]
 
 
-def ratios_columns(half_width_percent, paired=False):
+def ratios_columns(half_width_percent, paired=False, over_runs=False):
+    needed = "program runs" if over_runs else "pairs" if paired else "rounds"
     return ["ratio", "value", "95% low", "95% high", "half width %", "goal", "verdict",
-            f"{'pairs' if paired else 'rounds'} for +-{half_width_percent:g}%", "set", "interval"]
+            f"{needed} for +-{half_width_percent:g}%", "set", "interval"]
 
 
 def number(value, digits=2):
     return "" if value is None else f"{round(value, digits):g}"
 
 
-def interval_kind(spread, within_run, paired=False, draws=OVER_ROUNDS):
+def interval_kind(spread, within_run, paired=False, draws=OVER_ROUNDS, over_runs=False):
     if spread is None:
         return ""
+    if over_runs:
+        return OVER_PROGRAM_RUNS
     if paired:
         return OVER_PAIRS
     return WITHIN_RUN if within_run else draws
@@ -46,7 +50,7 @@ def ratios_rows(figures):
     return [[f.label, number(f.value, 3), number(f.spread and f.spread[0], 3), number(f.spread and f.spread[1], 3),
              number(f.half_width_percent(), 1), f"{f.goal:g}", f.verdict(),
              "" if f.rounds_needed is None else f.rounds_needed, f.ratio.set,
-             interval_kind(f.spread, f.within_run, f.pairs is not None)]
+             interval_kind(f.spread, f.within_run, f.pairs is not None, over_runs=f.runs is not None)]
             for f in figures]
 
 
@@ -65,7 +69,9 @@ def figure_line(f):
     if f.spread is not None:
         shown += f" [{f.spread[0]:.2f}, {f.spread[1]:.2f}] (+-{f.half_width_percent():.1f}%)"
     line = f"{f.label}: {shown} (goal >= {f.goal:g}, {f.verdict()})"
-    if f.pairs is not None:
+    if f.runs is not None:
+        line += f" [{f.pairs} pairs in {f.runs} program runs]"
+    elif f.pairs is not None:
         line += f" [{f.pairs} pairs]"
     if f.spread is not None and f.within_run:
         line += " [within-run interval: not a repeatability interval]"
@@ -89,6 +95,11 @@ def rounds_line(run, figures, half_width_percent):
 
 
 def paired_lines(run):
+    if len(run.runs_blocks) > 1:
+        return [f"{len(run.phases)} phases measured in {len(run.blocks)} blocks in {len(run.runs_blocks)} program "
+                "runs, paired side by side (A B, B A) at matched camera places",
+                "95% intervals: t intervals over the program runs (each run one draw: the 20% trimmed mean of "
+                "its pairs' log ratios)"]
     return [f"{len(run.phases)} phases measured in {len(run.blocks)} blocks, paired side by side (A B, B A)",
             "95% intervals: 20% trimmed means of the pairs' log ratios, with their t intervals (each pair one draw)"]
 
