@@ -40,6 +40,10 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const Be
       phaseResults(schedule.paired ? "Blocks.csv" : "Results.csv")
 {
     if (isPaired()) {
+        blocks = pairedBlocks->warmUp();
+        warmUpBlocks = int(blocks.size());
+        for (const PairedBlocks::Block& block : blocks)
+            order.push_back(block.phase);
         phaseResults.write("block,ratio,pair,phase,test,variant,instances,frames,counted_seconds,path_position\n");
     } else {
         for (int round = 0; round < schedule.rounds; ++round)
@@ -90,6 +94,15 @@ BenchmarkRun::~BenchmarkRun()
 void BenchmarkRun::update(float dt)
 {
     phaseTime += dt;
+    if (isWarmingUp()) {
+        // Frames shown, none counted.
+        if (phaseTime >= warmUpTime && frameCount >= warmUpFrames)
+            startNextPhase();
+        else
+            ++frameCount;
+        placeCamera();
+        return;
+    }
     // A paired block lasts until it has counted frames enough for a rate, however slow
     // they are: a block of none would leave its pair without a draw.
     if (phaseTime >= phaseDuration && (!isPaired() || frameCount >= minimumBlockFrames))
@@ -112,7 +125,7 @@ bool BenchmarkRun::isFinished() const
 // as only it has a frame count in the log.
 void BenchmarkRun::closePhase(bool completed)
 {
-    if (phase < 0 || phase >= phaseCount)
+    if (phase < 0 || phase >= phaseCount || isWarmingUp())
         return;
     const double countedSeconds = frameTimes.endPhase();
     if (!completed)
@@ -120,7 +133,7 @@ void BenchmarkRun::closePhase(bool completed)
     const BenchmarkPhase& row = table[order[phase]];
     if (isPaired()) {
         const PairedBlocks::Block& block = blocks[phase];
-        phaseResults.print("%d,%d,%d,%d,%s,%s,%d,%u,%.6f,%.6f\n", phase + 1, block.ratio, block.pair, block.phase,
+        phaseResults.print("%d,%d,%d,%d,%s,%s,%d,%u,%.6f,%.6f\n", visitNumber(), block.ratio, block.pair, block.phase,
                            csvField(row.test).c_str(), csvField(row.variant).c_str(), row.instances(), frameCount,
                            countedSeconds, block.pathPosition);
     } else {
@@ -132,24 +145,28 @@ void BenchmarkRun::closePhase(bool completed)
 
 void BenchmarkRun::startNextPhase()
 {
-    if (phase != -1) {
+    if (phase != -1 && !isWarmingUp()) {
         results << frameCount << "\n";
         closePhase(true);
     }
-    results << "  ";
     phaseTime = 0;
     ++phase;
     frameCount = 0;
     const int p = phase;
     if (isPaired())
-        phaseCount = scheduleNextBlock() ? p + 1 : p;
+        phaseCount = size_t(p) < blocks.size() || scheduleNextBlock() ? p + 1 : p;
+    const bool warmingUp = isWarmingUp();
+    if (!warmingUp)
+        results << "  ";
 
     std::ostringstream progress;
     progress << "Vantorel version 10"
              << "\nRunning benchmark";
-    if (isPaired() && p < phaseCount) {
+    if (warmingUp) {
+        progress << "\nProgress: warming up, phase " << p + 1 << " of " << warmUpBlocks;
+    } else if (isPaired() && p < phaseCount) {
         const std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - started;
-        progress << "\nProgress: block " << p + 1 << ", pair " << blocks[p].pair << " of ratio " << blocks[p].ratio
+        progress << "\nProgress: block " << visitNumber() << ", pair " << blocks[p].pair << " of ratio " << blocks[p].ratio
                  << " (" << int(elapsed.count()) << "s elapsed)";
     } else {
         progress << "\nProgress: phase " << p + 1 << " of " << phaseCount << " (" << float(p) * phaseDuration
@@ -158,12 +175,14 @@ void BenchmarkRun::startNextPhase()
     progress << "\nCurrently testing: ";
 
     if (p < phaseCount) {
-        frameTimes.startPhase(order[p], visitNumber());
         const BenchmarkPhase& row = table[order[p]];
         progress << row.description;
         showPhase(row);
         orbitPath = row.orbitPath;
-        results << row.test << "\t" << row.variant << "\t" << row.instances() << "\t";
+        if (!warmingUp) {
+            frameTimes.startPhase(order[p], visitNumber());
+            results << row.test << "\t" << row.variant << "\t" << row.instances() << "\t";
+        }
     } else {
         results << "Finished benchmarking!";
         finished = true;

@@ -39,6 +39,8 @@ public:
     bool isOnOrbitPath() const { return orbitPath; }
     uint32_t getFrameCount() const { return frameCount; }
     bool isPaired() const { return pairedBlocks != nullptr; }
+    // A paired run shows each of its phases once before its first block, counting nothing.
+    bool isWarmingUp() const { return phase >= 0 && phase < warmUpBlocks; }
     std::string resultsText() const { return results.str(); }
 
 private:
@@ -47,7 +49,8 @@ private:
     void placeCamera();
     void closePhase(bool completed);
     bool scheduleNextBlock();
-    int visitNumber() const { return isPaired() ? phase + 1 : round(); }
+    // A paired run numbers its blocks from 1 after the warm-up.
+    int visitNumber() const { return isPaired() ? phase + 1 - warmUpBlocks : round(); }
     float pathFraction() const;
 
     BenchmarkStage* stage;
@@ -68,7 +71,8 @@ private:
     BenchmarkOrbit orbit;
     size_t phasesPerRound;
     std::vector<int> order; // the phase of the table at each position of the run
-    std::vector<PairedBlocks::Block> blocks; // paired: the block at each position
+    std::vector<PairedBlocks::Block> blocks; // paired: the block at each position, the warm-up's first
+    int warmUpBlocks = 0;
     float maxSeconds;
     std::chrono::steady_clock::time_point started;
     ControlInput control;

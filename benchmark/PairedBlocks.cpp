@@ -23,6 +23,18 @@ PairedBlocks::PairedBlocks(const std::vector<PairedRatio>& ratios, float pathShi
         throw std::invalid_argument("paired blocks need a ratio");
 }
 
+std::vector<PairedBlocks::Block> PairedBlocks::warmUp() const
+{
+    std::vector<Block> blocks;
+    for (const PairedRatio& ratio : ratios) {
+        for (int phase : {ratio.numerator, ratio.denominator}) {
+            if (std::none_of(blocks.begin(), blocks.end(), [&](const Block& b) { return b.phase == phase; }))
+                blocks.push_back({warmUpRatio, 0, phase, 0.0f});
+        }
+    }
+    return blocks;
+}
+
 PairedBlocks::Block PairedBlocks::next()
 {
     if (!secondHalf) {

@@ -5,6 +5,11 @@
 
 // A block goes on past its seconds until it has counted this many frames.
 const unsigned minimumBlockFrames = 2;
+// Before its first block a paired run shows each of its phases for its settle and at least
+// this many frames, counting nothing: the first frames of a phase in a process pay for more
+// than the switch (the polygon grid's first frames ran at two thirds of its rate), and a
+// run's first pairs would carry it.
+const unsigned warmUpFrames = 3;
 
 // A ratio measured in paired blocks: its row of the ratio table and its two phases.
 struct PairedRatio {
@@ -37,13 +42,18 @@ float pairPathPosition(int pair, float shift);
 class PairedBlocks {
 public:
     struct Block {
-        int ratio; // row of the ratio table
+        int ratio; // row of the ratio table; warmUpRatio for a phase's warm-up
         int pair;  // of that ratio, from 1
         int phase;
         float pathPosition; // the same for both blocks of a pair: pairPathPosition
     };
 
+    static constexpr int warmUpRatio = -1;
+
     explicit PairedBlocks(const std::vector<PairedRatio>& ratios, float pathShift = 0);
+
+    // The warm-up: one block of each phase of the ratios, in the order they first come.
+    std::vector<Block> warmUp() const;
 
     Block next();
     // From the next pair on, only the ratios of these rows; rows not measured here are

@@ -90,7 +90,8 @@ TEST(BenchmarkAllocation, NoFrameWithinAPairedBlockAllocates)
     BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89}, 1, options});
     size_t allocatingFrames = 0;
     size_t frames = 0;
-    while (run.getPhase() < 3) {
+    // Its warm-up (a block of each of the two phases), then three blocks.
+    while (run.getPhase() < 5) {
         // Far beyond the frames stored at once, so the storage fills within a block.
         const int32_t phase = run.getPhase();
         const size_t before = allocations;

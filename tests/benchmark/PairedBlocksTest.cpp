@@ -38,6 +38,13 @@ void runBlock(BenchmarkRun& run, int counted)
         run.update(0.5f);
     run.update(2.0f);
 }
+
+// The warm-up: each phase once, for its settle and three frames.
+void skipWarmUp(BenchmarkRun& run)
+{
+    while (run.isWarmingUp())
+        run.update(0.25f);
+}
 }
 
 TEST(PairedBlocks, EachRatiosPairsAlternateTheirOrderAndTheRatiosTakeTurns)
@@ -95,6 +102,7 @@ TEST(PairedBlocks, BothBlocksOfAPairSeeTheSamePlaceWhateverTheirFrameRates)
     PairedBlocksOptions options = twoRatios();
     options.pathShift = 0.3f;
     BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, options});
+    skipWarmUp(run);
     // pair (ratio, pair number) -> every camera position of its frames, per phase
     std::map<std::pair<int, int>, std::map<int, std::vector<Ogre::Vector3>>> seen;
     std::map<std::pair<int, int>, float> placeOf;
@@ -145,6 +153,19 @@ TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
     {
         BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, twoRatios()});
         ASSERT_TRUE(run.isPaired());
+        // First each phase once, in the order the ratios name them, counting nothing.
+        std::vector<int> warmUp;
+        int warmUpFrames = 0;
+        while (run.isWarmingUp()) {
+            if (warmUp.empty() || warmUp.back() != run.tablePhase())
+                warmUp.push_back(run.tablePhase());
+            run.update(0.25f);
+            ++warmUpFrames;
+        }
+        EXPECT_EQ(warmUp, (std::vector<int>{70, 89, 90, 91}));
+        EXPECT_EQ(warmUpFrames, 4 * 4); // three frames, and the settle's 0.5 s, each
+        EXPECT_EQ(fileLines("Blocks.csv").size(), 1u);
+        EXPECT_EQ(fileLines("Frames.csv").size(), 1u);
         EXPECT_EQ(run.tablePhase(), 70);
         // The first pair stands at the start of the counted stretch, a sixth of the path.
         run.update(0.25f);
@@ -209,6 +230,7 @@ TEST(PairedBlocks, ARunEndsWhenItsControllerGoesOrAtItsLimit)
     {
         ControllerPipe controller;
         BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, twoRatios()});
+        skipWarmUp(run);
         runBlock(run, 2);
         controller.closeWriteEnd();
         runBlock(run, 2);
@@ -222,11 +244,12 @@ TEST(PairedBlocks, ARunEndsWhenItsControllerGoesOrAtItsLimit)
         dup2(null, STDIN_FILENO);
         close(null);
         PairedBlocksOptions options = twoRatios();
-        options.maxSeconds = 3.0f; // beyond the first block's shader compiles
+        options.maxSeconds = 6.0f; // beyond the warm-up's shader compiles
         BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, options});
+        skipWarmUp(run);
         runBlock(run, 2);
         EXPECT_FALSE(run.isFinished());
-        usleep(3100000);
+        usleep(6100000);
         runBlock(run, 2);
         EXPECT_TRUE(run.isFinished());
         dup2(savedStdin, STDIN_FILENO);

@@ -4,6 +4,9 @@ that drifts steadily, comes and goes in bursts (a busy loop on one core, on and 
 wanders in spells of a few seconds, shared by every phase as a factor on its frame time;
 and, on top, an effect of each program run: every phase of a run a few per cent faster
 or slower than in the next run, as measured between program runs on the idle machine.
+A phase's frame time also changes along its camera path (on one ratio by a factor of two
+from one side of the path to the other, as early z-out's orbit does), and the truth is
+the ratio over the whole path, as a phase of the benchmark measures it.
 
 200 simulated precision runs under a fixed seed, each of five ratios with known true
 values, measured in paired blocks written as the program's Blocks.csv lines, paired by
@@ -33,7 +36,33 @@ MINUTES = 10
 # Frame times (s) of the phases, by pairs: the true ratio of frame rates is the second's
 # frame time over the first's.
 RATIOS = [(1 / 40, 1 / 5), (1 / 60, 1 / 60), (1 / 50, 1 / 42), (1 / 30, 1 / 39), (1 / 12, 1 / 16)]
-TRUTH = [slow / fast for fast, slow in RATIOS]
+# Along the path x in [0, 1) a phase's frame time is its own times 1 + a sin(2 pi (x + b)).
+ALONG_PATH = [((0.0, 0), (0.1, 0.3)), ((0.0, 0), (0.0, 0)), ((0.2, 0), (0.1, 0.5)), ((0.0, 0), (0.0, 0)),
+              ((0.35, 0), (0.35, 0.5))]
+PLACES = np.arange(10000) / 10000
+
+
+def frame_time(row, side, place):
+    amplitude, offset = ALONG_PATH[row][side]
+    return RATIOS[row][side] * (1 + amplitude * np.sin(2 * np.pi * (place + offset)))
+
+
+def path_frame_time(row, side):
+    """The frame time a phase shows over its whole path: frames over seconds, the camera
+    going along the path at an even pace."""
+    return 1 / np.mean(1 / frame_time(row, side, PLACES))
+
+
+TRUTH = [path_frame_time(row, 1) / path_frame_time(row, 0) for row in range(len(RATIOS))]
+
+
+def pair_place(pair, shift):
+    """Where a pair (from 1) holds the camera: the van der Corput sequence, shifted, as the program places it."""
+    place, digit, n = 0.0, 0.5, pair - 1
+    while n:
+        place += (n & 1) * digit
+        n, digit = n >> 1, digit / 2
+    return (place + shift) % 1
 SETTLE, BLOCK, SWITCH = 0.25, 1.0, 0.4  # a block's settle, counted seconds and the switch's cost
 WARM_UP, PHASE = 1.0, 6.0
 # Each phase's frame time in a program run is off by a factor e^N(0, RUN_EFFECT), so a
@@ -101,7 +130,8 @@ def paired_run(machine, rule, seconds, stop_early=True, effects=None):
             sides = (0, 1) if order[row] % 2 == 0 else (1, 0)
             for side in sides:
                 now += SWITCH + SETTLE
-                frames = machine.frames(RATIOS[row][side] * effects[2 * row + side], now, now + BLOCK)
+                # The block swept the whole path in its second: about the path's own rate.
+                frames = machine.frames(path_frame_time(row, side) * effects[2 * row + side], now, now + BLOCK)
                 blocks[row].append(block(number, row, order[row], 2 * row + side, frames))
                 number += 1
                 now += BLOCK
@@ -115,10 +145,10 @@ def paired_run(machine, rule, seconds, stop_early=True, effects=None):
             open_rows = decision.open_rows
 
 
-def program_run(machine, rng, now, pairs_of_rows):
+def program_run(machine, rng, now, pairs_of_rows, shift):
     """One short program run from `now`: its own effect on every phase, then the ratios take
-    turns, a pair each, until each has its pairs. Returns (the run's blocks by ratio row, the
-    moment it ended)."""
+    turns, a pair each, until each has its pairs, both blocks of a pair at one place of the
+    path. Returns (the run's blocks by ratio row, the moment it ended)."""
     effects = run_effects(rng)
     now += START_UP
     done = {row: 0 for row in pairs_of_rows}
@@ -129,9 +159,10 @@ def program_run(machine, rng, now, pairs_of_rows):
             if done[row] == wanted:
                 continue
             done[row] += 1
+            place = pair_place(done[row], shift)
             for side in ((0, 1) if done[row] % 2 else (1, 0)):
                 now += SWITCH + SETTLE
-                frames = machine.frames(RATIOS[row][side] * effects[2 * row + side], now, now + BLOCK)
+                frames = machine.frames(frame_time(row, side, place) * effects[2 * row + side], now, now + BLOCK)
                 blocks[row].append(block(number, row, done[row], 2 * row + side, frames))
                 number += 1
                 now += BLOCK
@@ -145,9 +176,10 @@ def precision_by_runs(machine, rng, rule, seconds):
     measured_runs, now = [], 0.0
     pairs_of_rows = {row: draws.FIRST_PAIRS_PER_RUN for row in rows}
     while True:
-        blocks, now = program_run(machine, rng, now, pairs_of_rows)
+        shift = len(measured_runs) * 0.6180339887 % 1
+        blocks, now = program_run(machine, rng, now, pairs_of_rows, shift)
         measured_runs.append(blocks)
-        measured = {row: (draws.RunsRatio([pairs.pair_log_ratios(run.get(row, []), row, 2 * row, 2 * row + 1)
+        measured = {row: (draws.RunsRatio([pairs.pair_rates(run.get(row, []), row, 2 * row, 2 * row + 1)
                                            for run in measured_runs]), 1.0) for row in rows}
         plan = stopping.plan_next_run(measured, rule, seconds - now, START_UP, 2 * (SWITCH + SETTLE + BLOCK),
                                       pairs_of_rows)
@@ -164,7 +196,7 @@ def round_run(machine, seconds):
     while now + len(phases) * PHASE <= seconds:
         for phase in phases:
             row, side = phase.key
-            frames = machine.frames(RATIOS[row][side], now + WARM_UP, now + PHASE)
+            frames = machine.frames(path_frame_time(row, side), now + WARM_UP, now + PHASE)
             phase.add_round(frames, PHASE - WARM_UP)
             now += PHASE
     return [(phases[2 * row], phases[2 * row + 1]) for row in range(len(RATIOS))]

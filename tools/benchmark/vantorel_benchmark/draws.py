@@ -3,12 +3,15 @@
 A program run brings its own noise (memory layout, thread placement, the machine's state
 that minute): measured, it moved a ratio by more than one run's pairs could show, so an
 interval drawn from the pairs of one run covers only that run. A precision run is
-therefore several short program runs. Each run's pairs give that run's value (the 20 %
-trimmed mean of its pairs' logs, as within a run); the ratio is the mean of the runs'
-values, and its 95 % interval the t interval over them, with the runs less one degrees
-of freedom. With about as many pairs in every run that is the mixed model's interval for
-the mean, and it needs no estimate of the two variances; a bootstrap over so few runs
-would be too narrow.
+therefore several short program runs. Each run's pairs give that run's value: the mean
+frame rate of one side over the mean of the other, over the pairs' camera places, which
+cover the path evenly; so the value is the path's ratio, as a phase of the benchmark
+measures it, even where the ratio changes along the path (early z-out gains twice as
+much on one side of its orbit as on the other). The ratio is the geometric mean of the
+runs' values, and its 95 % interval the t interval over their logs, with the runs less
+one degrees of freedom. With about as many pairs in every run that is the mixed model's
+interval for the mean, and it needs no estimate of the two variances; a bootstrap over
+so few runs would be too narrow.
 
 The two variances still steer the run: the spread of the pairs within a run, and what the
 runs' values spread beyond it. Where the runs differ most, more runs help; where the pairs
@@ -19,7 +22,7 @@ import math
 import numpy as np
 from scipy import stats
 
-from .pairs import CONFIDENCE, TRIM, log_target, pair_log_ratios
+from .pairs import CONFIDENCE, log_target, pair_rates
 
 # Fewer runs say little of how runs differ: no ratio is answered before this many.
 MIN_RUNS = 4
@@ -45,10 +48,12 @@ def t_quantile(runs):
 
 
 class RunsRatio:
-    """A ratio as several program runs measured it: the log ratios of each run's pairs."""
+    """A ratio as several program runs measured it: each run's pairs, as (numerator rate,
+    denominator rate) at the same camera place."""
 
     def __init__(self, runs):
-        self.runs_logs = [np.asarray(logs, dtype=float) for logs in runs if len(logs)]
+        self.runs_rates = [np.asarray(rates, dtype=float).reshape(-1, 2) for rates in runs if len(rates)]
+        self.runs_logs = [np.log(rates[:, 0] / rates[:, 1]) for rates in self.runs_rates]
 
     @property
     def runs(self):
@@ -59,7 +64,8 @@ class RunsRatio:
         return sum(len(logs) for logs in self.runs_logs)
 
     def run_values(self):
-        return np.array([stats.trim_mean(logs, TRIM) for logs in self.runs_logs])
+        """Each run's log of its mean numerator rate over its mean denominator rate."""
+        return np.array([math.log(rates[:, 0].mean() / rates[:, 1].mean()) for rates in self.runs_rates])
 
     def centre(self):
         return float(np.mean(self.run_values())) if self.runs else None
@@ -89,7 +95,8 @@ class RunsRatio:
         return None if reach is None else 100 * math.sinh(reach)
 
     def within_variance(self):
-        """The pairs' variance about their own run's mean, pooled over the runs; None without a spread."""
+        """The variance of the pairs' log ratios about their own run's mean, pooled over the
+        runs: about what one pair adds to a run's value, for the plan; None without a spread."""
         squares = sum(float(np.sum((logs - logs.mean()) ** 2)) for logs in self.runs_logs)
         freedom = sum(len(logs) - 1 for logs in self.runs_logs)
         return squares / freedom if freedom > 0 else None
@@ -139,6 +146,6 @@ class RunsRatio:
 def ratios_over_runs(runs_blocks, table_ratios, rows=None):
     """{ratio row: RunsRatio} from each program run's blocks (a list of lists of Blocks)."""
     rows = range(len(table_ratios)) if rows is None else rows
-    return {row: RunsRatio([pair_log_ratios(blocks, row, table_ratios[row].numerator, table_ratios[row].denominator)
+    return {row: RunsRatio([pair_rates(blocks, row, table_ratios[row].numerator, table_ratios[row].denominator)
                             for blocks in runs_blocks])
             for row in rows}

@@ -70,14 +70,20 @@ def read_blocks(directory):
     return BlockReader(os.path.join(directory, BLOCKS)).new_blocks()
 
 
-def pair_log_ratios(blocks, ratio_row, numerator, denominator):
-    """log(numerator rate / denominator rate) of every complete pair of that ratio, in pair order."""
+def pair_rates(blocks, ratio_row, numerator, denominator):
+    """(numerator rate, denominator rate) of every complete pair of that ratio, in pair order."""
     sides = {}
     for block in blocks:
         if block.ratio == ratio_row and block.rate():
             sides.setdefault(block.pair, {})[block.phase] = block.rate()
-    return np.array([math.log(rates[numerator] / rates[denominator])
-                     for _, rates in sorted(sides.items()) if numerator in rates and denominator in rates])
+    return np.array([(rates[numerator], rates[denominator])
+                     for _, rates in sorted(sides.items()) if numerator in rates and denominator in rates]).reshape(-1, 2)
+
+
+def pair_log_ratios(blocks, ratio_row, numerator, denominator):
+    """log(numerator rate / denominator rate) of every complete pair of that ratio, in pair order."""
+    rates = pair_rates(blocks, ratio_row, numerator, denominator)
+    return np.log(rates[:, 0] / rates[:, 1])
 
 
 def t_quantile(pairs):
