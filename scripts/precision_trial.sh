@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Measures what a precision run promises, one run after another on this machine, and
 # writes the figures to TRIAL_DIR/precision_trial.txt:
-#   quiet-headline   --phases headline --precision 5 (minutes to the answer, quiet)
+#   quiet-1..8       --phases headline --precision 5, eight times: do their intervals hold
+#                    the value pooled over all eight, how far do runs differ, how long
+#   loaded-1..4      the same beside a busy loop on one core, on and off every 20 s, which
+#                    this script starts and ends itself: against their own pooled value,
+#                    and how much the load moves each ratio
 #   quiet-extended   --extended --phases headline,extended --precision 5
-#   loaded-1..3      --phases headline --precision 5 beside a busy loop on one core,
-#                    on and off every 20 s, which this script starts and ends itself
 #   rounds           --phases headline --rounds R, for the spread of a round against a pair
 #   block-1s, block-2s, block-4s   only when asked for (--only): headline ratios in blocks
 #                    of 1, 2 and 4 s for 3 minutes each, the spreads that chose the length
@@ -12,8 +14,8 @@
 #
 #   bash scripts/precision_trial.sh [--max-minutes M] [--rounds R] [--only NAME...] [TRIAL_DIR]
 #
-# Defaults: M 15 (above the goals of 5 and 10 minutes, so a run that misses them says by
-# how much), R 5, every run, TRIAL_DIR build/precision-trial. The machine's load
+# Defaults: M 15 (above the goals of 6 and 10 minutes, so a run that misses them says by
+# how much), R 5, every run but rounds (--only rounds), TRIAL_DIR build/precision-trial. The machine's load
 # (uptime) is noted at the end of every run.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
@@ -61,16 +63,18 @@ run() {
 }
 
 touch "$LOADS"
-run quiet-headline --phases headline --precision 5 --max-minutes "$max_minutes"
-run quiet-extended --extended --phases headline,extended --precision 5 --max-minutes "$max_minutes"
-for index in 1 2 3; do
+for index in 1 2 3 4 5 6 7 8; do
+    run "quiet-$index" --phases headline --precision 5 --max-minutes "$max_minutes"
+done
+for index in 1 2 3 4; do
     if wanted "loaded-$index"; then
         start_busy_loop
         run "loaded-$index" --phases headline --precision 5 --max-minutes "$max_minutes"
         stop_busy_loop
     fi
 done
-run rounds --phases headline --rounds "$rounds"
+run quiet-extended --extended --phases headline,extended --precision 5 --max-minutes "$max_minutes"
+[ ${#only[@]} -eq 0 ] || run rounds --phases headline --rounds "$rounds"
 for seconds in 1 2 4; do
     # Asked for by name only: they serve the choice of the block length.
     [ ${#only[@]} -gt 0 ] && wanted "block-${seconds}s" || continue

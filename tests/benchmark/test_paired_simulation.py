@@ -171,7 +171,7 @@ def program_run(machine, rng, now, pairs_of_rows, shift):
 
 def precision_by_runs(machine, rng, rule, seconds):
     """The precision loop as program runs: after each, the package's rule plans the next
-    (which ratios, how many pairs each) or stops. Returns {row: RunsRatio}."""
+    (which ratios, how many pairs each) or stops. Returns ({row: RunsRatio}, its seconds)."""
     rows = range(len(RATIOS))
     measured_runs, now = [], 0.0
     pairs_of_rows = {row: draws.FIRST_PAIRS_PER_RUN for row in rows}
@@ -184,7 +184,7 @@ def precision_by_runs(machine, rng, rule, seconds):
         plan = stopping.plan_next_run(measured, rule, seconds - now, START_UP, 2 * (SWITCH + SETTLE + BLOCK),
                                       pairs_of_rows)
         if plan.stop:
-            return {row: ratio for row, (ratio, _) in measured.items()}
+            return {row: ratio for row, (ratio, _) in measured.items()}, now
         pairs_of_rows = plan.pairs
 
 
@@ -212,7 +212,8 @@ class PairedIntervalsAgainstTheTruth(unittest.TestCase):
         rule = stopping.Rule(stopping.PRECISION, 5.0)
         for run in range(RUNS):
             machine = Machine(synthetic_load(rng, MINUTES * 60 + 60))
-            by_runs = precision_by_runs(machine, rng, rule, MINUTES * 60)
+            by_runs, seconds = precision_by_runs(machine, rng, rule, MINUTES * 60)
+            cls.minutes.append(seconds / 60)
             one_run = paired_run(machine, rule, MINUTES * 60, effects=run_effects(rng))
             for row in by_runs:
                 low, high = by_runs[row].interval()
@@ -232,8 +233,8 @@ class PairedIntervalsAgainstTheTruth(unittest.TestCase):
     def test_95_percent_intervals_over_program_runs_hold_the_truth_in_at_least_90_percent(self):
         share = self.covered / self.total
         print(f"\nintervals over program runs holding the truth: {self.covered} of {self.total} "
-              f"({100 * share:.1f} %), program runs per precision run: median {np.median(self.runs):g}, "
-              f"most {max(self.runs)}")
+              f"({100 * share:.1f} %); a precision run took {np.median(self.runs):g} program runs and "
+              f"{np.median(self.minutes):.1f} minutes (median), {max(self.runs)} and {max(self.minutes):.1f} at most")
         self.assertGreaterEqual(share, 0.90)
 
     def test_one_program_run_with_an_interval_from_its_pairs_falls_short(self):

@@ -15,7 +15,7 @@ RUN is a directory holding the program's Results.csv, Frames.csv, phase_table.cs
 ratio_table.csv (what scripts/benchmark.sh writes); a directory or log of an older build
 (Application.log, Frames.csv beside it) is read from the log's last "Results:" block."""
 
-COMMANDS = ("report", "compare", "join", "precision", "measure", "rounds", "trial-summary")
+COMMANDS = ("report", "compare", "join", "precision", "measure", "rounds", "trial-summary", "frame-levels")
 
 
 class UsageFormatter(argparse.RawDescriptionHelpFormatter):
@@ -88,6 +88,11 @@ def parser():
                                                               "run/ (its working directory)")
     program_run_options(rounds_)
     rounds_.add_argument("--rounds", type=int, default=1, metavar="K")
+
+    levels = commands.add_parser("frame-levels", help="the two levels of a phase's frame time in the cases of "
+                                                      "scripts/frame_levels.sh", formatter_class=UsageFormatter)
+    levels.add_argument("levels_dir", metavar="LEVELS_DIR")
+    levels.add_argument("--phase", type=int, default=70)
 
     trial = commands.add_parser("trial-summary", help="the figures of scripts/precision_trial.sh from its directory",
                                 formatter_class=UsageFormatter)
@@ -192,6 +197,14 @@ def passed_on(options):
     return arguments
 
 
+def frame_levels(options):
+    from . import levels
+    text = levels.summary(options.levels_dir, options.phase)
+    write_text(os.path.join(options.levels_dir, "frame_levels.txt"), text)
+    print(text, end="")
+    return 0
+
+
 def measure(options):
     import time
     from . import precision_run
@@ -241,4 +254,5 @@ def main(arguments=None):
     arguments = sys.argv[1:] if arguments is None else arguments
     options = parser().parse_args(older_form(arguments))
     return {"report": report, "compare": compare, "join": join, "precision": precision,
-            "measure": measure, "rounds": rounds, "trial-summary": trial_summary}[options.command](options)
+            "measure": measure, "rounds": rounds, "trial-summary": trial_summary,
+            "frame-levels": frame_levels}[options.command](options)

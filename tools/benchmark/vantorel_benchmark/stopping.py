@@ -120,25 +120,33 @@ class RunPlan:
 def plan_next_run(measured, rule, seconds_left, start_up_seconds, pair_seconds, last_pairs=None):
     """measured: {ratio row: (RunsRatio, goal)}; last_pairs: {row: pairs it had in the last run}.
     After each program run: stop (every ratio answered, or the next run would not fit in the
-    time left), or the pairs each open ratio gets in the next run. A ratio whose runs differ
-    more than their pairs spread asks for more runs; one whose pairs spread most, for more
-    pairs in each run, at most twice as many as last time."""
+    time left), or the pairs each open ratio gets in the next run.
+
+    The runs still to come are set by the hardest ratio: the runs it needs at its best
+    pairs a run (its runs' differences against its pairs' spread, draws.pairs_per_run),
+    and at least MIN_RUNS. Every other ratio then takes the fewest pairs a run that
+    answer it within those runs, so no time goes to a ratio already as good as it needs to
+    be; a ratio asks for more pairs than last time at most twice as many."""
     last_pairs = last_pairs or {}
     plan = RunPlan(False)
-    asked = []
-    for row, (ratio, goal) in sorted(measured.items()):
-        if runs_ratio_done(ratio, goal, rule):
-            continue
-        before = last_pairs.get(row, draws.FIRST_PAIRS_PER_RUN)
-        pairs = min(ratio.pairs_per_run(start_up_seconds, pair_seconds), 2 * before)
-        plan.pairs[row] = draws.whole_turns(pairs)
-        plan.advice[row] = draws.MORE_PAIRS if plan.pairs[row] > before else draws.MORE_RUNS
-        asked.append(runs_asked(ratio, goal, rule, plan.pairs[row]))
-        if asked[-1] is not None:
-            asked[-1] = max(asked[-1] - ratio.runs, 1)
-    if not plan.pairs:
+    open_ratios = {row: (ratio, goal) for row, (ratio, goal) in sorted(measured.items())
+                   if not runs_ratio_done(ratio, goal, rule)}
+    if not open_ratios:
         return RunPlan(True, MET)
-    plan.runs_asked = None if None in asked else max(asked)
+    best = {row: ratio.pairs_per_run(start_up_seconds, pair_seconds) for row, (ratio, _) in open_ratios.items()}
+    wanted = [runs_asked(ratio, goal, rule, best[row]) for row, (ratio, goal) in open_ratios.items()]
+    runs_so_far = max(ratio.runs for ratio, _ in open_ratios.values())
+    target = None if None in wanted else max(max(wanted), draws.MIN_RUNS, runs_so_far + 1)
+    for row, (ratio, goal) in open_ratios.items():
+        before = last_pairs.get(row, draws.FIRST_PAIRS_PER_RUN)
+        pairs = best[row]
+        if target is not None:
+            fewest = next((m for m in range(draws.MIN_PAIRS_PER_RUN, best[row] + 1, 2)
+                           if (runs_asked(ratio, goal, rule, m) or target + 1) <= target), best[row])
+            pairs = fewest
+        plan.pairs[row] = draws.whole_turns(min(pairs, 2 * before))
+        plan.advice[row] = draws.MORE_PAIRS if plan.pairs[row] > before else draws.MORE_RUNS
+    plan.runs_asked = None if target is None else target - runs_so_far
 
     def seconds(pairs):
         return start_up_seconds + pair_seconds * sum(pairs.values())

@@ -1,11 +1,15 @@
-"""The figures of scripts/precision_trial.sh: minutes to the answer quiet and loaded, the
-loaded intervals against the quiet values, and the spread of a pair against that of a round."""
+"""The figures of scripts/precision_trial.sh: minutes to the answer quiet and loaded, how
+often a run's interval holds the value pooled over all runs of its kind, how far program
+runs differ beyond their pairs, what the load does to each ratio, and the spread of a
+pair against that of a round."""
+import math
 import os
 import re
 
 import numpy as np
+from scipy import stats
 
-from . import pairs, runs
+from . import draws, pairs, runs
 
 STOP_LINE = re.compile(r"^precision: stopped by (?P<why>.*), after (?P<blocks>\d+) blocks .* \((?P<seconds>\d+) s\)$")
 
@@ -69,6 +73,73 @@ def block_seconds(directory):
     return seconds / count
 
 
+def over_runs(directory):
+    """(ratio names by row, {row: RunsRatio}) of a precision run's program runs."""
+    run = runs.load_run(directory)
+    return [ratio.name for ratio in run.ratios], draws.ratios_over_runs(run.runs_blocks, run.ratios)
+
+
+def pooled(precision_runs):
+    """{ratio name: RunsRatio of every program run of all these precision runs}, and each
+    precision run's own {ratio name: RunsRatio}."""
+    each, every = [], {}
+    for directory in precision_runs:
+        names, measured = over_runs(directory)
+        own = {names[row]: ratio for row, ratio in measured.items() if ratio.runs}
+        each.append(own)
+        for name, ratio in own.items():
+            every.setdefault(name, []).extend(ratio.runs_rates)
+    return {name: draws.RunsRatio(rates) for name, rates in every.items()}, each
+
+
+def coverage_lines(kind, precision_runs):
+    """For each ratio: the value pooled over every program run of the kind, and how many of
+    the precision runs' intervals hold it."""
+    every, each = pooled(precision_runs)
+    lines = [f"{kind}: {len(precision_runs)} precision runs, {max(r.runs for r in every.values())} program runs in all"]
+    for name, whole in every.items():
+        held = [own[name].interval() for own in each if name in own and own[name].interval()]
+        holds = sum(low <= whole.value <= high for low, high in held)
+        shown = ", ".join(f"{own[name].value:.3f} [{own[name].interval()[0]:.3f}, {own[name].interval()[1]:.3f}]"
+                          for own in each if name in own and own[name].interval())
+        lines.append(f"  {name}: pooled {whole.value:.3f}; {holds} of {len(held)} intervals hold it: {shown}")
+    return lines, every
+
+
+def variance_lines(every):
+    """Within a program run (a pair about its run's mean) and between runs (what the runs'
+    values vary beyond their pairs), as standard deviations of the logs in percent."""
+    lines = []
+    for name, whole in every.items():
+        within, between = whole.within_variance(), whole.between_variance()
+        if within is None or between is None:
+            continue
+        per_run = np.mean([len(logs) for logs in whole.runs_logs])
+        share = between / (between + within / per_run) if between + within / per_run > 0 else 0
+        lines.append(f"  {name}: a pair {100 * math.sqrt(within):.1f} % within its run; runs "
+                     f"{100 * math.sqrt(between):.1f} % beyond their pairs; at {per_run:.1f} pairs a run, "
+                     f"{100 * share:.0f} % of a run value's variance is between runs")
+    return lines
+
+
+def load_effect_lines(quiet, loaded):
+    """Loaded over quiet, each ratio, with the Welch t interval over the two kinds' program runs."""
+    lines = []
+    for name in quiet:
+        if name not in loaded:
+            continue
+        a, b = loaded[name].run_values(), quiet[name].run_values()
+        if len(a) < 2 or len(b) < 2:
+            continue
+        difference = a.mean() - b.mean()
+        va, vb = a.var(ddof=1) / len(a), b.var(ddof=1) / len(b)
+        freedom = (va + vb) ** 2 / (va ** 2 / (len(a) - 1) + vb ** 2 / (len(b) - 1)) if va + vb > 0 else 1
+        reach = stats.t.ppf(0.975, freedom) * math.sqrt(va + vb)
+        lines.append(f"  {name}: loaded / quiet {math.exp(difference):.3f} [{math.exp(difference - reach):.3f}, "
+                     f"{math.exp(difference + reach):.3f}] ({len(a)} and {len(b)} program runs)")
+    return lines
+
+
 def summary(trial_dir, loads):
     """The trial's figures as text. loads: {run name: uptime line when it ended}."""
     lines = []
@@ -79,8 +150,14 @@ def summary(trial_dir, loads):
     def exists(name):
         return os.path.exists(os.path.join(trial_dir, name, "summary.txt"))
 
+    def numbered(kind):
+        """kind-1, kind-2, ... that have a summary, in their order."""
+        return sorted((name for name in os.listdir(trial_dir) if re.fullmatch(kind + r"-\d+", name) and exists(name)),
+                      key=lambda name: int(name.split("-")[1]))
+
+    quiet_runs, loaded_runs = numbered("quiet"), numbered("loaded")
     section("Minutes from the command to the summary")
-    for name in ("quiet-headline", "quiet-extended", "loaded-1", "loaded-2", "loaded-3"):
+    for name in quiet_runs + loaded_runs + ["quiet-extended"]:
         if not exists(name):
             continue
         why, blocks, seconds = stop_of(os.path.join(trial_dir, name))
@@ -90,22 +167,23 @@ def summary(trial_dir, loads):
                      if seconds is not None and widest is not None else f"{name}: no stop line")
         lines.append(f"  load: {loads.get(name, '?')}")
 
-    if exists("quiet-headline"):
-        quiet = ratio_figures(os.path.join(trial_dir, "quiet-headline"))
-        section("Loaded intervals against the quiet value")
-        for name in ("loaded-1", "loaded-2", "loaded-3"):
-            if not exists(name):
-                continue
-            for ratio, (value, low, high, width) in ratio_figures(os.path.join(trial_dir, name)).items():
-                if ratio not in quiet or low is None:
-                    continue
-                holds = low <= quiet[ratio][0] <= high
-                lines.append(f"{name}: {ratio}: {value:.3f} [{low:.3f}, {high:.3f}] against quiet "
-                             f"{quiet[ratio][0]:.3f}: {'holds it' if holds else 'MISSES it'}")
+    quiet, loaded = None, None
+    for kind, names in (("quiet", quiet_runs), ("loaded", loaded_runs)):
+        if not names:
+            continue
+        section(f"Intervals against the value pooled over every {kind} program run")
+        found, every = coverage_lines(kind, [os.path.join(trial_dir, name) for name in names])
+        lines += found
+        section(f"The variance of a ratio, {kind}: within a program run and between runs")
+        lines += variance_lines(every)
+        quiet, loaded = (every, loaded) if kind == "quiet" else (quiet, every)
+    if quiet and loaded:
+        section("What the load does to each ratio")
+        lines += load_effect_lines(quiet, loaded)
 
-    if exists("quiet-headline") and exists("rounds"):
+    if quiet_runs and exists("rounds"):
         section("Spread of one pair against one round (standard deviation of the log ratio)")
-        per_pair = pair_spreads(os.path.join(trial_dir, "quiet-headline"))
+        per_pair = pair_spreads(os.path.join(trial_dir, quiet_runs[0]))
         per_round = round_spreads(os.path.join(trial_dir, "rounds"))
         for ratio in per_round:
             if ratio in per_pair:
