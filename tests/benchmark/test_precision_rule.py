@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The precision run's arithmetic at its edges: a ratio's interval from its pairs, how many
 more pairs (and so blocks) the estimate asks for, whether they fit in the time left, and
-why the run stops; and Blocks.csv read as the program writes it, by its header's names."""
+why the run stops; a ratio over program runs, and the plan between two runs (more runs,
+more pairs in each, or the time is up); and Blocks.csv read as the program writes it, by
+its header's names."""
 import math
 import os
 import sys
@@ -12,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "benchmark"))
 from scipy import stats  # noqa: E402
 
-from vantorel_benchmark import pairs, stopping  # noqa: E402
+from vantorel_benchmark import draws, pairs, stopping  # noqa: E402
 
 PRECISION_5 = stopping.Rule(stopping.PRECISION, 5.0)
 SETTLED = stopping.Rule(stopping.SETTLED)
@@ -119,6 +121,81 @@ class StopOrGoOn(unittest.TestCase):
                 decision = stopping.decide(measured, rule, left, per_block)
                 self.assertEqual((decision.stop, decision.reason, decision.open_rows, decision.blocks_asked,
                                   decision.blocks_fit), (stop, reason, open_rows, asked, fit))
+
+
+def over_runs(*runs):
+    """A ratio over program runs from each run's pair ratios (the denominator's rate 1)."""
+    return draws.RunsRatio([[(ratio, 1.0) for ratio in run] for run in runs])
+
+
+class RatiosOverProgramRuns(unittest.TestCase):
+    def test_a_run_is_one_draw_of_its_mean_rates_and_the_interval_is_over_the_runs(self):
+        # Within a run, the mean rate over the mean rate: pairs of 2 and 1 give 1.5, not sqrt 2.
+        self.assertAlmostEqual(over_runs([2.0, 1.0]).value, 1.5)
+        # Four runs at 1.5 e^(+-a): t at 3 degrees of freedom, the runs' spread over 2.
+        a = 0.02
+        ratio = over_runs(*[[1.5 * math.exp(a if i % 2 else -a)] * 4 for i in range(4)])
+        self.assertAlmostEqual(ratio.value, 1.5)
+        spread = a * math.sqrt(4 / 3)
+        low, high = ratio.interval()
+        self.assertAlmostEqual(math.log(high / 1.5), stats.t.ppf(0.975, 3) * spread / 2)
+        self.assertAlmostEqual(math.log(1.5 / low), stats.t.ppf(0.975, 3) * spread / 2)
+        # However many pairs each run has, one run says nothing of how runs differ.
+        self.assertIsNone(over_runs([1.0, 1.1, 0.9, 1.05] * 10).interval())
+
+    def test_the_variance_split_within_and_between_runs(self):
+        runs_differ = over_runs([1.0] * 4, [1.2] * 4, [1.0] * 4, [1.2] * 4)
+        self.assertEqual(runs_differ.within_variance(), 0)
+        self.assertGreater(runs_differ.between_variance(), 0)
+        pairs_spread = over_runs([1.2, 1 / 1.2] * 2, [1 / 1.2, 1.2] * 2, [1.2, 1 / 1.2] * 2)
+        self.assertGreater(pairs_spread.within_variance(), 0)
+        self.assertEqual(pairs_spread.between_variance(), 0)
+
+
+class PlanBetweenProgramRuns(unittest.TestCase):
+    START_UP, PAIR = 8.0, 2.7
+
+    def plan(self, measured, left=600.0, last=None):
+        return stopping.plan_next_run(measured, PRECISION_5, left, self.START_UP, self.PAIR, last)
+
+    def test_cases(self):
+        answered = over_runs(*[[1.0, 1.01, 0.99, 1.0]] * 4)
+        narrow_but_few = over_runs(*[[1.0, 1.01, 0.99, 1.0]] * 2)
+        runs_differ = over_runs([1.0] * 4, [1.25] * 4, [0.85] * 4, [1.1] * 4)
+        # The runs' values spread no more than four such pairs would make them.
+        pairs_spread = over_runs(*[[r * math.exp(0.1 if k % 2 else -0.1) for r in (1.3, 0.8, 1.25, 0.78)]
+                                   for k in range(4)])
+        cases = [
+            # (name, measured, seconds left, last pairs, stop, reason, {row: pairs}, {row: advice})
+            ("every ratio answered", {0: (answered, 1)}, 600, None, True, stopping.MET, {}, {}),
+            ("narrow, but fewer runs than the minimum: more runs, one turn each",
+             {0: (narrow_but_few, 1), 1: (answered, 1)}, 600, {0: 4}, False, "", {0: 2}, {0: draws.MORE_RUNS}),
+            ("the runs differ and their pairs agree: more runs, not more pairs",
+             {2: (runs_differ, 1)}, 600, {2: 4}, False, "", {2: 2}, {2: draws.MORE_RUNS}),
+            ("the pairs spread and the runs agree beyond them: more pairs, at most twice as many",
+             {3: (pairs_spread, 1)}, 600, {3: 4}, False, "", {3: 8}, {3: draws.MORE_PAIRS}),
+            # What it needs stays what the estimate asks, whatever fits.
+            ("a run that would not fit gets fewer pairs", {3: (pairs_spread, 1)}, 8 + 2.7 * 4, {3: 4},
+             False, "", {3: 4}, {3: draws.MORE_PAIRS}),
+            ("not even one turn fits: the time is up", {3: (pairs_spread, 1)}, 8 + 2.7 * 2 - 0.1, {3: 4},
+             True, stopping.TIME, {3: 2}, {3: draws.MORE_PAIRS}),
+        ]
+        for name, measured, left, last, stop, reason, pairs_of_rows, advice in cases:
+            with self.subTest(name):
+                plan = self.plan(measured, left, last)
+                self.assertEqual((plan.stop, plan.reason), (stop, reason))
+                self.assertEqual(plan.pairs, pairs_of_rows)
+                self.assertEqual(plan.advice, advice)
+
+    def test_the_runs_asked_follow_the_hardest_ratio(self):
+        pairs_spread = over_runs(*[[r * math.exp(0.1 if k % 2 else -0.1) for r in (1.3, 0.8, 1.25, 0.78)]
+                                   for k in range(4)])
+        easy = over_runs(*[[1.0, 1.01, 0.99, 1.0]] * 3)
+        plan = self.plan({0: (easy, 1), 3: (pairs_spread, 1)}, last={0: 4, 3: 4})
+        self.assertGreater(plan.runs_asked, 1)
+        # The easy ratio rides along with one turn a run; the hard one gets its pairs.
+        self.assertEqual(plan.pairs[0], draws.MIN_PAIRS_PER_RUN)
+        self.assertGreater(plan.pairs[3], plan.pairs[0])
 
 
 if __name__ == "__main__":
