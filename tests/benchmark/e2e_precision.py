@@ -16,11 +16,11 @@ class PrecisionUntilTheTimeIsUp(ScriptRun):
 
     @classmethod
     def arguments(cls, output):
-        return ["--extended", "--phases", "90,91,105,121", "--precision", "0.001", "--max-minutes", "2", output]
+        return ["--extended", "--phases", "90,91,105,121", "--precision", "0.001", "--max-minutes", "1.5", output]
 
     def test_the_time_limit_stops_it_and_the_summary_says_so(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        line = re.compile(r"^precision: stopped by the time limit of 2 minutes, after (\d+) blocks \((\d+) pairs\) "
+        line = re.compile(r"^precision: stopped by the time limit of 1.5 minutes, after (\d+) blocks \((\d+) pairs\) "
                           r"in (\d+) program runs", re.M)
         match = line.search(self.result.stdout)
         self.assertIsNotNone(match, self.result.stdout)
