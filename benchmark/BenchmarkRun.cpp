@@ -27,7 +27,10 @@ BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera)
 
 BenchmarkRun::BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const BenchmarkSchedule& schedule)
     : stage(stage), camera(camera), phaseTime(0),
-      pairedBlocks(schedule.paired ? std::make_unique<PairedBlocks>(schedule.paired->ratios, schedule.paired->pathShift) : nullptr), phase(-1),
+      pairedBlocks(schedule.paired
+                       ? std::make_unique<PairedBlocks>(schedule.paired->ratios, schedule.paired->pathShift)
+                       : nullptr),
+      phase(-1),
       phaseCount(0), orbitPath(false), frameCount(0),
       warmUpTime(schedule.paired ? schedule.paired->settleSeconds : benchmarkWarmUpSeconds),
       phaseDuration(schedule.paired ? schedule.paired->settleSeconds + schedule.paired->blockSeconds
@@ -166,8 +169,8 @@ void BenchmarkRun::startNextPhase()
         progress << "\nProgress: warming up, phase " << p + 1 << " of " << warmUpBlocks;
     } else if (isPaired() && p < phaseCount) {
         const std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - started;
-        progress << "\nProgress: block " << visitNumber() << ", pair " << blocks[p].pair << " of ratio " << blocks[p].ratio
-                 << " (" << int(elapsed.count()) << "s elapsed)";
+        progress << "\nProgress: block " << visitNumber() << ", pair " << blocks[p].pair << " of ratio "
+                 << blocks[p].ratio << " (" << int(elapsed.count()) << "s elapsed)";
     } else {
         progress << "\nProgress: phase " << p + 1 << " of " << phaseCount << " (" << float(p) * phaseDuration
                  << "s of " << float(phaseCount) * phaseDuration << "s elapsed)";

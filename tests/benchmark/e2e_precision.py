@@ -57,12 +57,12 @@ class PrecisionReached(ScriptRun):
 
     def test_it_stops_once_every_ratio_is_answered_over_the_fewest_runs(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        # Two runs of four pairs tell how runs differ; two more of one turn each make the minimum of four.
-        match = re.search(r"^precision: stopped by every ratio within \+-1000 %, after (\d+) blocks \(12 pairs\) "
+        # Four runs (the fewest that tell how runs differ) of the fewest pairs, four each.
+        match = re.search(r"^precision: stopped by every ratio within \+-1000 %, after (\d+) blocks \(16 pairs\) "
                           r"in 4 program runs", self.result.stdout, re.M)
         self.assertIsNotNone(match, self.result.stdout)
         # The block under way when "stop" arrives is finished too.
-        self.assertIn(int(match[1]), range(24, 29))
+        self.assertIn(int(match[1]), range(32, 37))
         for run in ("run-1", "run-2", "run-3", "run-4"):
             with self.subTest(run):
                 log = (self.output / run / "Application.log").read_text()

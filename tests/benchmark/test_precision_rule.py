@@ -147,8 +147,12 @@ class RatiosOverProgramRuns(unittest.TestCase):
         runs_differ = over_runs([1.0] * 4, [1.2] * 4, [1.0] * 4, [1.2] * 4)
         self.assertEqual(runs_differ.within_variance(), 0)
         self.assertGreater(runs_differ.between_variance(), 0)
-        pairs_spread = over_runs([1.2, 1 / 1.2] * 2, [1 / 1.2, 1.2] * 2, [1.2, 1 / 1.2] * 2)
-        self.assertGreater(pairs_spread.within_variance(), 0)
+        # Each run's halves differ (first two pairs against the last two) by far more than the
+        # runs' values do: the pairs' noise is all the runs show, and no more than they show.
+        pairs_spread = over_runs(*[[r * math.exp(0.05 if k % 2 else -0.05) for r in (1.2, 1.2, 1 / 1.2, 1 / 1.2)]
+                                   for k in range(3)])
+        self.assertGreater(pairs_spread.halves_variance(), pairs_spread.within_variance())
+        self.assertAlmostEqual(pairs_spread.within_variance(), pairs_spread.run_spread() ** 2 * 4)
         self.assertEqual(pairs_spread.between_variance(), 0)
 
 
@@ -162,23 +166,23 @@ class PlanBetweenProgramRuns(unittest.TestCase):
         answered = over_runs(*[[1.0, 1.01, 0.99, 1.0]] * 4)
         narrow_but_few = over_runs(*[[1.0, 1.01, 0.99, 1.0]] * 2)
         runs_differ = over_runs([1.0] * 4, [1.25] * 4, [0.85] * 4, [1.1] * 4)
-        # The runs' values spread no more than four such pairs would make them.
-        pairs_spread = over_runs(*[[r * math.exp(0.1 if k % 2 else -0.1) for r in (1.3, 0.8, 1.25, 0.78)]
+        # The runs' values spread no more than four such pairs would make them (their halves differ).
+        pairs_spread = over_runs(*[[r * math.exp(0.1 if k % 2 else -0.1) for r in (1.3, 1.25, 0.8, 0.78)]
                                    for k in range(4)])
         cases = [
             # (name, measured, seconds left, last pairs, stop, reason, {row: pairs}, {row: advice})
             ("every ratio answered", {0: (answered, 1)}, 600, None, True, stopping.MET, {}, {}),
-            ("narrow, but fewer runs than the minimum: more runs, one turn each",
-             {0: (narrow_but_few, 1), 1: (answered, 1)}, 600, {0: 4}, False, "", {0: 2}, {0: draws.MORE_RUNS}),
+            ("narrow, but fewer runs than the minimum: more runs, the fewest pairs",
+             {0: (narrow_but_few, 1), 1: (answered, 1)}, 600, {0: 4}, False, "", {0: 4}, {0: draws.MORE_RUNS}),
             ("the runs differ and their pairs agree: more runs, not more pairs",
-             {2: (runs_differ, 1)}, 600, {2: 4}, False, "", {2: 2}, {2: draws.MORE_RUNS}),
+             {2: (runs_differ, 1)}, 600, {2: 4}, False, "", {2: 4}, {2: draws.MORE_RUNS}),
             ("the pairs spread and the runs agree beyond them: more pairs, at most twice as many",
              {3: (pairs_spread, 1)}, 600, {3: 4}, False, "", {3: 8}, {3: draws.MORE_PAIRS}),
             # What it needs stays what the estimate asks, whatever fits.
             ("a run that would not fit gets fewer pairs", {3: (pairs_spread, 1)}, 8 + 2.7 * 4, {3: 4},
              False, "", {3: 4}, {3: draws.MORE_PAIRS}),
-            ("not even one turn fits: the time is up", {3: (pairs_spread, 1)}, 8 + 2.7 * 2 - 0.1, {3: 4},
-             True, stopping.TIME, {3: 2}, {3: draws.MORE_PAIRS}),
+            ("not even the fewest pairs fit: the time is up", {3: (pairs_spread, 1)}, 8 + 2.7 * 4 - 0.1, {3: 4},
+             True, stopping.TIME, {3: 4}, {3: draws.MORE_PAIRS}),
         ]
         for name, measured, left, last, stop, reason, pairs_of_rows, advice in cases:
             with self.subTest(name):
@@ -188,12 +192,12 @@ class PlanBetweenProgramRuns(unittest.TestCase):
                 self.assertEqual(plan.advice, advice)
 
     def test_the_runs_asked_follow_the_hardest_ratio(self):
-        pairs_spread = over_runs(*[[r * math.exp(0.1 if k % 2 else -0.1) for r in (1.3, 0.8, 1.25, 0.78)]
+        pairs_spread = over_runs(*[[r * math.exp(0.1 if k % 2 else -0.1) for r in (1.3, 1.25, 0.8, 0.78)]
                                    for k in range(4)])
         easy = over_runs(*[[1.0, 1.01, 0.99, 1.0]] * 3)
         plan = self.plan({0: (easy, 1), 3: (pairs_spread, 1)}, last={0: 4, 3: 4})
         self.assertGreater(plan.runs_asked, 1)
-        # The easy ratio rides along with one turn a run; the hard one gets its pairs.
+        # The easy ratio rides along with the fewest pairs a run; the hard one gets its pairs.
         self.assertEqual(plan.pairs[0], draws.MIN_PAIRS_PER_RUN)
         self.assertGreater(plan.pairs[3], plan.pairs[0])
 

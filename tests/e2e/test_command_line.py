@@ -65,7 +65,9 @@ def expected_readme_rows(bindings):
 
 class CommandLine(unittest.TestCase):
     def test_help_and_version_answer_without_a_display(self):
-        for arguments in (["--help"], ["-h"], ["--phases", "999", "--help"], ["--foo", "-h"]):
+        # --help answers before anything else: a building named beside it is not even looked for.
+        for arguments in (["--help"], ["-h"], ["--phases", "999", "--help"], ["--foo", "-h"],
+                          ["--mesh", "no-such-building.obj", "--help"]):
             with self.subTest(arguments=arguments):
                 result = run_without_display(*arguments)
                 self.assertEqual(result.returncode, 0, result.stderr)

@@ -28,7 +28,7 @@ from .pairs import CONFIDENCE, log_target, pair_rates
 MIN_RUNS = 4
 # Pairs a ratio gets in a program run: whole turns (A B, B A), from a first guess on.
 FIRST_PAIRS_PER_RUN = 4
-MIN_PAIRS_PER_RUN = 2
+MIN_PAIRS_PER_RUN = 4
 MAX_PAIRS_PER_RUN = 16
 MAX_RUNS_ESTIMATED = 200
 
@@ -94,20 +94,45 @@ class RunsRatio:
         reach = self.reach()
         return None if reach is None else 100 * math.sinh(reach)
 
+    def pairs_per_run_seen(self):
+        """The harmonic mean of the runs' pairs: what their values' spread was measured at."""
+        return len(self.runs_logs) / sum(1 / len(logs) for logs in self.runs_logs)
+
     def within_variance(self):
-        """The variance of the pairs' log ratios about their own run's mean, pooled over the
-        runs: about what one pair adds to a run's value, for the plan; None without a spread."""
-        squares = sum(float(np.sum((logs - logs.mean()) ** 2)) for logs in self.runs_logs)
-        freedom = sum(len(logs) - 1 for logs in self.runs_logs)
-        return squares / freedom if freedom > 0 else None
+        """What one pair adds to a run's value, as a variance of logs times the pairs (a run
+        of m pairs varies by this over m from its pairs alone), from the halves of the runs,
+        and never more than the runs' own spread shows; None before a run of two pairs."""
+        halves = self.halves_variance()
+        if halves is None or self.runs < 2:
+            return halves
+        return min(halves, self.run_spread() ** 2 * self.pairs_per_run_seen())
+
+    def halves_variance(self):
+        """What one pair adds to a run's value, told by the two halves of each run.
+
+        Not the spread of the pairs' own ratios: where the ratio changes along the path, that
+        is mostly the path (early z-out's pairs spread by 40 % while its runs agree within
+        1 %), and the run's mean over its evenly spread places takes it out. Instead each run
+        is cut into its first and second halves, whose places are each spread over the path
+        as well, and the halves' difference d tells its noise: a run of 2h pairs varies by
+        about d^2 / 4."""
+        terms = []
+        for rates in self.runs_rates:
+            half = len(rates) // 2
+            if half == 0:
+                continue
+            first, second = rates[:half], rates[half:2 * half]
+            difference = math.log(first[:, 0].mean() / first[:, 1].mean()) - \
+                math.log(second[:, 0].mean() / second[:, 1].mean())
+            terms.append(2 * half * difference ** 2 / 4)
+        return float(np.mean(terms)) if terms else None
 
     def between_variance(self):
         """What the runs' values vary by beyond their pairs' own noise (at least 0); None before 2 runs."""
         within = self.within_variance()
         if self.runs < 2 or within is None:
             return None
-        per_run = len(self.runs_logs) / sum(1 / len(logs) for logs in self.runs_logs)  # harmonic mean
-        return max(0.0, self.run_spread() ** 2 - within / per_run)
+        return max(0.0, self.run_spread() ** 2 - within / self.pairs_per_run_seen())
 
     def pairs_per_run(self, start_up_seconds, pair_seconds):
         """The pairs a run should give this ratio: a run's start-up against a pair's cost, as

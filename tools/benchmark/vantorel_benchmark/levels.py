@@ -1,7 +1,9 @@
-"""The two levels of a phase's frame time (scripts/frame_levels.sh): for each case, the
-frame times split in two where they fall apart best (Otsu's split of their logs), each
-level's median, the share of frames at the upper one, and how long the machine stays at
-a level before it jumps (spells, in seconds of frames)."""
+"""The two levels of a phase's frame time (scripts/frame_levels.sh). Single slow frames
+come and go in every case; the levels are where the frame time sits for seconds. So each
+visit of the phase (a round, or a paired block) is cut into half-second windows, and the
+windows' median frame times are split in two where they fall apart best (Otsu's split of
+their logs): each level's frame time, the share of windows at the upper one, and how
+long a spell at one level lasts."""
 import glob
 import os
 
@@ -10,17 +12,24 @@ import numpy as np
 from . import runs
 
 
-def phase_times(directory, phase):
-    """Frame times (ms) of the phase in a case's run, in the order they were drawn."""
+WINDOW_SECONDS = 0.5
+
+
+def phase_visits(directory, phase):
+    """Frame times (ms) of each visit of the phase in a case's run, in the order drawn."""
     files = [os.path.join(directory, runs.FRAMES)] + sorted(glob.glob(os.path.join(directory, "run-*", runs.FRAMES)))
-    times = []
+    visits = []
     for path in files:
-        if not os.path.exists(path):
-            continue
-        for (number, _), values in sorted(runs.read_frames(path).items()):
-            if number == phase:
-                times.append(values)
-    return np.concatenate(times) if times else np.array([])
+        if os.path.exists(path):
+            visits += [values for (number, _), values in sorted(runs.read_frames(path).items()) if number == phase]
+    return visits
+
+
+def window_medians(visit):
+    """The median frame time of each half second of a visit."""
+    ends = np.cumsum(visit) / 1000
+    windows = np.floor(ends / WINDOW_SECONDS)
+    return np.array([np.median(visit[windows == w]) for w in np.unique(windows)])
 
 
 def split(times):
@@ -34,28 +43,33 @@ def split(times):
     return float(np.exp((logs[i - 1] + logs[i]) / 2))
 
 
-def spells(times, threshold):
-    """Seconds of frames in each stretch of consecutive frames at one level: (low, high)."""
-    upper = times > threshold
-    low, high, start = [], [], 0
-    for i in range(1, len(times) + 1):
-        if i == len(times) or upper[i] != upper[start]:
-            (high if upper[start] else low).append(times[start:i].sum() / 1000)
-            start = i
+def spells(visits_windows, threshold):
+    """Seconds of each stretch of consecutive windows of a visit at one level: (lower, upper)."""
+    low, high = [], []
+    for windows in visits_windows:
+        upper = windows > threshold
+        start = 0
+        for i in range(1, len(windows) + 1):
+            if i == len(windows) or upper[i] != upper[start]:
+                (high if upper[start] else low).append((i - start) * WINDOW_SECONDS)
+                start = i
     return low, high
 
 
-def case_line(name, times):
-    if len(times) < 10:
-        return f"{name}: {len(times)} frames, too few"
-    threshold = split(times)
-    low, high = times[times <= threshold], times[times > threshold]
-    low_spells, high_spells = spells(times, threshold)
-    return (f"{name}: {len(times)} frames, median {np.median(times):.2f} ms; levels {np.median(low):.2f} ms and "
-            f"{np.median(high):.2f} ms (x{np.median(high) / np.median(low):.2f}), {100 * len(high) / len(times):.0f} % "
-            f"of frames at the upper; spells: lower {np.median(low_spells):.2f} s median ({max(low_spells):.1f} s "
-            f"longest), upper {np.median(high_spells) if high_spells else 0:.2f} s median "
-            f"({max(high_spells) if high_spells else 0:.1f} s longest), {len(low_spells) + len(high_spells) - 1} jumps")
+def case_line(name, visits):
+    frames = sum(len(visit) for visit in visits)
+    visits_windows = [window_medians(visit) for visit in visits if len(visit)]
+    windows = np.concatenate(visits_windows) if visits_windows else np.array([])
+    if len(windows) < 4:
+        return f"{name}: {frames} frames, too few"
+    threshold = split(windows)
+    low, high = windows[windows <= threshold], windows[windows > threshold]
+    low_spells, high_spells = spells(visits_windows, threshold)
+    return (f"{name}: {frames} frames, median {np.median(np.concatenate(visits)):.2f} ms; half-second medians at "
+            f"{np.median(low):.2f} and {np.median(high):.2f} ms (x{np.median(high) / np.median(low):.2f}), "
+            f"{100 * len(high) / len(windows):.0f} % of {len(windows)} windows at the upper; spells of "
+            f"{np.mean(low_spells):.1f} s (lower) and {np.mean(high_spells) if high_spells else 0:.1f} s (upper) on "
+            f"average")
 
 
 def summary(levels_dir, phase):
@@ -63,5 +77,5 @@ def summary(levels_dir, phase):
     for name in sorted(os.listdir(levels_dir)):
         directory = os.path.join(levels_dir, name)
         if os.path.isdir(directory):
-            lines.append(case_line(name, phase_times(directory, phase)))
+            lines.append(case_line(name, phase_visits(directory, phase)))
     return "\n".join(lines) + "\n"
