@@ -174,6 +174,8 @@ class PlanBetweenProgramRuns(unittest.TestCase):
             ("every ratio answered", {0: (answered, 1)}, 600, None, True, stopping.MET, {}, {}),
             ("narrow, but fewer runs than the minimum: more runs, the fewest pairs",
              {0: (narrow_but_few, 1), 1: (answered, 1)}, 600, {0: 4}, False, "", {0: 4}, {0: draws.MORE_RUNS}),
+            ("narrow, and 8 pairs last time: 8 again, never fewer",
+             {0: (narrow_but_few, 1)}, 600, {0: 8}, False, "", {0: 8}, {0: draws.MORE_RUNS}),
             ("the runs differ and their pairs agree: more runs, not more pairs",
              {2: (runs_differ, 1)}, 600, {2: 4}, False, "", {2: 4}, {2: draws.MORE_RUNS}),
             ("the pairs spread and the runs agree beyond them: more pairs, at most twice as many",

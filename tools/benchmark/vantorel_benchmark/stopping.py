@@ -126,7 +126,7 @@ def plan_next_run(measured, rule, seconds_left, start_up_seconds, pair_seconds, 
     pairs a run (its runs' differences against its pairs' spread, draws.pairs_per_run),
     and at least MIN_RUNS. Every other ratio then takes the fewest pairs a run that
     answer it within those runs, so no time goes to a ratio already as good as it needs to
-    be; a ratio asks for more pairs than last time at most twice as many."""
+    be, but no fewer than last time and at most twice as many."""
     last_pairs = last_pairs or {}
     plan = RunPlan(False)
     open_ratios = {row: (ratio, goal) for row, (ratio, goal) in sorted(measured.items())
@@ -144,7 +144,9 @@ def plan_next_run(measured, rule, seconds_left, start_up_seconds, pair_seconds, 
             fewest = next((m for m in range(draws.MIN_PAIRS_PER_RUN, best[row] + 1, 2)
                            if (runs_asked(ratio, goal, rule, m) or target + 1) <= target), best[row])
             pairs = fewest
-        plan.pairs[row] = draws.whole_turns(min(pairs, 2 * before))
+        # Never fewer than last time: fewer places along the path cost more than the spread
+        # of the pairs alone says (early z-out's runs of 4 pairs moved by 7 %, of 8 by 0.1 %).
+        plan.pairs[row] = draws.whole_turns(min(max(pairs, before), 2 * before))
         plan.advice[row] = draws.MORE_PAIRS if plan.pairs[row] > before else draws.MORE_RUNS
     plan.runs_asked = None if target is None else target - runs_so_far
 
