@@ -107,18 +107,22 @@ def coverage_lines(kind, precision_runs):
 
 
 def variance_lines(every):
-    """Within a program run (a pair about its run's mean) and between runs (what the runs'
-    values vary beyond their pairs), as standard deviations of the logs in percent."""
+    """How far a program run's value of each ratio strays, and how much of that its own pairs
+    explain (told by the halves of each run, as draws.py does, not capped here): the rest is
+    the runs' own effect. Standard deviations of the logs, in percent."""
     lines = []
     for name, whole in every.items():
-        within, between = whole.within_variance(), whole.between_variance()
-        if within is None or between is None:
+        halves = whole.halves_variance()
+        if halves is None or whole.runs < 2:
             continue
-        per_run = np.mean([len(logs) for logs in whole.runs_logs])
-        share = between / (between + within / per_run) if between + within / per_run > 0 else 0
-        lines.append(f"  {name}: a pair {100 * math.sqrt(within):.1f} % within its run; runs "
-                     f"{100 * math.sqrt(between):.1f} % beyond their pairs; at {per_run:.1f} pairs a run, "
-                     f"{100 * share:.0f} % of a run value's variance is between runs")
+        per_run = whole.pairs_per_run_seen()
+        total = whole.run_spread() ** 2
+        within = halves / per_run
+        between = max(0.0, total - within)
+        lines.append(f"  {name}: a run's value {100 * math.sqrt(total):.1f} % over {whole.runs} program runs of "
+                     f"{per_run:.1f} pairs (harmonic mean); its pairs alone {100 * math.sqrt(within):.1f} %; the "
+                     f"runs' own effect {100 * math.sqrt(between):.1f} % ({100 * between / total:.0f} % of the "
+                     f"variance)" if total > 0 else f"  {name}: the runs agree exactly")
     return lines
 
 
