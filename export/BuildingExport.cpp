@@ -125,7 +125,8 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
         throw ExportError("'" + chosenForm + "' is not a form the export holds");
     ExportFolder folder(target);
     folder.write("building.glb",
-                 buildingGlb(building.geometry, facadeTangents(building.geometry), building.metresPerUnit));
+                 buildingGlb(building.geometry, facadeTangents(building.geometry),
+                             facadeScales(building.geometry, building.metresPerUnit), building.metresPerUnit));
     const std::map<std::string, std::vector<std::string>> pictures = exportRoomPictures(forms, folder);
     std::vector<ExportedForm> shaders;
     for (const std::string& form : forms)

@@ -58,14 +58,16 @@ struct Float4 {
 };
 }
 
-std::string buildingGlb(const BuildingGeometry& g, const std::vector<Ogre::Vector4>& tangents, float metresPerUnit)
+std::string buildingGlb(const BuildingGeometry& g, const std::vector<Ogre::Vector4>& tangents,
+                        const std::vector<Ogre::Vector2>& facadeScales, float metresPerUnit)
 {
     const size_t count = g.positions.size();
-    if (g.normals.size() != count || tangents.size() != count || g.facadeCoordinates.size() != count)
+    if (g.normals.size() != count || tangents.size() != count || facadeScales.size() != count ||
+        g.facadeCoordinates.size() != count)
         throw std::invalid_argument("the building has no facade coordinates or tangents on every vertex");
     std::vector<Float3> positions(count), normals(count);
     std::vector<Float4> tangentValues(count);
-    std::vector<Float2> own(count), facade(count);
+    std::vector<Float2> own(count), facade(count), scale(count);
     for (size_t i = 0; i < count; ++i) {
         const Ogre::Vector3 p = g.positions[i] * metresPerUnit;
         const Ogre::Vector3 n = g.normals[i].normalisedCopy();
@@ -77,6 +79,7 @@ std::string buildingGlb(const BuildingGeometry& g, const std::vector<Ogre::Vecto
         // every glTF writer and reader (the import's among them) turns it.
         own[i] = {{t.x, 1 - t.y}};
         facade[i] = {{g.facadeCoordinates[i].x, 1 - g.facadeCoordinates[i].y}};
+        scale[i] = {{facadeScales[i].x, facadeScales[i].y}};
     }
 
     tinygltf::Model model;
@@ -94,6 +97,9 @@ std::string buildingGlb(const BuildingGeometry& g, const std::vector<Ogre::Vecto
     primitive.attributes["TEXCOORD_0"] = addAccessor(model, own, 2, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT,
                                                      TINYGLTF_TARGET_ARRAY_BUFFER, false);
     primitive.attributes["TEXCOORD_1"] = addAccessor(model, facade, 2, TINYGLTF_TYPE_VEC2,
+                                                     TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+    // Not a picture's coordinates: the facade's units of u and v per metre (FacadeTangents.h).
+    primitive.attributes["TEXCOORD_2"] = addAccessor(model, scale, 2, TINYGLTF_TYPE_VEC2,
                                                      TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER, false);
     primitive.indices = addAccessor(model, g.indices, 1, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
                                     TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, false);

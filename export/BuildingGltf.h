@@ -7,8 +7,9 @@
 #include "model/BuildingModel.h"
 
 // The building as binary glTF 2.0, positions in metres (its units times metresPerUnit):
-// POSITION, NORMAL, TANGENT (w: handedness), TEXCOORD_0 (its own texture coordinates) and
-// TEXCOORD_1 (the facade coordinates), each v stored as 1 - v, glTF's way; one triangle
-// list. Written by TinyGLTF.
+// POSITION, NORMAL, TANGENT (w: handedness), TEXCOORD_0 (its own texture coordinates),
+// TEXCOORD_1 (the facade coordinates), each v stored as 1 - v, glTF's way, and TEXCOORD_2
+// (the facade's units of u and v per metre, as they are); one triangle list. Written by
+// TinyGLTF.
 std::string buildingGlb(const BuildingGeometry& geometry, const std::vector<Ogre::Vector4>& tangents,
-                        float metresPerUnit);
+                        const std::vector<Ogre::Vector2>& facadeScales, float metresPerUnit);

@@ -10,3 +10,8 @@
 // -1 where the coordinates are mirrored. A vertex whose triangles give no direction gets
 // one square to its normal, so every tangent is valid.
 std::vector<Ogre::Vector4> facadeTangents(const BuildingGeometry& geometry);
+
+// The facade's scale at each vertex, as TEXCOORD_2 holds it: units of u per metre along the
+// tangent, and units of v per metre along cross(normal, tangent) * w. 0 where the
+// coordinates give no direction.
+std::vector<Ogre::Vector2> facadeScales(const BuildingGeometry& geometry, float metresPerUnit);

@@ -78,13 +78,16 @@ std::string rewriteStage(std::string text, bool vertex, const std::vector<std::s
         text = replaceWord(text, rename.engineName, rename.exportedName);
     std::string declarations;
     if (vertex) {
-        // glTF's tangent carries its handedness: the bitangent is cross(normal, tangent) * w.
+        // glTF's tangent is unit length with its handedness in w; the facade's scale comes in
+        // TEXCOORD_2. The program's tangent carries in w the units of v per unit of u along
+        // the bitangent, with the handedness: the same, rebuilt from the two.
         if (std::regex_search(text, std::regex("\\btangent\\b"))) {
-            text = std::regex_replace(text, std::regex("attribute vec3 tangent;\\n"), "");
-            text = std::regex_replace(text, std::regex("cross\\((\\w+) , tangent\\)|cross\\((\\w+), tangent\\)"),
-                                      "(cross($1$2, vertexTangent.xyz) * vertexTangent.w)");
-            text = replaceWord(text, "tangent", "vertexTangent.xyz");
+            text = std::regex_replace(text, std::regex("attribute vec4 tangent;\\n"), "");
+            text = replaceWord(text, "tangent",
+                               "vec4(vertexTangent.xyz, vertexTangent.w * vertexFacadeScale.y / "
+                               "max(vertexFacadeScale.x, 1.0e-20))");
             declarations += "layout(location = 2) in vec4 vertexTangent;\n";
+            declarations += "layout(location = 5) in vec2 vertexFacadeScale;\n";
         }
         for (const Attribute& attribute : attributes) {
             if (text.find(attribute.builtIn) == std::string::npos)

@@ -12,6 +12,9 @@ const std::vector<ShaderInputRow>& vertexAttributeRows()
          "location 4, glTF TEXCOORD_1: facade coordinates, u along the facade (to the right seen from outside), "
          "v up it (stored as 1 - v, as glTF stores texture coordinates; the shader turns it back); "
          "wallFrequencies.x rooms per unit of u, .y per unit of v"},
+        {"vertexFacadeScale", "vec2",
+         "location 5, glTF TEXCOORD_2: the facade's scale, units of u per metre along TANGENT and of v per metre "
+         "along the bitangent (stored as it is); the view ray is cast in units of u"},
     };
     return rows;
 }
@@ -25,7 +28,8 @@ const std::vector<ShaderInputRow>& uniformRows()
         {"cameraPositionWorld", "vec4", "the camera in world space (xyz; w unused)"},
         {"wallFrequencies", "vec3",
          "rooms per unit: object-space forms count along model x, y, z per metre; facade-following forms count "
-         "x per unit of TEXCOORD_1 u, y per unit of v, and z rooms deep per unit of u's length; any value above 0"},
+         "x per unit of TEXCOORD_1 u, y per unit of v, and z rooms deep per unit of u's length (a room is "
+         "x / z of its width deep); any value above 0"},
         {"lightThreshold", "float", "the share of rooms lit, 0 to 1"},
         {"alphaPlaneDistance", "float", "how far behind the glass the cut-out layer stands, in room depths, 0 to 1"},
         {"displacementStrengths", "vec3", "how far the walls are pushed, per axis, 0 to 2"},

@@ -21,10 +21,6 @@ const float gridCell = 2.0f;
 // A building that fits its cell keeps its size only from half the box's width: a smaller
 // one is scaled up like any other, or it would be a speck on the grid.
 const float smallestKeptFootprint = 0.5f;
-// Lower than one storey of this, a building is a scale model: its rooms are laid as if
-// it were one storey of the preferred height, so every room has its window.
-const float lowestStorey = 2.5f;
-const float scaleModelStorey = 3.0f;
 // As the program's own meshes are orbited: about 2.2 times the bounding sphere.
 const float orbitPerRadius = 2.2f;
 
@@ -87,9 +83,9 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
         text << "rooms from its second texture coordinate set";
     } else {
         const float heightMetres = extent.y * raw.metresPerUnit;
-        const bool scaleModel = heightMetres > 0 && heightMetres < lowestStorey;
-        const FacadeLayout layout =
-            layFacadeCoordinates(geometry, scaleModel ? scaleModelStorey / extent.y : raw.metresPerUnit);
+        const float laying = layingMetresPerUnit(extent.y, raw.metresPerUnit);
+        const bool scaleModel = laying != raw.metresPerUnit;
+        const FacadeLayout layout = layFacadeCoordinates(geometry, laying);
         building.rooms = RoomSource::derivedFromFacades;
         text << "rooms laid along " << layout.walls << (layout.walls == 1 ? " wall" : " walls") << " of "
              << layout.flatFacades << " flat facades, " << (raw.metresPerUnit == 1.0f ? "metres" : raw.metresPerUnit == 0.01f ? "centimetres" : "its unit")

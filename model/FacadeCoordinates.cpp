@@ -14,6 +14,9 @@ const float wallSlope = 0.7071f;
 const float sameFacadeCosine = 0.9994f; // 2 degrees
 const float bendCosine = 0.8192f;       // 35 degrees
 const int noRegion = -1;
+// Lower than one storey of this, a building is a scale model: its rooms are laid as if it
+// were one storey of the preferred height, so every room has its window.
+const float lowestStorey = 2.5f;
 
 // Whole rooms over a length, each as near the preferred size as a whole count allows.
 float fittedSize(float length, float preferred)
@@ -65,6 +68,8 @@ struct Region {
     int right = noRegion;
     float offset = 0;    // distance along its wall to its left edge, in file units
     float roomWidth = 1; // in file units
+    int wall = 0;
+    float firstRoom = 0;
 };
 
 // What the stages of laying the coordinates hand on to each other.
@@ -230,10 +235,11 @@ void joinAtBends(Facades& f)
 }
 
 // Walls: runs from a facade with no left neighbour, then the closed rings left over; each
-// holds whole rooms.
+// holds whole rooms, counted on from the walls laid before it.
 void layWalls(Facades& f, float metresPerUnit, FacadeLayout& layout)
 {
     std::vector<char> placed(f.regions.size());
+    float roomsLaid = 0;
     auto layWall = [&](int first) {
         std::vector<int> run;
         for (int r = first; r != noRegion && !placed[r]; r = f.regions[r].right) {
@@ -245,9 +251,14 @@ void layWalls(Facades& f, float metresPerUnit, FacadeLayout& layout)
             f.regions[r].offset = length;
             length += f.regions[r].maxS - f.regions[r].minS;
         }
-        const float roomWidth = fittedSize(length * metresPerUnit, preferredRoomWidth) / metresPerUnit;
-        for (int r : run)
+        const float rooms = std::max(1.0f, std::round(length * metresPerUnit / preferredRoomWidth));
+        const float roomWidth = length / rooms;
+        for (int r : run) {
             f.regions[r].roomWidth = roomWidth;
+            f.regions[r].wall = layout.walls;
+            f.regions[r].firstRoom = roomsLaid + f.regions[r].offset / roomWidth;
+        }
+        roomsLaid += rooms;
         ++layout.walls;
         layout.roomWidthMetres = std::max(layout.roomWidthMetres, roomWidth * metresPerUnit);
     };
@@ -263,32 +274,32 @@ void layWalls(Facades& f, float metresPerUnit, FacadeLayout& layout)
 }
 
 // Each vertex once per facade it lies on, with its facade coordinates.
-BuildingGeometry writeCoordinates(const Facades& f, const BuildingGeometry& geometry, float storey, float flatRoom,
+BuildingGeometry writeCoordinates(const FacadeDivision& d, const BuildingGeometry& geometry,
                                   const Ogre::Vector3& frequencies)
 {
     BuildingGeometry out;
-    const bool ownTextureCoordinates = geometry.textureCoordinates.size() == f.positions.size();
+    const bool ownTextureCoordinates = geometry.textureCoordinates.size() == geometry.positions.size();
     std::unordered_map<std::uint64_t, std::uint32_t> copies;
-    copies.reserve(f.positions.size() * 2);
-    out.indices.reserve(f.indices.size());
-    for (size_t t = 0; t < f.triangles; ++t) {
-        const int r = f.region[t];
+    copies.reserve(geometry.positions.size() * 2);
+    out.indices.reserve(geometry.indices.size());
+    for (size_t t = 0; t < d.triangleFacade.size(); ++t) {
+        const int r = d.triangleFacade[t];
         for (int c = 0; c < 3; ++c) {
-            const std::uint32_t v = f.indices[3 * t + c];
+            const std::uint32_t v = geometry.indices[3 * t + c];
             const std::uint64_t key = std::uint64_t(std::uint32_t(r + 1)) << 32 | v;
             const auto [it, added] = copies.emplace(key, std::uint32_t(out.positions.size()));
             out.indices.push_back(it->second);
             if (!added)
                 continue;
-            const Ogre::Vector3& p = f.positions[v];
+            const Ogre::Vector3& p = geometry.positions[v];
             Ogre::Vector2 facade;
             if (r != noRegion) {
-                const Region& wall = f.regions[r];
-                facade.x = (wall.offset + wall.along.dotProduct(p) - wall.minS) / wall.roomWidth / frequencies.x;
-                facade.y = (p.y - f.low.y) / storey / frequencies.y;
+                const LaidFacade& wall = d.facades[r];
+                facade.x = (wall.firstRoom + (wall.along.dotProduct(p) - wall.minS) / wall.roomWidth) / frequencies.x;
+                facade.y = (p.y - d.base) / d.storey / frequencies.y;
             } else {
-                facade.x = (p.x - f.low.x) / flatRoom / frequencies.x;
-                facade.y = (p.z - f.low.z) / flatRoom / frequencies.y;
+                facade.x = (p.x - d.low.x) / d.flatRoom / frequencies.x;
+                facade.y = (p.z - d.low.z) / d.flatRoom / frequencies.y;
             }
             out.positions.push_back(p);
             out.normals.push_back(geometry.normals[v]);
@@ -300,19 +311,101 @@ BuildingGeometry writeCoordinates(const Facades& f, const BuildingGeometry& geom
 }
 }
 
-FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUnit, const Ogre::Vector3& frequencies)
+FacadeDivision divideFacades(const BuildingGeometry& geometry, float metresPerUnit)
 {
-    FacadeLayout layout;
+    FacadeDivision division;
     Facades facades(geometry);
     measureTriangles(facades);
     findWallEdges(facades);
     growFlatFacades(facades);
     joinAtBends(facades);
-    layWalls(facades, metresPerUnit, layout);
-    const float storey = fittedSize((facades.high.y - facades.low.y) * metresPerUnit, preferredStorey) / metresPerUnit;
-    layout.storeyMetres = storey * metresPerUnit;
-    geometry = writeCoordinates(facades, geometry, storey, preferredRoomWidth / metresPerUnit, frequencies);
-    return layout;
+    layWalls(facades, metresPerUnit, division.layout);
+    division.low = facades.low;
+    division.high = facades.high;
+    division.base = facades.low.y;
+    division.storey =
+        fittedSize((facades.high.y - facades.low.y) * metresPerUnit, preferredStorey) / metresPerUnit;
+    division.layout.storeyMetres = division.storey * metresPerUnit;
+    division.flatRoom = preferredRoomWidth / metresPerUnit;
+    division.triangleFacade = facades.region;
+    for (const Region& r : facades.regions) {
+        LaidFacade laid;
+        laid.normal = r.normal;
+        laid.along = r.along;
+        laid.minS = r.minS;
+        laid.maxS = r.maxS;
+        laid.wall = r.wall;
+        laid.roomWidth = r.roomWidth;
+        laid.firstRoom = r.firstRoom;
+        laid.bottom = 1e30f;
+        laid.top = -1e30f;
+        division.facades.push_back(laid);
+    }
+    for (size_t t = 0; t < facades.triangles; ++t) {
+        if (facades.region[t] == noRegion)
+            continue;
+        LaidFacade& laid = division.facades[facades.region[t]];
+        for (int c = 0; c < 3; ++c) {
+            const float y = facades.positions[facades.indices[3 * t + c]].y;
+            laid.bottom = std::min(laid.bottom, y);
+            laid.top = std::max(laid.top, y);
+        }
+    }
+    return division;
+}
+
+float layingMetresPerUnit(float heightUnits, float metresPerUnit)
+{
+    const float heightMetres = heightUnits * metresPerUnit;
+    return heightMetres > 0 && heightMetres < lowestStorey ? preferredStorey / heightUnits : metresPerUnit;
+}
+
+FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUnit, const Ogre::Vector3& frequencies)
+{
+    const FacadeDivision division = divideFacades(geometry, metresPerUnit);
+    geometry = writeCoordinates(division, geometry, frequencies);
+    return division.layout;
+}
+
+std::vector<FacadeFrameAt> facadeFrames(const BuildingGeometry& g)
+{
+    const size_t count = g.positions.size();
+    std::vector<Ogre::Vector3> gradientU(count, Ogre::Vector3::ZERO), gradientV(count, Ogre::Vector3::ZERO);
+    std::vector<float> weight(count, 0.0f);
+    const std::vector<Ogre::Vector2>& uv = g.facadeCoordinates.size() == count ? g.facadeCoordinates : g.textureCoordinates;
+    if (uv.size() == count) {
+        for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+            const std::uint32_t a = g.indices[i], b = g.indices[i + 1], c = g.indices[i + 2];
+            const Ogre::Vector3 e1 = g.positions[b] - g.positions[a], e2 = g.positions[c] - g.positions[a];
+            const Ogre::Vector3 n = e1.crossProduct(e2);
+            const float area = n.length();
+            if (area < 1e-30f)
+                continue;
+            // The gradient of u and of v in the triangle's plane, weighted by its area:
+            // grad f = (df1 (e2 x n) + df2 (n x e1)) / |n|^2, times |n|.
+            const Ogre::Vector2 d1 = uv[b] - uv[a], d2 = uv[c] - uv[a];
+            const Ogre::Vector3 across1 = e2.crossProduct(n) / area, across2 = n.crossProduct(e1) / area;
+            for (std::uint32_t corner : {a, b, c}) {
+                gradientU[corner] += d1.x * across1 + d2.x * across2;
+                gradientV[corner] += d1.y * across1 + d2.y * across2;
+                weight[corner] += area;
+            }
+        }
+    }
+    std::vector<FacadeFrameAt> frames(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Ogre::Vector3 n = g.normals[i].normalisedCopy();
+        const Ogre::Vector3 t = weight[i] > 0 ? (gradientU[i] - n * n.dotProduct(gradientU[i])) / weight[i]
+                                              : Ogre::Vector3::ZERO;
+        if (t.squaredLength() < 1e-30f) {
+            frames[i].tangent = n.perpendicular();
+            continue;
+        }
+        frames[i].tangent = t.normalisedCopy();
+        frames[i].uPerUnit = t.length();
+        frames[i].vPerUnit = n.crossProduct(frames[i].tangent).dotProduct(gradientV[i]) / weight[i];
+    }
+    return frames;
 }
 
 void smoothNormals(BuildingGeometry& geometry)

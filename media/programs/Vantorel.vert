@@ -18,10 +18,13 @@ varying float facadeLight;
 // Rooms that follow the facade read the facade's own frame from the mesh:
 //   texture coordinates 1: u along the facade (growing to the right seen from outside) and
 //     v up it, in units where wallFrequencies.x rooms fit in one u and .y in one v;
-//   tangent: unit length, object space, along +u. The bitangent cross(normal, tangent)
-//     runs along +v; the rooms go in along -normal, wallFrequencies.z per unit.
+//   tangent: unit length, object space, along +u; w is how many units of v the same length
+//     spans along the bitangent cross(normal, tangent) as along the tangent in u (a mesh
+//     whose u and v share one scale gives three floats, read with w = 1; negative where v
+//     runs the other way). The rooms go in along -normal, wallFrequencies.z per unit of u's
+//     length.
 // A mesh without them leaves the tangent at zero: its rooms stay on the object-space grid.
-attribute vec3 tangent;
+attribute vec4 tangent;
 // The surface point, view ray and normal in facade units: x along u, y along v, z out of
 // the wall, so the fragment program's room grid runs along the facade.
 varying vec3 facadePosition;
@@ -45,11 +48,12 @@ void main()
     // Sunlight on the facade: per vertex, as facades are flat.
     facadeLight = 0.62 + 0.38 * max(dot(normalize(worldNormal), normalize(sunDirection)), 0.0);
 #ifdef FACADE_FRAME
-    if (dot(tangent, tangent) > 0.25) {
+    if (dot(tangent.xyz, tangent.xyz) > 0.25) {
         vec3 normal = normalize(gl_Normal);
-        vec3 bitangent = cross(normal, tangent);
+        vec3 bitangent = cross(normal, tangent.xyz) * tangent.w;
         facadePosition = vec3(gl_MultiTexCoord1.xy, 0.0);
-        facadeViewDirection = vec3(dot(objectViewDirection, tangent), dot(objectViewDirection, bitangent),
+        // In units of u along all three axes: the ray's direction is all the rooms need.
+        facadeViewDirection = vec3(dot(objectViewDirection, tangent.xyz), dot(objectViewDirection, bitangent),
                                    dot(objectViewDirection, normal));
         facadeNormal = vec3(0.0, 0.0, 1.0);
     } else {

@@ -186,7 +186,9 @@ TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
             const BuildingGeometry& exported = source.exported.geometry;
             // building.glb as --export writes it (the rest of the export: tests/export).
             const fs::path glb = directory / ("building" + std::to_string(serial) + ".glb");
-            writeFile(glb, buildingGlb(exported, facadeTangents(exported), source.exported.metresPerUnit));
+            writeFile(glb, buildingGlb(exported, facadeTangents(exported),
+                                       facadeScales(exported, source.exported.metresPerUnit),
+                                       source.exported.metresPerUnit));
             const ToolRun validator = runTool({"node", VALIDATE_GLTF_SCRIPT, GLTF_VALIDATOR_MODULES, glb.string()});
             std::cout << validator.output;
             EXPECT_EQ(validator.status, 0) << validator.output;

@@ -56,7 +56,7 @@ struct PictureScene {
     // taken from the side the view ray enters the tower by.
     Ogre::Image renderPolygonRoundTower(const PictureView& view, bool labels);
 
-private:
+    // The shown entity's facade parts black, its other parts by their planes' orientation.
     void labelParts();
 };
 

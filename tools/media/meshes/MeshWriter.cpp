@@ -67,10 +67,10 @@ void nameMaterial(Ogre::SubMesh* subMesh, const std::string& material)
 
 } // namespace
 
-void writeMesh(const std::string& directory, const std::string& fileName, const std::vector<MeshPart>& parts)
+Ogre::MeshPtr createMesh(const std::string& name, const std::vector<MeshPart>& parts)
 {
-    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(
-        fileName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    Ogre::MeshPtr mesh =
+        Ogre::MeshManager::getSingleton().createManual(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     Ogre::AxisAlignedBox bounds;
     float radius = 0;
     for (const MeshPart& part : parts) {
@@ -86,7 +86,12 @@ void writeMesh(const std::string& directory, const std::string& fileName, const 
     mesh->_setBounds(bounds, false);
     mesh->_setBoundingSphereRadius(radius);
     mesh->load();
+    return mesh;
+}
 
+void writeMesh(const std::string& directory, const std::string& fileName, const std::vector<MeshPart>& parts)
+{
+    Ogre::MeshPtr mesh = createMesh(fileName, parts);
     Ogre::MeshSerializer serializer;
     serializer.exportMesh(mesh.get(), directory + "/" + fileName);
     Ogre::MeshManager::getSingleton().remove(mesh);

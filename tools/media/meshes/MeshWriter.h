@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OgreMesh.h>
 #include <string>
 #include <vector>
 
@@ -9,3 +10,6 @@
 // vertices) and writes it as directory/fileName with OGRE's own serializer.
 // Needs the engine's managers and a hardware buffer manager to exist.
 void writeMesh(const std::string& directory, const std::string& fileName, const std::vector<MeshPart>& parts);
+
+// The same mesh, kept in the engine's mesh manager under name instead of written.
+Ogre::MeshPtr createMesh(const std::string& name, const std::vector<MeshPart>& parts);
