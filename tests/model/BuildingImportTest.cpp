@@ -445,6 +445,55 @@ TEST(FacadeCoordinates, ARoundWallIsFollowedRoundAndClosesOnWholeRooms)
     }
 }
 
+// Each wall shows rooms of its own: a room is chosen by its cell, so two walls show the
+// same run of rooms when their runs of room cells share a cell on the same storeys (their
+// storeys are the building's). Counted over every pair of walls of an L and a box.
+TEST(FacadeCoordinates, NoTwoWallsShowTheSameRunOfRooms)
+{
+    TempDirectory directory;
+    std::ostringstream box;
+    for (int corner = 0; corner < 8; ++corner)
+        box << "v " << (corner & 4 ? 14 : 0) << " " << (corner & 2 ? 21 : 0) << " " << (corner & 1 ? 10.5 : 0) << "\n";
+    box << "f 1 2 4 3\nf 5 7 8 6\nf 1 5 6 2\nf 3 4 8 7\nf 1 3 7 5\nf 2 6 8 4\n";
+    const struct {
+        const char* name;
+        std::string obj;
+    } buildings[] = {{"l.obj", lBuildingObj(1)}, {"box.obj", box.str()}};
+    for (const auto& b : buildings) {
+        SCOPED_TRACE(b.name);
+        writeFile(directory.path / b.name, b.obj);
+        const ImportedBuilding building = importBuilding((directory.path / b.name).string());
+        const BuildingGeometry& g = building.geometry;
+        const float height = building.boundsMax.y - building.boundsMin.y;
+        const FacadeDivision division = divideFacades(g, layingMetresPerUnit(height, building.metresPerUnit));
+        ASSERT_GE(division.layout.walls, 4);
+        // Each wall's room columns, as the shader's cells count them from the facade coordinates.
+        std::vector<std::pair<int, int>> columns(division.layout.walls, {1 << 30, -(1 << 30)});
+        for (size_t t = 0; t < division.triangleFacade.size(); ++t) {
+            if (division.triangleFacade[t] < 0)
+                continue;
+            auto& [first, last] = columns[division.facades[division.triangleFacade[t]].wall];
+            float low = 1e9f, high = -1e9f;
+            for (int c = 0; c < 3; ++c) {
+                const float rooms = g.facadeCoordinates[g.indices[3 * t + c]].x * defaultRoomFrequencies.x;
+                low = std::min(low, rooms);
+                high = std::max(high, rooms);
+            }
+            first = std::min(first, int(std::floor(low + 1e-3f)));
+            last = std::max(last, int(std::ceil(high - 1e-3f)) - 1);
+        }
+        int sameRun = 0, pairs = 0;
+        for (size_t a = 0; a < columns.size(); ++a) {
+            for (size_t c = a + 1; c < columns.size(); ++c) {
+                ++pairs;
+                sameRun += std::max(columns[a].first, columns[c].first) <= std::min(columns[a].second, columns[c].second);
+            }
+        }
+        std::printf("%s: %d of %d pairs of walls show the same run of rooms\n", b.name, sameRun, pairs);
+        EXPECT_EQ(sameRun, 0);
+    }
+}
+
 // What the fuzz target found is refused with its cause, in no more memory than the file.
 TEST(BuildingImport, WhatTheFuzzTargetFoundIsRefused)
 {
