@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "BuildingRooms.h"
@@ -117,8 +118,11 @@ std::string faceted24TowerObj(const fs::path& directory)
 
 }  // namespace
 
-// Every facade-following form on the L and on the tower; the fully textured rooms, whose
-// pictures are the polygon rooms' own textures, must agree as the round tower does.
+// Every facade-following form on the L and on the tower. The fully textured rooms, whose
+// pictures are the polygon rooms' own textures, must agree as the round tower does. The
+// other forms draw other pictures of rooms (furniture, baked light, night), whose edges the
+// polygon rooms do not have: on average over the cameras they must still find most of the
+// polygon rooms' planes (bent rooms found at most 0.64 of them, straight ones at least 0.8).
 TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
 {
     fs::create_directories(kOutputDir);
@@ -130,7 +134,9 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
         ASSERT_EQ(building.rooms, RoomSource::derivedFromFacades);
         const std::string name = fs::path(file).stem().string();
         const BuildingRooms rooms = createBuildingRooms(building, name, defaultRoomFrequencies);
-        for (const ComparisonCamera& camera : buildingCameras(building)) {
+        const std::vector<ComparisonCamera> cameras = buildingCameras(building);
+        std::map<std::string, double> planes;
+        for (const ComparisonCamera& camera : cameras) {
             SCOPED_TRACE(camera.name);
             PolygonPictures polygon = renderPolygonRooms(scene, rooms, camera);
             EXPECT_GT(polygon.region.count(), 2000u);
@@ -143,6 +149,7 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
                 std::printf("%-14s %-8s %-50s planes %.3f, edges %.3f / %.3f\n", name.c_str(), camera.name.c_str(),
                             form.materialName.c_str(), agreement.planes, agreement.polygonToMapped,
                             agreement.mappedToPolygon);
+                planes[form.materialName] += agreement.planes / double(cameras.size());
                 if (form.materialName != "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade")
                     continue;
                 mapped.save(pictures.string() + ".following.png");
@@ -155,5 +162,7 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
                     << agreement.mappedToPolygon << "; pictures in " << pictures.string() << ".*.png";
             }
         }
+        for (const auto& [form, mean] : planes)
+            EXPECT_GE(mean, 0.75) << form << ": the planes found, mean over the cameras";
     }
 }
