@@ -83,9 +83,10 @@ std::string rewriteStage(std::string text, bool vertex, const std::vector<std::s
         // the bitangent, with the handedness: the same, rebuilt from the two.
         if (std::regex_search(text, std::regex("\\btangent\\b"))) {
             text = std::regex_replace(text, std::regex("attribute vec4 tangent;\\n"), "");
-            text = replaceWord(text, "tangent",
-                               "vec4(vertexTangent.xyz, vertexTangent.w * vertexFacadeScale.y / "
-                               "max(vertexFacadeScale.x, 1.0e-20))");
+            text = replaceWord(text, "tangent", "facadeTangent");
+            text = std::regex_replace(text, std::regex("void main\\(\\)\\s*\\{\\n"),
+                                      "void main()\n{\n    vec4 facadeTangent = vec4(vertexTangent.xyz, vertexTangent.w * "
+                                      "vertexFacadeScale.y / max(vertexFacadeScale.x, 1.0e-20));\n");
             declarations += "layout(location = 2) in vec4 vertexTangent;\n";
             declarations += "layout(location = 5) in vec2 vertexFacadeScale;\n";
         }

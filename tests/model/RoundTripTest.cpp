@@ -127,7 +127,8 @@ std::string exportedMaterial(const std::string& material, const fs::path& shader
                                                                {"vertexNormal", "normal"},
                                                                {"vertexTangent", "tangent"},
                                                                {"vertexTextureCoordinates", "uv0"},
-                                                               {"vertexFacadeCoordinates", "uv1"}};
+                                                               {"vertexFacadeCoordinates", "uv1"},
+                                                               {"vertexFacadeScale", "uv2"}};
     for (const bool vertex : {true, false}) {
         std::string source = readFile(shaders / (material + (vertex ? ".vert.glsl" : ".frag.glsl")));
         if (vertex) {
@@ -275,7 +276,26 @@ TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
             bounds.merge(p);
         turned.boundsMin = bounds.getMinimum();
         turned.boundsMax = bounds.getMaximum();
-        createBuildingMesh("RoundTrip/Turned", turned);
+        // The tangents and the facade's scale as glTF's TANGENT and TEXCOORD_2 hold them (taken
+        // before v was turned, as the export takes them), in a buffer of their own.
+        Ogre::MeshPtr turnedMesh = createBuildingMesh("RoundTrip/Turned", turned);
+        {
+            Ogre::VertexData& vertices = *turnedMesh->sharedVertexData;
+            const std::vector<Ogre::Vector2> scales = facadeScales(tower.exported.geometry, 1.0f);
+            const std::vector<Ogre::Vector4> tangents = facadeTangents(tower.exported.geometry);
+            std::vector<float> packed;
+            for (size_t v = 0; v < scales.size(); ++v)
+                packed.insert(packed.end(), {scales[v].x, scales[v].y, tangents[v].x, tangents[v].y, tangents[v].z,
+                                             tangents[v].w});
+            Ogre::VertexDeclaration& declaration = *vertices.vertexDeclaration;
+            declaration.removeElement(Ogre::VES_TANGENT);
+            declaration.addElement(1, 0, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 2);
+            declaration.addElement(1, 8, Ogre::VET_FLOAT4, Ogre::VES_TANGENT);
+            Ogre::HardwareVertexBufferSharedPtr buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+                24, vertices.vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+            buffer->writeData(0, buffer->getSizeInBytes(), packed.data(), true);
+            vertices.vertexBufferBinding->setBinding(1, buffer);
+        }
         const Ogre::Vector3 target = bounds.getCenter();
         const Ogre::Vector3 eye = target + Ogre::Vector3(0.8f, 0.3f, 0.9f) * bounds.getSize().length();
         for (const std::string& form : forms) {
