@@ -40,7 +40,8 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
                                {"triangles", building.geometry.triangleCount()},
                                {"unit", "metre"},
                                {"facadeCoordinates", "TEXCOORD_1"},
-                               {"tangents", "TANGENT, w the handedness"}};
+                               {"tangents", "TANGENT, w the handedness"},
+                               {"facadeScale", "TEXCOORD_2: units of u and of v per metre along TANGENT and the bitangent"}};
     description["form"] = chosenForm;
     description["roomSet"] = roomSet;
     nlohmann::json pictureFiles = nlohmann::json::object();

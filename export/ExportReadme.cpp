@@ -4,8 +4,9 @@ std::string exportReadme(const std::string& form)
 {
     return "# Rooms for your engine: " + form + "\n\n"
            "Exported by `VantorelDemo --export`. To draw these rooms on `building.glb`:\n\n"
-           "1. Load `building.glb` (metres) and keep its attributes POSITION, NORMAL, TANGENT, TEXCOORD_0 and\n"
-           "   TEXCOORD_1 at locations 0, 1, 2, 3 and 4 (the vertex shader's `vertexPosition` ... `vertexFacadeCoordinates`).\n"
+           "1. Load `building.glb` (metres) and keep its attributes POSITION, NORMAL, TANGENT, TEXCOORD_0,\n"
+           "   TEXCOORD_1 and TEXCOORD_2 at locations 0, 1, 2, 3, 4 and 5 (the vertex shader's `vertexPosition` ...\n"
+           "   `vertexFacadeScale`; TEXCOORD_2 is no picture's coordinates but the facade's scale).\n"
            "2. Pick the shader pair of your language in `shaders/`: `" + form + ".vert.glsl` and `.frag.glsl` (OpenGL 4.2),\n"
            "   `.hlsl` (Direct3D, shader model 5, entry point `main`), `.metal` (entry point `main0`), `.spv` (OpenGL SPIR-V).\n"
            "3. Set the uniforms each shader's first lines list: `modelViewProjection`, `model` and the camera\n"
