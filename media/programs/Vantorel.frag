@@ -101,6 +101,8 @@ struct RoomHit {
     float distance; // along the ray, in units of the ray given
     vec3 low;       // room corners in room units
     vec3 high;
+    vec2 uvX;       // how uv moves from one pixel to the next across the screen
+    vec2 uvY;       // and down it
 };
 
 // start and ray in room units: the surface point and the view direction, both scaled by
@@ -160,6 +162,16 @@ RoomHit castIntoRooms(vec3 start, vec3 ray, vec3 normal, vec3 frequencies)
     return hit;
 }
 
+// How uv moves over one pixel whose surface point moves by step (room units): on the plane
+// hit, so it does not jump where the planes meet (stepOnPlane). The grid stands still while
+// the camera looks, so the ray moves as the surface point does.
+vec2 uvStep(RoomHit hit, vec3 step, vec3 ray)
+{
+    vec3 axis = hit.kind >= 2.0 ? vec3(0.0, 1.0, 0.0) : (hit.kind == 0.0 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 0.0, 1.0));
+    vec3 d = stepOnPlane(step, step, ray, hit.distance, axis) / (hit.high - hit.low);
+    return hit.kind >= 2.0 ? d.xz : vec2(hit.kind == 0.0 ? d.z : d.x, -d.y);
+}
+
 #ifdef ALPHA_PLANE
 // Picks one of the four cut-outs (a 2 x 2 atlas) for this room.
 vec2 cutoutCoordinates(vec2 uv, vec3 cell)
@@ -183,19 +195,21 @@ vec3 surfaceColour(RoomHit hit)
 #if defined(UNTEXTURED_ROOMS)
     return flatColour(hit.kind);
 #elif defined(UNIFORM_TEXTURE)
-    return texture2D(uniformMap, hit.uv).rgb;
+    return textureGrad(uniformMap, hit.uv, hit.uvX, hit.uvY).rgb;
 #elif defined(CEILING_TEXTURE)
     if (hit.kind == 3.0)
-        return texture2D(ceilingMap, hit.uv).rgb;
+        return textureGrad(ceilingMap, hit.uv, hit.uvX, hit.uvY).rgb;
     return flatColour(hit.kind);
 #else
     float surface = max(hit.kind - 1.0, 0.0);
     vec2 uv = clamp(hit.uv, 0.004, 0.996);
 #ifdef VARIATION_TEXTURES
     float variant = floor(roomRandom(hit.cell, 10u + uint(surface)) * 4.0);
-    return texture2D(roomMap, (uv + vec2(variant, surface)) * vec2(0.25, 1.0 / 3.0)).rgb;
+    vec2 tile = vec2(0.25, 1.0 / 3.0);
+    return textureGrad(roomMap, (uv + vec2(variant, surface)) * tile, hit.uvX * tile, hit.uvY * tile).rgb;
 #else
-    return texture2D(roomMap, (uv + vec2(surface, 0.0)) * vec2(1.0 / 3.0, 1.0)).rgb;
+    vec2 tile = vec2(1.0 / 3.0, 1.0);
+    return textureGrad(roomMap, (uv + vec2(surface, 0.0)) * tile, hit.uvX * tile, hit.uvY * tile).rgb;
 #endif
 #endif
 }
@@ -226,6 +240,10 @@ vec3 interiorColour(vec3 position, vec3 direction, vec3 normal, vec3 frequencies
     vec3 start = position * frequencies;
     vec3 ray = direction * frequencies;
     RoomHit hit = castIntoRooms(start, ray, normal, frequencies);
+    vec3 alongX = dFdx(start);
+    vec3 alongY = dFdy(start);
+    hit.uvX = uvStep(hit, alongX, ray);
+    hit.uvY = uvStep(hit, alongY, ray);
 #if defined(CEILINGS_ONLY) || defined(CEILINGS_AND_FLOORS)
     if (hit.kind < 0.0)
         return vec3(0.04, 0.04, 0.05);
@@ -239,8 +257,14 @@ vec3 interiorColour(vec3 position, vec3 direction, vec3 normal, vec3 frequencies
     float along = alphaPlaneDistance / max(dot(direction, -n), 1.0e-6);
     if (abs(n.y) < 0.5 && along < hit.distance && roomRandom(hit.cell, 30u) < 0.8) {
         vec3 local = (start + ray * along - hit.low) / (hit.high - hit.low);
-        vec2 uv = vec2(abs(n.x) > abs(n.z) ? local.z : local.x, 1.0 - local.y);
-        vec4 cutout = texture2D(cutoutMap, cutoutCoordinates(uv, hit.cell));
+        bool acrossX = abs(n.x) > abs(n.z);
+        vec2 uv = vec2(acrossX ? local.z : local.x, 1.0 - local.y);
+        vec3 dx = stepOnPlane(alongX, alongX, ray, along, n / frequencies) / (hit.high - hit.low);
+        vec3 dy = stepOnPlane(alongY, alongY, ray, along, n / frequencies) / (hit.high - hit.low);
+        // The atlas is 2 x 2.
+        vec2 uvX = vec2(acrossX ? dx.z : dx.x, -dx.y) * 0.5;
+        vec2 uvY = vec2(acrossX ? dy.z : dy.x, -dy.y) * 0.5;
+        vec4 cutout = textureGrad(cutoutMap, cutoutCoordinates(uv, hit.cell), uvX, uvY);
         colour = colour * (1.0 - cutout.a) + cutout.rgb * light * 0.95;
     }
 #endif
