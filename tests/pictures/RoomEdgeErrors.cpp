@@ -65,10 +65,7 @@ int main(int argc, char** argv)
         if (std::string(chain) == "full")
             useFullMipChains();
         for (const Distance& distance : kDistances) {
-            // Slightly to the side and at mid-storey height, so the ceiling, the floor and a
-            // side wall all show.
-            const float wall = -0.143f;
-            lookAt(renderer, Ogre::Vector3(1.06f, 1.06f, wall + distance.fromWall), Ogre::Vector3(1.0f, 1.06f, -1.0f));
+            lookAtRoundTower(renderer, distance.fromWall);
             for (const Form& form : kForms) {
                 const std::string maskMaterial =
                     readsRoomAtlas(form.material)

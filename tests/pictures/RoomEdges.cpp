@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "meshes/RoundTower.h"
+
 namespace {
 
 const char* const kAtlas = "room_surfaces_256.png";
@@ -79,6 +81,12 @@ std::string withAtlas(const std::string& material, const std::string& atlas)
 }
 
 }  // namespace
+
+void lookAtRoundTower(MaterialRenderer& renderer, float fromWall)
+{
+    const float corner = float(roundTower::centre.z + roundTower::radius());
+    lookAt(renderer, Ogre::Vector3(1.06f, 1.06f, corner + fromWall), Ogre::Vector3(1.0f, 1.06f, -1.0f));
+}
 
 void useFullMipChains()
 {

@@ -10,6 +10,10 @@
 // the same view: where a mip level is chosen wrongly along an edge, the pixels there stand
 // out from the average of their sixteen samples.
 
+// The round tower's corner facing +z from fromWall in front of it, a little to the side and
+// at mid-storey height, so a ceiling, a floor and a side wall all show.
+void lookAtRoundTower(MaterialRenderer& renderer, float fromWall);
+
 // Every texture loaded so far, read again with mip levels down to 1 x 1, as most engines
 // build them (the materials keep five or fewer).
 void useFullMipChains();
