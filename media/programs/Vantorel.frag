@@ -162,14 +162,32 @@ RoomHit castIntoRooms(vec3 start, vec3 ray, vec3 normal, vec3 frequencies)
     return hit;
 }
 
-// How uv moves over one pixel whose surface point moves by step (room units): on the plane
-// hit, so it does not jump where the planes meet (stepOnPlane). The grid stands still while
-// the camera looks, so the ray moves as the surface point does.
-vec2 uvStep(RoomHit hit, vec3 step, vec3 ray)
+// How uv moves from one pixel to the next across the screen and down it, on the plane hit,
+// so it does not jump where the planes meet (stepOnPlane). The grid stands still while the
+// camera looks, so the ray moves as the surface point does: by step, and the hit by
+// (1 + t) (step - ray step_n / ray_n) along the plane's normal axis n.
+void uvSteps(inout RoomHit hit, vec3 alongX, vec3 alongY, vec3 ray)
 {
-    vec3 axis = hit.kind >= 2.0 ? vec3(0.0, 1.0, 0.0) : (hit.kind == 0.0 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 0.0, 1.0));
-    vec3 d = stepOnPlane(step, step, ray, hit.distance, axis) / (hit.high - hit.low);
-    return hit.kind >= 2.0 ? d.xz : vec2(hit.kind == 0.0 ? d.z : d.x, -d.y);
+    // (ray, step across, step down) along the normal and along uv: floor and ceiling (x, z),
+    // walls across x (z, -y), across z (x, -y).
+    bool level = hit.kind >= 2.0;
+    bool acrossX = hit.kind == 0.0;
+    vec3 x = vec3(ray.x, alongX.x, alongY.x);
+    vec3 y = vec3(ray.y, alongX.y, alongY.y);
+    vec3 z = vec3(ray.z, alongX.z, alongY.z);
+    vec3 n = level ? y : (acrossX ? x : z);
+    vec3 u = acrossX ? z : x;
+    vec3 v = level ? z : -y;
+    vec2 k = n.yz / n.x;
+    float grow = 1.0 + hit.distance;
+    hit.uvX = grow * (vec2(u.y, v.y) - vec2(u.x, v.x) * k.x);
+    hit.uvY = grow * (vec2(u.z, v.z) - vec2(u.x, v.x) * k.y);
+#ifdef DISPLACED_WALLS
+    vec3 size = hit.high - hit.low;
+    vec2 uvSize = vec2(acrossX ? size.z : size.x, level ? size.z : size.y);
+    hit.uvX /= uvSize;
+    hit.uvY /= uvSize;
+#endif
 }
 
 #ifdef ALPHA_PLANE
@@ -242,8 +260,7 @@ vec3 interiorColour(vec3 position, vec3 direction, vec3 normal, vec3 frequencies
     RoomHit hit = castIntoRooms(start, ray, normal, frequencies);
     vec3 alongX = dFdx(start);
     vec3 alongY = dFdy(start);
-    hit.uvX = uvStep(hit, alongX, ray);
-    hit.uvY = uvStep(hit, alongY, ray);
+    uvSteps(hit, alongX, alongY, ray);
 #if defined(CEILINGS_ONLY) || defined(CEILINGS_AND_FLOORS)
     if (hit.kind < 0.0)
         return vec3(0.04, 0.04, 0.05);
