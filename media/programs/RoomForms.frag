@@ -82,6 +82,8 @@ struct RoomView {
     float exitDistance;
     vec3 alongX;    // room units from one pixel to the next across the screen
     vec3 alongY;    // and down it
+    vec3 rayX;      // how the ray changes from one pixel to the next across the screen
+    vec3 rayY;      // and down it
 };
 
 RoomView viewRoom(vec3 position, vec3 direction, vec3 normal, vec3 frequencies)
@@ -95,6 +97,8 @@ RoomView viewRoom(vec3 position, vec3 direction, vec3 normal, vec3 frequencies)
     room.entry = start - room.cell;
     room.alongX = dFdx(start);
     room.alongY = dFdy(start);
+    room.rayX = dFdx(room.ray);
+    room.rayY = dFdy(room.ray);
     room.seed = roomRandom(room.cell, 50u);
     vec3 t = (step(0.0, room.ray) - room.entry) / room.ray;
     room.exitDistance = min(min(t.x, t.y), t.z);
@@ -212,7 +216,13 @@ vec3 texturedRoom(RoomView room, vec3 normal)
     }
     float depth = room.exitDistance * max(dot(room.ray, -normal), 0.0);
     uv = clamp(uv, 0.004, 0.996);
-    vec3 colour = texture2D(roomMap, (uv + vec2(surface, 0.0)) * vec2(1.0 / 3.0, 1.0)).rgb;
+    // The level is the exit plane's own (stepOnPlane), not the rasteriser's from uv.
+    vec3 dx = stepOnPlane(room.alongX, room.rayX, room.ray, room.exitDistance, room.exitAxis);
+    vec3 dy = stepOnPlane(room.alongY, room.rayY, room.ray, room.exitDistance, room.exitAxis);
+    vec2 tile = vec2(1.0 / 3.0, 1.0);
+    vec2 uvX = (room.exitAxis.y > 0.0 ? dx.xz : vec2(room.exitAxis.x > 0.0 ? dx.z : dx.x, -dx.y)) * tile;
+    vec2 uvY = (room.exitAxis.y > 0.0 ? dy.xz : vec2(room.exitAxis.x > 0.0 ? dy.z : dy.x, -dy.y)) * tile;
+    vec3 colour = textureGrad(roomMap, (uv + vec2(surface, 0.0)) * tile, uvX, uvY).rgb;
     return colour * kindLight * (1.0 - 0.35 * clamp(depth, 0.0, 1.0));
 }
 #endif

@@ -22,3 +22,17 @@ vec2 facadeCoordinates(vec3 position, vec3 normal, vec3 frequencies)
         return cells.xz;
     return vec2(n.x > n.z ? cells.z : cells.x, -cells.y);
 }
+
+// How a point where a ray meets a plane moves from one pixel to the next, so a picture on
+// the plane is read at its own level, whatever mip chain it has. The rasteriser would take
+// it from the picture's coordinates, which jump where two planes meet (from a wall to the
+// ceiling, from one tile of an atlas to the next): the quads along that edge then read the
+// smallest levels, a row of dark dashes. Here it is worked out from the surface point's and
+// the ray's own steps across the screen, which run on smoothly over the planes: the hit
+// start + ray * t moves by step + rayStep * t, then along the ray back onto the plane.
+// normal: the plane's, of any length, in the units of start and ray.
+vec3 stepOnPlane(vec3 step, vec3 rayStep, vec3 ray, float t, vec3 normal)
+{
+    vec3 moved = step + rayStep * t;
+    return moved - ray * (dot(normal, moved) / dot(normal, ray));
+}

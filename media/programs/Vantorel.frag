@@ -101,6 +101,8 @@ struct RoomHit {
     float distance; // along the ray, in units of the ray given
     vec3 low;       // room corners in room units
     vec3 high;
+    vec2 uvX;       // how uv moves from one pixel to the next across the screen
+    vec2 uvY;       // and down it
 };
 
 // start and ray in room units: the surface point and the view direction, both scaled by
@@ -160,6 +162,34 @@ RoomHit castIntoRooms(vec3 start, vec3 ray, vec3 normal, vec3 frequencies)
     return hit;
 }
 
+// How uv moves from one pixel to the next across the screen and down it, on the plane hit,
+// so it does not jump where the planes meet (stepOnPlane). The grid stands still while the
+// camera looks, so the ray moves as the surface point does: by step, and the hit by
+// (1 + t) (step - ray step_n / ray_n) along the plane's normal axis n.
+void uvSteps(inout RoomHit hit, vec3 alongX, vec3 alongY, vec3 ray)
+{
+    // (ray, step across, step down) along the normal and along uv: floor and ceiling (x, z),
+    // walls across x (z, -y), across z (x, -y).
+    bool level = hit.kind >= 2.0;
+    bool acrossX = hit.kind == 0.0;
+    vec3 x = vec3(ray.x, alongX.x, alongY.x);
+    vec3 y = vec3(ray.y, alongX.y, alongY.y);
+    vec3 z = vec3(ray.z, alongX.z, alongY.z);
+    vec3 n = level ? y : (acrossX ? x : z);
+    vec3 u = acrossX ? z : x;
+    vec3 v = level ? z : -y;
+    vec2 k = n.yz / n.x;
+    float grow = 1.0 + hit.distance;
+    hit.uvX = grow * (vec2(u.y, v.y) - vec2(u.x, v.x) * k.x);
+    hit.uvY = grow * (vec2(u.z, v.z) - vec2(u.x, v.x) * k.y);
+#ifdef DISPLACED_WALLS
+    vec3 size = hit.high - hit.low;
+    vec2 uvSize = vec2(acrossX ? size.z : size.x, level ? size.z : size.y);
+    hit.uvX /= uvSize;
+    hit.uvY /= uvSize;
+#endif
+}
+
 #ifdef ALPHA_PLANE
 // Picks one of the four cut-outs (a 2 x 2 atlas) for this room.
 vec2 cutoutCoordinates(vec2 uv, vec3 cell)
@@ -183,19 +213,21 @@ vec3 surfaceColour(RoomHit hit)
 #if defined(UNTEXTURED_ROOMS)
     return flatColour(hit.kind);
 #elif defined(UNIFORM_TEXTURE)
-    return texture2D(uniformMap, hit.uv).rgb;
+    return textureGrad(uniformMap, hit.uv, hit.uvX, hit.uvY).rgb;
 #elif defined(CEILING_TEXTURE)
     if (hit.kind == 3.0)
-        return texture2D(ceilingMap, hit.uv).rgb;
+        return textureGrad(ceilingMap, hit.uv, hit.uvX, hit.uvY).rgb;
     return flatColour(hit.kind);
 #else
     float surface = max(hit.kind - 1.0, 0.0);
     vec2 uv = clamp(hit.uv, 0.004, 0.996);
 #ifdef VARIATION_TEXTURES
     float variant = floor(roomRandom(hit.cell, 10u + uint(surface)) * 4.0);
-    return texture2D(roomMap, (uv + vec2(variant, surface)) * vec2(0.25, 1.0 / 3.0)).rgb;
+    vec2 tile = vec2(0.25, 1.0 / 3.0);
+    return textureGrad(roomMap, (uv + vec2(variant, surface)) * tile, hit.uvX * tile, hit.uvY * tile).rgb;
 #else
-    return texture2D(roomMap, (uv + vec2(surface, 0.0)) * vec2(1.0 / 3.0, 1.0)).rgb;
+    vec2 tile = vec2(1.0 / 3.0, 1.0);
+    return textureGrad(roomMap, (uv + vec2(surface, 0.0)) * tile, hit.uvX * tile, hit.uvY * tile).rgb;
 #endif
 #endif
 }
@@ -226,6 +258,9 @@ vec3 interiorColour(vec3 position, vec3 direction, vec3 normal, vec3 frequencies
     vec3 start = position * frequencies;
     vec3 ray = direction * frequencies;
     RoomHit hit = castIntoRooms(start, ray, normal, frequencies);
+    vec3 alongX = dFdx(start);
+    vec3 alongY = dFdy(start);
+    uvSteps(hit, alongX, alongY, ray);
 #if defined(CEILINGS_ONLY) || defined(CEILINGS_AND_FLOORS)
     if (hit.kind < 0.0)
         return vec3(0.04, 0.04, 0.05);
@@ -239,8 +274,14 @@ vec3 interiorColour(vec3 position, vec3 direction, vec3 normal, vec3 frequencies
     float along = alphaPlaneDistance / max(dot(direction, -n), 1.0e-6);
     if (abs(n.y) < 0.5 && along < hit.distance && roomRandom(hit.cell, 30u) < 0.8) {
         vec3 local = (start + ray * along - hit.low) / (hit.high - hit.low);
-        vec2 uv = vec2(abs(n.x) > abs(n.z) ? local.z : local.x, 1.0 - local.y);
-        vec4 cutout = texture2D(cutoutMap, cutoutCoordinates(uv, hit.cell));
+        bool acrossX = abs(n.x) > abs(n.z);
+        vec2 uv = vec2(acrossX ? local.z : local.x, 1.0 - local.y);
+        vec3 dx = stepOnPlane(alongX, alongX, ray, along, n / frequencies) / (hit.high - hit.low);
+        vec3 dy = stepOnPlane(alongY, alongY, ray, along, n / frequencies) / (hit.high - hit.low);
+        // The atlas is 2 x 2.
+        vec2 uvX = vec2(acrossX ? dx.z : dx.x, -dx.y) * 0.5;
+        vec2 uvY = vec2(acrossX ? dy.z : dy.x, -dy.y) * 0.5;
+        vec4 cutout = textureGrad(cutoutMap, cutoutCoordinates(uv, hit.cell), uvX, uvY);
         colour = colour * (1.0 - cutout.a) + cutout.rgb * light * 0.95;
     }
 #endif

@@ -24,8 +24,10 @@ const int kRegionMargin = 2;
 const float kEdgeStep = 0.3f;
 const float kMatchStep = 0.2f;
 // Where two room planes meet the contrast is smaller (a wall and its ceiling differ by
-// 10 to 30 %): the mapped render has a step of more than 10 % there.
-const float kPlaneMatchStep = 0.1f;
+// 5 to 30 %): the mapped render has a step of more than 5 % there. (At 10 % the close
+// cameras found their faintest plane edges only by the dark pixels a mip level taken from
+// the texture coordinates left along them.)
+const float kPlaneMatchStep = 0.05f;
 // The round tower's thresholds, the box's from its head-on and close cameras.
 const Agreement kRoundTowerLeast = {0.92, 0.98, 0.98};
 
