@@ -1,59 +1,93 @@
-"""Draws an export's view.html in headless Chromium and writes the picture it draws.
+"""Draws an export's view.html in headless Chromium and writes the pictures it draws.
 
     page_picture.py EXPORT_DIR OUT_DIR WIDTH HEIGHT EYE TARGET NEAR FAR FORM...
 
-serves EXPORT_DIR on 127.0.0.1 at a free port for as long as it runs, opens
-view.html?capture=1&form=FORM,...&... once and writes OUT_DIR/FORM.png for each form. Prints one line
-per form; status 1 with the page's own words when it draws nothing."""
+serves EXPORT_DIR on 127.0.0.1 at a free port, opens view.html?capture=1&form=FORM,... once
+and takes the PNG the page sends back for each form into OUT_DIR/FORM.png. The server and
+the browser stop when the last picture is in, when the page says it failed, or after
+PAGE_SECONDS. Prints one line per form; status 1, with the page's own words, when a form
+was not drawn."""
 
-import base64
 import functools
 import http.server
-import re
+import os
+import shutil
+import signal
 import subprocess
 import sys
+import tempfile
 import threading
 from pathlib import Path
-from urllib.parse import urlencode
+from urllib.parse import unquote, urlencode
 
 # Software WebGL 2: ANGLE on SwiftShader's Vulkan, which Debian's chromium carries.
 CHROMIUM = ["chromium", "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
             "--no-first-run", "--disable-extensions", "--disable-background-networking", "--disable-sync",
             "--disable-component-update", "--disable-default-apps", "--mute-audio", "--hide-scrollbars"]
-PAGE_SECONDS = 90
+PAGE_SECONDS = 120
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class PageHandler(http.server.SimpleHTTPRequestHandler):
+    """The export's files, and POST capture/NAME: a picture (or capture/failed: the page's words)."""
+
+    def __init__(self, *arguments, received, **keywords):
+        self.received = received
+        super().__init__(*arguments, **keywords)
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        self.received(unquote(self.path.rsplit("/", 1)[-1]), body)
+        self.send_response(204)
+        self.end_headers()
+
     def log_message(self, *arguments):
         pass
 
 
 def main(folder, out, width, height, eye, target, near, far, *forms):
-    handler = functools.partial(QuietHandler, directory=folder)
+    out = Path(out)
+    pictures, failure, finished = {}, [], threading.Event()
+
+    def received(name, body):
+        if name == "failed":
+            failure.append(body.decode(errors="replace"))
+        else:
+            pictures[name.removesuffix(".png")] = body
+        if failure or len(pictures) == len(forms):
+            finished.set()
+
+    handler = functools.partial(PageHandler, directory=folder, received=received)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    port = server.server_address[1]
-    failed = False
+    query = urlencode({"capture": 1, "form": ",".join(forms), "width": width, "height": height, "eye": eye,
+                       "target": target, "near": near, "far": far})
+    profile = tempfile.mkdtemp(prefix="page-picture-")
+    browser = subprocess.Popen([*CHROMIUM, f"--user-data-dir={profile}", f"--window-size={width},{height}",
+                                f"http://127.0.0.1:{server.server_address[1]}/view.html?{query}"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
     try:
-        query = urlencode({"capture": 1, "form": ",".join(forms), "width": width, "height": height, "eye": eye,
-                           "target": target, "near": near, "far": far})
-        profile = Path(out) / ".chromium-profile"
-        page = subprocess.run([*CHROMIUM, f"--user-data-dir={profile}", f"--window-size={width},{height}",
-                               "--virtual-time-budget=600000", "--dump-dom", f"http://127.0.0.1:{port}/view.html?{query}"],
-                              capture_output=True, text=True, timeout=PAGE_SECONDS)
-        pictures = dict(re.findall(r'<pre data-form="(\w+)">data:image/png;base64,([A-Za-z0-9+/=]+)</pre>', page.stdout))
-        for form in forms:
-            if form not in pictures:
-                title = re.search(r"<title>([^<]*)</title>", page.stdout)
-                print(f"{form}: the page drew nothing ({title.group(1) if title else page.stderr[-400:]})")
-                failed = True
-                continue
-            (Path(out) / f"{form}.png").write_bytes(base64.b64decode(pictures[form]))
-            print(f"{form}: drawn")
+        finished.wait(PAGE_SECONDS)
     finally:
+        # The browser and its helpers are one process group of their own.
+        os.killpg(browser.pid, signal.SIGTERM)
+        try:
+            _, errors = browser.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(browser.pid, signal.SIGKILL)
+            _, errors = browser.communicate()
         server.shutdown()
         server.server_close()
-    return 1 if failed else 0
+        shutil.rmtree(profile, ignore_errors=True)
+    missing = False
+    for form in forms:
+        if form in pictures:
+            (out / f"{form}.png").write_bytes(pictures[form])
+            print(f"{form}: drawn")
+        else:
+            why = failure[0] if failure else f"nothing in {PAGE_SECONDS} s; chromium: {errors.decode(errors='replace')[-400:]}"
+            print(f"{form}: the page drew nothing ({why})")
+            missing = True
+    return 1 if missing else 0
 
 
 if __name__ == "__main__":
