@@ -2,6 +2,7 @@
 
 #include <Ogre.h>
 #include <algorithm>
+#include <regex>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include "export/FacadeTangents.h"
 #include "export/FormShaders.h"
 #include "export/RoomPictures.h"
+#include "export/ShaderInputs.h"
 #include "model/ImportParts.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +88,16 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
                                   "file holds it (node transforms applied); source = (exported - offset) / scale "
                                   "puts it back"}}}};
     description["conventions"] = conventions();
+    // The vertex shaders' inputs, each at its location from a glTF attribute, as the rows say.
+    nlohmann::json attributes = nlohmann::json::array();
+    const std::regex where("location (\\d+), glTF (\\w+)");
+    for (const ShaderInputRow& row : vertexAttributeRows()) {
+        std::smatch match;
+        if (std::regex_search(row.meaning, match, where))
+            attributes.push_back({{"name", row.name}, {"type", row.type}, {"location", std::stoi(match[1])},
+                                  {"gltf", match[2].str()}});
+    }
+    description["attributes"] = attributes;
     description["form"] = chosenForm;
     description["formNames"] = exportedForms();
     description["roomSet"] = roomSet;
