@@ -62,7 +62,8 @@ std::string commaSeparated(const Ogre::Vector3& v)
 // view.html, as --export writes it, in headless Chromium (WebGL 2 on SwiftShader) against
 // the program's own picture of the same view: the built-in round tower, the same camera,
 // four forms (plane-cast rooms, cube-map rooms, pre-projected pictures, night rooms with
-// layers; in object space and following the facade).
+// layers; in object space and following the facade), and the last again with the page's
+// camera turned by a drag.
 TEST(ExportPage, DrawsWhatTheProgramDraws)
 {
     const fs::path directory = fs::temp_directory_path() / ("export-page-" + std::to_string(::getpid()));
@@ -91,6 +92,13 @@ TEST(ExportPage, DrawsWhatTheProgramDraws)
             useMaterial(renderer, form);
             program.push_back(renderImage(renderer));
         }
+        // The page's camera dragged 100 pixels to the right turns 1 radian round the target's
+        // vertical, to the left: the program's camera moved there draws the last form again.
+        const Ogre::Vector3 turnedEye = target + Ogre::Quaternion(Ogre::Radian(-1), Ogre::Vector3::UNIT_Y) * (eye - target);
+        lookAt(renderer, turnedEye, target);
+        program.push_back(renderImage(renderer));
+        std::vector<std::string> pictures = forms;
+        pictures.push_back("turned");
 
         // The page, in metres, with the renderer's field of view and clip distances.
         const float metres = tower.metresPerUnit;
@@ -102,14 +110,15 @@ TEST(ExportPage, DrawsWhatTheProgramDraws)
                                             std::to_string(renderer.camera->getNearClipDistance() * metres),
                                             std::to_string(renderer.camera->getFarClipDistance() * metres)};
         ASSERT_FLOAT_EQ(renderer.camera->getFOVy().valueDegrees(), 45.0f); // the page's default
+        command.push_back("--turn=100,0");
         command.insert(command.end(), forms.begin(), forms.end());
         const ToolRun page = runTool(command);
         std::cout << page.output;
         ASSERT_EQ(page.status, 0) << page.output;
 
-        for (size_t i = 0; i < forms.size(); ++i) {
-            SCOPED_TRACE(forms[i]);
-            const Ogre::Image browser = loadPng(pages / (forms[i] + ".png"));
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(pictures[i]);
+            const Ogre::Image browser = loadPng(pages / (pictures[i] + ".png"));
             ASSERT_EQ(browser.getWidth(), size_t(width));
             ASSERT_EQ(browser.getHeight(), size_t(height));
             Ogre::Image map = program[i];
@@ -121,7 +130,7 @@ TEST(ExportPage, DrawsWhatTheProgramDraws)
                 for (size_t x = 0; x < width; ++x)
                     background.setColourAt(program[i].getColourAt(0, 0, 0), x, y, 0);
             const PictureDifference empty = difference(program[i], background, nullptr);
-            std::cout << forms[i] << ": the page against the program: mean " << d.meanLevels << " levels, "
+            std::cout << pictures[i] << ": the page against the program: mean " << d.meanLevels << " levels, "
                       << 100 * d.differingShare << " % of pixels differ by more than " << thresholdLevels
                       << " levels (an empty picture: mean " << empty.meanLevels << ", " << 100 * empty.differingShare
                       << " %)" << std::endl;
@@ -131,10 +140,10 @@ TEST(ExportPage, DrawsWhatTheProgramDraws)
             if (d.differingShare >= 0.01 || d.meanLevels >= 2.0) {
                 const fs::path kept = fs::temp_directory_path() / "export-page-differences";
                 fs::create_directories(kept);
-                program[i].save((kept / (forms[i] + "_program.png")).string());
-                fs::copy_file(pages / (forms[i] + ".png"), kept / (forms[i] + "_page.png"),
+                program[i].save((kept / (pictures[i] + "_program.png")).string());
+                fs::copy_file(pages / (pictures[i] + ".png"), kept / (pictures[i] + "_page.png"),
                               fs::copy_options::overwrite_existing);
-                map.save((kept / (forms[i] + "_differences.png")).string());
+                map.save((kept / (pictures[i] + "_differences.png")).string());
                 std::cout << "pictures kept in " << kept << std::endl;
             }
         }

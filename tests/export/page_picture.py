@@ -1,12 +1,13 @@
 """Draws an export's view.html in headless Chromium and writes the pictures it draws.
 
-    page_picture.py EXPORT_DIR OUT_DIR WIDTH HEIGHT EYE TARGET NEAR FAR FORM...
+    page_picture.py EXPORT_DIR OUT_DIR WIDTH HEIGHT EYE TARGET NEAR FAR [--turn=DX,DY] FORM...
 
 serves EXPORT_DIR on 127.0.0.1 at a free port, opens view.html?capture=1&form=FORM,... once
 and takes the PNG the page sends back for each form into OUT_DIR/FORM.png. The server and
 the browser stop when the last picture is in, when the page says it failed, or after
 PAGE_SECONDS. Prints one line per form; status 1, with the page's own words, when a form
-was not drawn."""
+was not drawn. With --turn, the page also drags its camera by DX, DY pixels and draws the
+last form again: OUT_DIR/turned.png."""
 
 import functools
 import http.server
@@ -46,6 +47,9 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 
 def main(folder, out, width, height, eye, target, near, far, *forms):
     out = Path(out)
+    turn = [f.removeprefix("--turn=") for f in forms if f.startswith("--turn=")]
+    forms = [f for f in forms if not f.startswith("--turn=")]
+    expected = forms + (["turned"] if turn else [])
     pictures, failure, finished = {}, [], threading.Event()
 
     def received(name, body):
@@ -53,14 +57,14 @@ def main(folder, out, width, height, eye, target, near, far, *forms):
             failure.append(body.decode(errors="replace"))
         else:
             pictures[name.removesuffix(".png")] = body
-        if failure or len(pictures) == len(forms):
+        if failure or len(pictures) == len(expected):
             finished.set()
 
     handler = functools.partial(PageHandler, directory=folder, received=received)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     query = urlencode({"capture": 1, "form": ",".join(forms), "width": width, "height": height, "eye": eye,
-                       "target": target, "near": near, "far": far})
+                       "target": target, "near": near, "far": far, **({"turn": turn[0]} if turn else {})})
     profile = tempfile.mkdtemp(prefix="page-picture-")
     browser = subprocess.Popen([*CHROMIUM, f"--user-data-dir={profile}", f"--window-size={width},{height}",
                                 f"http://127.0.0.1:{server.server_address[1]}/view.html?{query}"],
@@ -79,7 +83,7 @@ def main(folder, out, width, height, eye, target, near, far, *forms):
         server.server_close()
         shutil.rmtree(profile, ignore_errors=True)
     missing = False
-    for form in forms:
+    for form in expected:
         if form in pictures:
             (out / f"{form}.png").write_bytes(pictures[form])
             print(f"{form}: drawn")
