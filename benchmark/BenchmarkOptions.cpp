@@ -6,10 +6,19 @@
 #include <stdexcept>
 
 #include "common/PhaseSets.h"
+#include "export/BuildingExport.h"
 #include "model/ImportInChild.h"
 #include "model/ModelFormats.h"
 
 namespace {
+std::string formNamesText(const std::string& separator)
+{
+    std::string text;
+    for (const std::string& form : exportedForms())
+        text += (text.empty() ? "" : separator) + form;
+    return text;
+}
+
 bool isNumber(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -194,6 +203,10 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments)
         throw std::invalid_argument("--list-phases, --list-ratios and --list-keys print one table each; give one of them");
     if ((!options.exportMesh.empty() || !options.exportForm.empty()) && !options.exportFolder)
         throw std::invalid_argument("--export-mesh and --export-form need --export");
+    const std::vector<std::string> forms = exportedForms();
+    if (!options.exportForm.empty() && std::find(forms.begin(), forms.end(), options.exportForm) == forms.end())
+        throw std::invalid_argument("'" + options.exportForm + "' is not a form the export holds; the forms are: " +
+                                    formNamesText(", "));
     if (roomBox && !options.bakeRoom)
         throw std::invalid_argument("--room-box needs --bake-room");
     if (roomBox)
@@ -292,10 +305,12 @@ std::string programOptionsUsage()
            "                       extended forms (which it brings), measured against the program's rooms in\n"
            "                       the set 'rooms'\n"
            "  --export DIR         write the building (one --mesh FILE, or --export-mesh NAME of a built-in\n"
-           "                       mesh) as glTF, its room pictures, every room form's shaders in GLSL, HLSL and\n"
-           "                       Metal and a description into the new or empty folder DIR, then quit\n"
-           "  --export-form NAME   the form the description names (default\n"
-           "                       VT_DiffuseCube_FullyTexturedRooms_FollowingFacade)\n"
+           "                       mesh) as glTF, its room pictures, every room form's shaders in GLSL, GLSL ES,\n"
+           "                       HLSL and Metal, a description and a page that draws it (view.html) into the\n"
+           "                       new or empty folder DIR, then quit\n"
+           "  --export-form NAME   the form the description names and view.html draws first (default\n"
+           "                       VT_DiffuseCube_FullyTexturedRooms_FollowingFacade); the forms:\n"
+           "                       " + formNamesText("\n                       ") + "\n"
            "  --bake-room FILE OUTDIR\n"
            "                       bake a 3D room (.gltf, .glb, .obj, .fbx, .dae) into a room set in OUTDIR: its\n"
            "                       six cube-map faces, its pre-projected picture and rooms.json; no window shown\n"

@@ -2,6 +2,7 @@
 
 #include <Ogre.h>
 #include <algorithm>
+#include <regex>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
@@ -9,10 +10,12 @@
 #include "common/ExtendedCatalogue.h"
 #include "export/BuildingGltf.h"
 #include "export/ExportFolder.h"
+#include "export/ExportPage.h"
 #include "export/ExportReadme.h"
 #include "export/FacadeTangents.h"
 #include "export/FormShaders.h"
 #include "export/RoomPictures.h"
+#include "export/ShaderInputs.h"
 #include "model/ImportParts.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +32,40 @@ double sixDigits(float value)
     return std::stod(text.str());
 }
 
+// What a user's engine must match to draw what the program draws.
+nlohmann::json conventions()
+{
+    return {
+        {"pictureRows",
+         "the first row of each PNG is v = 0 of the shaders' texture coordinates (OpenGL's t = 0), a cube map's faces "
+         "as OpenGL's cube map takes them: upload the rows as stored, unflipped (WebGL: UNPACK_FLIP_Y_WEBGL false; "
+         "three.js: texture.flipY = false, or the rooms come out upside down)"},
+        {"colourSpace",
+         "the pictures hold display values, and the program uses them as plain numbers: no sRGB decoding when it "
+         "samples them, no sRGB encoding when it writes its result. Load them as linear RGBA8 (not SRGB8_ALPHA8; "
+         "three.js: texture.colorSpace = NoColorSpace) and draw into a target without sRGB encoding (three.js: "
+         "renderer.outputColorSpace = LinearSRGBColorSpace). Decoded as sRGB without encoding the output they come "
+         "out darker"},
+        {"alpha", "straight, not premultiplied"},
+        {"space", "metres, y up, right-handed; front faces wind counter-clockwise seen from outside"},
+        {"glslMatrices",
+         "GLSL, GLSL ES and SPIR-V: column vectors, gl_Position = modelViewProjection * vec4(position, 1.0); "
+         "modelViewProjection = projection * view * model, model = world from model space. Upload each mat4 "
+         "column-major (glUniformMatrix4fv with transpose false; three.js Matrix4.elements as they are)"},
+        {"hlslMatrices",
+         "HLSL: the same matrices with the same bytes; the translation multiplies mul(vector, matrix) and the "
+         "matrices are declared row_major in the constant buffer Globals, which makes them take OpenGL's "
+         "column-major bytes"},
+        {"hlslConstantBuffer",
+         "the uniforms, plain globals in spirv-cross's translation, are gathered in cbuffer Globals : register(b0) "
+         "in the order the translation declares them, with packoffsets by HLSL's packing rules (hlslGlobals per "
+         "form: byte offsets as glslang's HLSL front end compiles the buffer)"},
+        {"clipSpace",
+         "the shaders only multiply by modelViewProjection: give them the projection of your API (z from -w to w "
+         "for OpenGL and WebGL, 0 to w for Direct3D, Metal and Vulkan)"},
+    };
+}
+
 nlohmann::json describe(const BuildingToExport& building, const std::string& chosenForm, const std::string& roomSet,
                         const std::vector<ExportedForm>& forms,
                         const std::map<std::string, std::vector<std::string>>& pictures)
@@ -41,8 +78,29 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
                                {"unit", "metre"},
                                {"facadeCoordinates", "TEXCOORD_1"},
                                {"tangents", "TANGENT, w the handedness"},
-                               {"facadeScale", "TEXCOORD_2: units of u and of v per metre along TANGENT and the bitangent"}};
+                               {"facadeScale", "TEXCOORD_2: units of u and of v per metre along TANGENT and the bitangent"},
+                               {"fromSource",
+                                {{"scale", sixDigits(building.sourceScale)},
+                                 {"offset",
+                                  {sixDigits(building.sourceOffset.x), sixDigits(building.sourceOffset.y),
+                                   sixDigits(building.sourceOffset.z)}},
+                                 {"rule",
+                                  "exported = source * scale + offset, in metres, where source is a position as its "
+                                  "file holds it (node transforms applied); source = (exported - offset) / scale "
+                                  "puts it back"}}}};
+    description["conventions"] = conventions();
+    // The vertex shaders' inputs, each at its location from a glTF attribute, as the rows say.
+    nlohmann::json attributes = nlohmann::json::array();
+    const std::regex where("location (\\d+), glTF (\\w+)");
+    for (const ShaderInputRow& row : vertexAttributeRows()) {
+        std::smatch match;
+        if (std::regex_search(row.meaning, match, where))
+            attributes.push_back({{"name", row.name}, {"type", row.type}, {"location", std::stoi(match[1])},
+                                  {"gltf", match[2].str()}});
+    }
+    description["attributes"] = attributes;
     description["form"] = chosenForm;
+    description["formNames"] = exportedForms();
     description["roomSet"] = roomSet;
     nlohmann::json pictureFiles = nlohmann::json::object();
     for (const auto& [texture, files] : pictures)
@@ -62,9 +120,28 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
         entry["parameters"] = parameters;
         nlohmann::json samplers = nlohmann::json::array();
         for (const ExportedForm::Sampler& sampler : form.samplers)
-            samplers.push_back({{"name", sampler.name}, {"type", sampler.type}, {"binding", sampler.binding},
-                                {"files", sampler.files}});
+            samplers.push_back({{"name", sampler.name},
+                                {"type", sampler.type},
+                                {"binding", sampler.binding},
+                                {"files", sampler.files},
+                                {"filtering",
+                                 {{"minifying", sampler.minifying},
+                                  {"magnifying", sampler.magnifying},
+                                  {"betweenMipLevels", sampler.mip}}},
+                                {"mipLevelsBelowPicture", sampler.mipmaps},
+                                {"addressing", sampler.addressing}});
         entry["samplers"] = samplers;
+        nlohmann::json globals = nlohmann::json::object();
+        for (const auto& [stage, constants] : form.hlslGlobals) {
+            globals[stage] = nlohmann::json::array();
+            for (const ExportedForm::Constant& constant : constants) {
+                nlohmann::json row = {{"name", constant.name}, {"type", constant.type}, {"offset", constant.offset}};
+                if (constant.arraySize)
+                    row["arraySize"] = constant.arraySize;
+                globals[stage].push_back(row);
+            }
+        }
+        entry["hlslGlobals"] = globals;
         formList.push_back(entry);
     }
     description["forms"] = formList;
@@ -99,13 +176,17 @@ BuildingToExport builtInBuilding(const std::string& meshName)
     RawModel raw = readOgreMesh(*mesh);
     if (!raw.hasFacadeCoordinates)
         throw ExportError(meshName + " has no facade coordinates to export");
-    return {meshName, std::move(raw.geometry), roomWidthMetres * defaultRoomFrequencies.x,
-            "the built-in mesh's facade coordinates"};
+    const float metresPerUnit = roomWidthMetres * defaultRoomFrequencies.x;
+    return {meshName, std::move(raw.geometry), metresPerUnit, "the built-in mesh's facade coordinates", metresPerUnit,
+            Ogre::Vector3::ZERO};
 }
 
 BuildingToExport importedBuilding(const ImportedBuilding& building)
 {
-    return {building.fileName, building.geometry, building.metresPerUnit, building.roomsText};
+    // placed = file * placedScale + placedOffset, and the export is the placed geometry in metres.
+    return {building.fileName,       building.geometry,
+            building.metresPerUnit,  building.roomsText,
+            building.placedScale * building.metresPerUnit, building.placedOffset * building.metresPerUnit};
 }
 
 std::vector<std::string> exportedForms()
@@ -133,7 +214,8 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     for (const std::string& form : forms)
         shaders.push_back(exportFormShaders(form, followsFacade(form), building.metresPerUnit, pictures, folder));
     folder.write("description.json", describe(building, chosenForm, roomSet, shaders, pictures).dump(2) + "\n");
-    folder.write("README.md", exportReadme(chosenForm));
+    folder.write("README.md", exportReadme(building, chosenForm, shaders));
+    folder.write("view.html", exportPage());
     ExportSummary summary;
     summary.bytes = folderBytes(folder.pathOf(""), summary.files);
     folder.commit();

@@ -13,6 +13,10 @@ struct BuildingToExport {
     BuildingGeometry geometry;
     float metresPerUnit = 1;
     std::string roomsText; // how its rooms were laid
+    // From the source's coordinates to the exported metres: exported = source * sourceScale +
+    // sourceOffset (the import's placing and its unit together).
+    float sourceScale = 1;
+    Ogre::Vector3 sourceOffset = Ogre::Vector3::ZERO;
 };
 
 // The built-in meshes are made at the grid's scale, where the default 2.99 rooms per unit

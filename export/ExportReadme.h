@@ -1,7 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// The README written into an export folder: how to draw building.glb with the chosen
-// form's shaders in another engine.
-std::string exportReadme(const std::string& chosenForm);
+struct BuildingToExport;
+struct ExportedForm;
+
+// The export's README.md: how to wire the chosen form's shaders into an engine that draws
+// a glTF mesh, what the pictures and matrices must be, the HLSL constant buffer, and view.html.
+std::string exportReadme(const BuildingToExport& building, const std::string& form,
+                         const std::vector<ExportedForm>& forms);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "common/LiveParameters.h"
@@ -231,8 +232,10 @@ std::string header(const ExportedForm& form, bool vertex, const std::string& gls
 
 const char* const hlslNote =
     "// HLSL, shader model 5.0, translated by spirv-cross; entry point main. A vertex input at location N\n"
-    "// is semantic TEXCOORDN, the uniforms are plain globals ($Globals), a sampler at binding N is\n"
-    "// texture register tN with sampler sN.\n";
+    "// is semantic TEXCOORDN, a sampler at binding N is texture register tN with sampler sN. The uniforms,\n"
+    "// plain globals in the translation, are gathered in the constant buffer Globals (register b0) in the\n"
+    "// order the translation declares them, at the offsets HLSL's packing gives them (packoffset). The\n"
+    "// matrices are row_major there, multiplied mul(vector, matrix): they take the bytes OpenGL takes.\n";
 const char* const metalNote =
     "// Metal 2.1, translated by spirv-cross and not compiled here (Linux has no Metal compiler); entry\n"
     "// point main0. A vertex input at location N is [[attribute(N)]], a sampler at binding N is texture\n"
@@ -242,6 +245,102 @@ std::string fileText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+const char* const esslNote =
+    "// GLSL ES 3.00 (WebGL 2), translated by spirv-cross --es --version 300 with float and int precision\n"
+    "// raised from its default mediump to highp (the rooms are ray-cast). ES 3.00 has no bindings: set each\n"
+    "// sampler uniform to its binding's texture unit. Vertex inputs keep their locations; the stages' varyings\n"
+    "// meet by name.\n";
+
+// The translation's plain global uniforms gathered in one constant buffer where the first
+// stood, so that every HLSL compiler packs them alike (fxc packs $Globals by HLSL's rules,
+// glslang like a GLSL block): by HLSL's rules, in the declared order. The matrices are
+// row_major: with mul(vector, matrix) they then take OpenGL's bytes. offsets, when given,
+// become packoffsets.
+std::string gatherGlobals(const std::string& hlsl, const std::vector<ExportedForm::Constant>* offsets)
+{
+    const std::regex global("^uniform (\\w+) (\\w+)(\\[\\d+\\])?;$");
+    std::istringstream lines(hlsl);
+    std::ostringstream before, members, after;
+    bool found = false;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_match(line, match, global)) {
+            (found ? after : before) << line << "\n";
+            continue;
+        }
+        found = true;
+        const std::string type = match[1];
+        members << "    " << (type.find('x') != std::string::npos ? "row_major " : "") << type << " " << match[2]
+                << match[3];
+        for (const ExportedForm::Constant& constant : offsets ? *offsets : std::vector<ExportedForm::Constant>()) {
+            if (constant.name != match[2].str())
+                continue;
+            members << " : packoffset(c" << constant.offset / 16;
+            if (constant.offset % 16)
+                members << "." << "xyzw"[(constant.offset % 16) / 4];
+            members << ")";
+        }
+        members << ";\n";
+    }
+    if (!found)
+        return hlsl;
+    return before.str() + "cbuffer Globals : register(b0)\n{\n" + members.str() + "};\n" + after.str();
+}
+
+// HLSL's name for a type as spirv-cross reflects it (vec3, mat4 ...).
+std::string hlslType(const std::string& reflected)
+{
+    std::smatch match;
+    if (std::regex_match(reflected, match, std::regex("vec(\\d)")))
+        return "float" + match[1].str();
+    if (std::regex_match(reflected, match, std::regex("mat(\\d)")))
+        return "float" + match[1].str() + "x" + match[1].str();
+    return reflected;
+}
+
+// The constant buffer as the HLSL front end lays it out, read back from the SPIR-V it
+// compiles to; a matrix that would not take OpenGL's bytes is refused.
+std::vector<ExportedForm::Constant> reflectedGlobals(const std::string& hlslPath, const std::string& stage)
+{
+    const std::string compiled = hlslPath + ".reflected.spv";
+    runToolOrThrow({"glslangValidator", "-D", "-V", "-e", "main", "-S", stage, "--hlsl-offsets", "-o", compiled, hlslPath},
+                   "compiling " + hlslPath);
+    const std::string reflected = hlslPath + ".reflected.json";
+    runToolOrThrow({"spirv-cross", compiled, "--reflect", "json", "--output", reflected}, "reflecting " + hlslPath);
+    const std::string text = fileText(reflected);
+    std::filesystem::remove(compiled);
+    std::filesystem::remove(reflected);
+    std::vector<ExportedForm::Constant> constants;
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded())
+        throw ExportError("reflecting " + hlslPath + " gave no JSON");
+    if (!json.contains("ubos"))
+        return constants;
+    for (const nlohmann::json& block : json["ubos"]) {
+        const nlohmann::json& type = json["types"][block["type"].get<std::string>()];
+        for (const nlohmann::json& member : type["members"]) {
+            ExportedForm::Constant constant{member["name"], hlslType(member["type"]), member["offset"].get<int>(), 0};
+            if (member.contains("array"))
+                constant.arraySize = member["array"][0].get<int>();
+            // SPIR-V's row-major matrix here would be HLSL's column_major: OpenGL's bytes transposed.
+            if (member.value("row_major", false))
+                throw ExportError("the HLSL's " + constant.name + " would not take OpenGL's matrix bytes");
+            constants.push_back(constant);
+        }
+    }
+    return constants;
+}
+
+std::string globalsText(const std::vector<ExportedForm::Constant>& constants)
+{
+    std::ostringstream out;
+    out << "// Constant buffer Globals (register b0), byte offsets as compiled:\n";
+    for (const ExportedForm::Constant& constant : constants)
+        out << "//   offset " << constant.offset << ": " << constant.type << " " << constant.name
+            << (constant.arraySize ? "[" + std::to_string(constant.arraySize) + "]" : "") << "\n";
+    return out.str();
 }
 
 std::string samplerType(const std::string& glsl, const std::string& sampler)
@@ -302,7 +401,16 @@ ExportedForm exportFormShaders(const std::string& materialName, bool followsFaca
         const auto files = textureFiles.find(texture);
         if (files == textureFiles.end())
             throw ExportError("the picture " + texture + " of " + materialName + " was not exported");
-        form.samplers.push_back({name, "", unit, files->second});
+        const Ogre::TextureUnitState* state = pass->getTextureUnitState(unit);
+        const auto filter = [&](Ogre::FilterType type) {
+            const Ogre::FilterOptions option = state->getTextureFiltering(type);
+            return option == Ogre::FO_NONE ? "none" : option == Ogre::FO_POINT ? "point" : "linear";
+        };
+        const Ogre::TexturePtr picture = state->_getTexturePtr();
+        const int mipmaps = picture ? int(picture->getNumMipmaps()) : 0;
+        form.samplers.push_back({name, "", unit, files->second, filter(Ogre::FT_MIN), filter(Ogre::FT_MAG),
+                                 mipmaps > 0 ? filter(Ogre::FT_MIP) : "none", mipmaps,
+                                 state->getTextureAddressingMode().u == Ogre::TextureUnitState::TAM_WRAP ? "wrap" : "clamp"});
     }
 
     const fs::path work = folder.pathOf("shaders");
@@ -344,14 +452,26 @@ ExportedForm exportFormShaders(const std::string& materialName, bool followsFaca
         runToolOrThrow({"spirv-cross", "--msl", "--msl-version", "20100", "--msl-decoration-binding", "--output",
                         metalPath, spirvPath},
                        "translating " + stem + " to Metal");
+        const std::string esslPath = folder.pathOf(stem + ".essl").string();
+        runToolOrThrow({"spirv-cross", "--es", "--version", "300", "--output", esslPath, spirvPath},
+                       "translating " + stem + " to GLSL ES");
+        std::string essl = fileText(esslPath);
+        essl = std::regex_replace(essl, std::regex("precision mediump (float|int);"), "precision highp $1;");
+        const size_t esslFirstLineEnd = essl.find('\n') + 1;
         // The translations begin with the same header, and how their inputs are reached.
-        folder.write(stem + ".hlsl", head + hlslNote + fileText(hlslPath));
+        folder.write(stem + ".essl", essl.substr(0, esslFirstLineEnd) + head + esslNote + essl.substr(esslFirstLineEnd));
+        const std::string kind = vertex ? "vertex" : "fragment";
+        const std::string translated = fileText(hlslPath);
+        folder.write(stem + ".hlsl", gatherGlobals(translated, nullptr));
+        form.hlslGlobals[kind] = reflectedGlobals(hlslPath, stage);
+        folder.write(stem + ".hlsl", head + hlslNote + globalsText(form.hlslGlobals[kind]) +
+                                         gatherGlobals(translated, &form.hlslGlobals[kind]));
         folder.write(stem + ".metal", head + metalNote + fileText(metalPath));
-        const std::string kind = vertex ? "vertex " : "fragment ";
-        form.files[kind + "glsl"] = stem + ".glsl";
-        form.files[kind + "spirv"] = stem + ".spv";
-        form.files[kind + "hlsl"] = stem + ".hlsl";
-        form.files[kind + "metal"] = stem + ".metal";
+        form.files[kind + " glsl"] = stem + ".glsl";
+        form.files[kind + " glsl es"] = stem + ".essl";
+        form.files[kind + " spirv"] = stem + ".spv";
+        form.files[kind + " hlsl"] = stem + ".hlsl";
+        form.files[kind + " metal"] = stem + ".metal";
     }
     return form;
 }

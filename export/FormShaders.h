@@ -20,14 +20,29 @@ struct ExportedForm {
         std::string type;
         int binding;
         std::vector<std::string> files; // a cube map's six faces, +x first
+        // As the program samples it: "point" or "linear" for minifying, magnifying and
+        // between mip levels ("none": no mipmaps), the mip levels below the picture it keeps,
+        // and "wrap" or "clamp".
+        std::string minifying, magnifying, mip;
+        int mipmaps = 0;
+        std::string addressing;
     };
     std::vector<Sampler> samplers;
+    // HLSL: the constant buffer Globals of each stage ("vertex", "fragment"), the uniforms in
+    // the order the translation declares them, with byte offsets from the compiled HLSL.
+    struct Constant {
+        std::string name;
+        std::string type; // float, float3, float4x4 ...
+        int offset = 0;
+        int arraySize = 0; // 0: not an array
+    };
+    std::map<std::string, std::vector<Constant>> hlslGlobals;
 };
 
 // Writes the material's programs as one self-contained vertex and fragment shader each:
 // defines resolved and includes inlined (glslangValidator -E), GLSL 4.20 with plain names,
-// then SPIR-V for OpenGL (glslangValidator -G), HLSL (shader model 5) and Metal
-// (spirv-cross), into shaders/. followsFacade: its rooms are counted in the facade
+// then SPIR-V for OpenGL (glslangValidator -G), HLSL (shader model 5), Metal and GLSL ES
+// 3.00 (spirv-cross), into shaders/. followsFacade: its rooms are counted in the facade
 // coordinates (common/ExtendedCatalogue.h). metresPerUnit converts the object-space wall frequencies
 // to rooms per metre of the exported building. The engine must run with the material's
 // scripts parsed. Throws ExportError.

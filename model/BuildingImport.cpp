@@ -105,6 +105,8 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
     for (Ogre::Vector3& p : geometry.positions)
         p = (p - from) * scale + to;
     building.metresPerUnit = raw.metresPerUnit / scale;
+    building.placedScale = scale;
+    building.placedOffset = to - from * scale;
     building.boundsMin = (low - from) * scale + to;
     building.boundsMax = (high - from) * scale + to;
     building.orbitTarget = building.boundsMin.midPoint(building.boundsMax);

@@ -35,6 +35,10 @@ struct ImportedBuilding {
     std::string roomsText;
     // Metres in one unit of the placed geometry (the file's unit, or a guess from its size).
     float metresPerUnit = 1;
+    // Where the import placed it: placed = file * placedScale + placedOffset, from the
+    // file's coordinates (as read, node transforms applied) to the placed geometry's.
+    float placedScale = 1;
+    Ogre::Vector3 placedOffset = Ogre::Vector3::ZERO;
     Ogre::Vector3 boundsMin;
     Ogre::Vector3 boundsMax;
     // The orbit the automatic camera flies round it.

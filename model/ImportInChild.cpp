@@ -168,7 +168,8 @@ bool writeBuilding(int fd, const ImportedBuilding& b)
     const Reply reply = Reply::building;
     const std::uint8_t rooms = std::uint8_t(b.rooms);
     const float placing[] = {b.boundsMin.x, b.boundsMin.y, b.boundsMin.z, b.boundsMax.x, b.boundsMax.y, b.boundsMax.z,
-                             b.orbitTarget.x, b.orbitTarget.y, b.orbitTarget.z, b.orbitRadius, b.metresPerUnit};
+                             b.orbitTarget.x, b.orbitTarget.y, b.orbitTarget.z, b.orbitRadius, b.metresPerUnit,
+                             b.placedScale, b.placedOffset.x, b.placedOffset.y, b.placedOffset.z};
     const BuildingGeometry& g = b.geometry;
     return writeAll(fd, &reply, 1) && writeVector(fd, std::vector<char>(b.path.begin(), b.path.end())) &&
            writeVector(fd, std::vector<char>(b.fileName.begin(), b.fileName.end())) &&
@@ -375,13 +376,15 @@ ImportedBuilding importBuildingInChild(const std::string& path, const ImportLimi
     reader.read(&rooms, 1);
     b.rooms = rooms == std::uint8_t(RoomSource::fileCoordinates) ? RoomSource::fileCoordinates
                                                                   : RoomSource::derivedFromFacades;
-    float placing[11];
+    float placing[15];
     reader.read(placing, sizeof placing);
     b.boundsMin = Ogre::Vector3(placing[0], placing[1], placing[2]);
     b.boundsMax = Ogre::Vector3(placing[3], placing[4], placing[5]);
     b.orbitTarget = Ogre::Vector3(placing[6], placing[7], placing[8]);
     b.orbitRadius = placing[9];
     b.metresPerUnit = placing[10];
+    b.placedScale = placing[11];
+    b.placedOffset = Ogre::Vector3(placing[12], placing[13], placing[14]);
     const size_t most = size_t(1) << 32;
     b.geometry.positions = reader.readVector<Ogre::Vector3>(most);
     b.geometry.normals = reader.readVector<Ogre::Vector3>(most);

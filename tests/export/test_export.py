@@ -68,6 +68,14 @@ def make_room_set(folder, rooms=3):
                             str(folder / name)], check=True)
 
 
+def glb_position_bounds(glb):
+    """POSITION's min and max as building.glb states them (glTF requires them, the validator checks them)."""
+    length = int.from_bytes(glb[12:16], "little")
+    gltf = json.loads(glb[20:20 + length])
+    accessor = gltf["accessors"][gltf["meshes"][0]["primitives"][0]["attributes"]["POSITION"]]
+    return numpy.array(accessor["min"]), numpy.array(accessor["max"])
+
+
 def run_export(directory, arguments, limit_file_bytes=None):
     def limit():
         if limit_file_bytes is not None:
@@ -119,7 +127,12 @@ class GoodExports(unittest.TestCase):
                 self.assertIn("wallFrequencies", description["forms"][0]["parameters"])
                 self.assertIn("hotel", description["roomSet"])
                 self.assertTrue((folder / "textures" / "room_layers.png").is_file())
-                self.assertIn("VT_DiffuseCube", (folder / "README.md").read_text())
+                readme = (folder / "README.md").read_text()
+                for fact in ["VT_DiffuseCube_CubeMapRooms", "flipY = false", "NoColorSpace", "exported = source *",
+                             "column-major", "packoffset", "view.html"]:
+                    self.assertIn(fact, readme)
+                self.assertEqual(description["formNames"], [form["name"] for form in description["forms"]])
+                self.assertTrue((folder / "view.html").is_file())
                 self.assertEqual([p.name for p in self.scratch.iterdir() if p.name.startswith(".")], [])
 
     def test_each_room_on_its_own_is_the_room_the_shader_reads(self):
@@ -165,6 +178,41 @@ class GoodExports(unittest.TestCase):
         print(result.stdout, result.stderr)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
+    def test_the_description_says_where_the_building_went(self):
+        """The L's corners in its file, taken through building.fromSource, are the corners of building.glb."""
+        folder = self.exports["L building"][0]
+        transform = json.loads((folder / "description.json").read_text())["building"]["fromSource"]
+        corners = numpy.array([[0, 0, 0], [18, 12, 9]], dtype=float)
+        placed = corners * transform["scale"] + numpy.array(transform["offset"])
+        low, high = glb_position_bounds((folder / "building.glb").read_bytes())
+        print(f"fromSource: scale {transform['scale']}, offset {transform['offset']}; building.glb {low} to {high}")
+        numpy.testing.assert_allclose(placed[0], low, atol=1e-3)
+        numpy.testing.assert_allclose(placed[1], high, atol=1e-3)
+
+    def test_the_hlsl_constant_buffer_is_where_the_description_says(self):
+        """Each HLSL file as written, compiled again and reflected: its constant buffer's members, in order
+        and at their offsets, are description.json's hlslGlobals, and its matrices take OpenGL's bytes."""
+        folder = self.exports["L building"][0]
+        description = json.loads((folder / "description.json").read_text())
+        scratch = make_scratch_dir()
+        try:
+            for form in description["forms"]:
+                for stage in ("vertex", "fragment"):
+                    with self.subTest(form=form["name"], stage=stage):
+                        spirv, reflection = scratch / "hlsl.spv", scratch / "hlsl.json"
+                        result = tool("glslangValidator", "-D", "-V", "-e", "main", "-S", stage[:4], "-o", spirv,
+                                      folder / form["files"][f"{stage} hlsl"])
+                        self.assertEqual(result.returncode, 0, result.stdout)
+                        self.assertEqual(tool("spirv-cross", spirv, "--reflect", "json", "--output", reflection).returncode, 0)
+                        reflected = json.loads(reflection.read_text())
+                        block = reflected["types"][reflected["ubos"][0]["type"]]
+                        self.assertEqual([(m["name"], m["offset"]) for m in block["members"]],
+                                         [(c["name"], c["offset"]) for c in form["hlslGlobals"][stage]])
+                        self.assertFalse(any(m.get("row_major") for m in block["members"]))
+                        self.assertEqual(reflected["ubos"][0]["binding"], 0)
+        finally:
+            remove_scratch_dir(scratch)
+
     def test_every_shader_compiles_in_every_language(self):
         for name, (folder, _) in self.exports.items():
             shaders = sorted((folder / "shaders").glob("*.glsl"))
@@ -172,8 +220,10 @@ class GoodExports(unittest.TestCase):
             for glsl in shaders:
                 stage = STAGES[glsl.name.split(".")[-2]]
                 with self.subTest(name=name, shader=glsl.name):
+                    self.assertTrue(glsl.with_suffix(".essl").read_text().startswith("#version 300 es\n"))
                     checks = [
                         ("GLSL", ["glslangValidator", "-S", stage, glsl]),
+                        ("GLSL ES 3.00", ["glslangValidator", "-S", stage, glsl.with_suffix(".essl")]),
                         ("SPIR-V", ["spirv-val", glsl.with_suffix(".spv")]),
                         ("HLSL", ["glslangValidator", "-D", "-V", "-e", "main", "-S", stage, "-o", os.devnull,
                                   glsl.with_suffix(".hlsl")]),
@@ -203,6 +253,9 @@ class FailedExports(unittest.TestCase):
             ("a folder that cannot be written", ["--export", "a_file/out", *tower], None, 3, "cannot write"),
             ("a folder that holds files", ["--export", "full", *tower], None, 3, "already holds files"),
             ("no building", ["--export", "out"], None, 2, "needs one building"),
+            # The line lists the forms, up to the last of them.
+            ("a form the export does not hold", ["--export", "out", *tower, "--export-form", "VT_Nothing"], None, 2,
+             "the forms are: VT_DiffuseCube_FullyTexturedRooms, VT_DiffuseCube_CubeMapRooms, "),
             ("a disk that fills, in folders yet to be made", ["--export", "new/deeper/out", *tower], 64 * 1024, 3,
              "File too large"),
             ("a disk that fills", ["--export", "out", *tower], 64 * 1024, 3, "File too large"),

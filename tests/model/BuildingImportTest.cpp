@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -510,5 +511,41 @@ TEST(BuildingImport, WhatTheFuzzTargetFoundIsRefused)
         } catch (const BuildingImportError& error) {
             EXPECT_NE(std::string(error.what()).find(finding.cause), std::string::npos) << error.what();
         }
+    }
+}
+
+// The import records how it placed a building (the export's building.fromSource): the file's
+// own bounds taken through it are the placed bounds, and its scale times the metres per placed
+// unit is the file's unit, for a building at its corner, one centred on its origin, and one in
+// centimetres, each read in a child as the program reads it.
+TEST(BuildingImport, ThePlacingFromTheFileIsRecorded)
+{
+    struct Case {
+        const char* what;
+        std::string obj;
+        float fileMetresPerUnit;
+    };
+    const Case cases[] = {{"an L in metres at its corner", lBuildingObj(1), 1.0f},
+                          {"an L in centimetres", lBuildingObj(100), 0.01f},
+                          {"a tower in metres centred on its origin", roundTowerObj(24), 1.0f}};
+    TempDirectory directory;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = directory.path / "building.obj";
+        writeFile(path, c.obj);
+        Ogre::Vector3 low(1e30f), high(-1e30f);
+        std::istringstream lines(c.obj);
+        for (std::string line; std::getline(lines, line);) {
+            float x, y, z;
+            if (std::sscanf(line.c_str(), "v %f %f %f", &x, &y, &z) == 3) {
+                low.makeFloor(Ogre::Vector3(x, y, z));
+                high.makeCeil(Ogre::Vector3(x, y, z));
+            }
+        }
+        const ImportedBuilding building = importBuildingInChild(path.string(), ImportLimits());
+        const float size = (building.boundsMax - building.boundsMin).length();
+        EXPECT_LT((low * building.placedScale + building.placedOffset).distance(building.boundsMin), 1e-5f * size);
+        EXPECT_LT((high * building.placedScale + building.placedOffset).distance(building.boundsMax), 1e-5f * size);
+        EXPECT_NEAR(building.placedScale * building.metresPerUnit, c.fileMetresPerUnit, 1e-6f);
     }
 }

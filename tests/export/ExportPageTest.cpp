@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <unistd.h>
+
+#include "MaterialRenderer.h"
+#include "export/BuildingExport.h"
+#include "export/ShaderTools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What two pictures of one view differ by: the mean absolute difference over every pixel
+// and channel (in levels of 255), and the share of pixels where a channel differs by more
+// than the threshold.
+struct PictureDifference {
+    double meanLevels = 0;
+    double differingShare = 0;
+};
+
+const int thresholdLevels = 24;
+
+PictureDifference difference(const Ogre::Image& a, const Ogre::Image& b, Ogre::Image* map)
+{
+    PictureDifference d;
+    size_t differing = 0;
+    double sum = 0;
+    for (size_t y = 0; y < a.getHeight(); ++y) {
+        for (size_t x = 0; x < a.getWidth(); ++x) {
+            const Ogre::ColourValue ca = a.getColourAt(x, y, 0), cb = b.getColourAt(x, y, 0);
+            const float dr = std::abs(ca.r - cb.r), dg = std::abs(ca.g - cb.g), db = std::abs(ca.b - cb.b);
+            sum += 255.0 * (dr + dg + db) / 3;
+            const bool differs = std::max({dr, dg, db}) * 255 > thresholdLevels;
+            differing += differs;
+            if (map)
+                map->setColourAt(differs ? Ogre::ColourValue::Red : ca * 0.3f, x, y, 0);
+        }
+    }
+    d.meanLevels = sum / double(a.getWidth() * a.getHeight());
+    d.differingShare = double(differing) / double(a.getWidth() * a.getHeight());
+    return d;
+}
+
+Ogre::Image loadPng(const fs::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    Ogre::DataStreamPtr data(new Ogre::FileStreamDataStream(&stream, false));
+    Ogre::Image image;
+    image.load(data, "png");
+    return image;
+}
+
+std::string commaSeparated(const Ogre::Vector3& v)
+{
+    return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
+}
+
+} // namespace
+
+// view.html, as --export writes it, in headless Chromium (WebGL 2 on SwiftShader) against
+// the program's own picture of the same view: the built-in round tower, the same camera,
+// four forms (plane-cast rooms, cube-map rooms, pre-projected pictures, night rooms with
+// layers; in object space and following the facade), and the last again with the page's
+// camera turned by a drag.
+TEST(ExportPage, DrawsWhatTheProgramDraws)
+{
+    const fs::path directory = fs::temp_directory_path() / ("export-page-" + std::to_string(::getpid()));
+    fs::create_directories(directory);
+    const int width = 320, height = 240;
+    MaterialRenderer renderer = startMaterialRenderer(width, height, (directory / "export_page.log").string());
+    const std::vector<std::string> forms = {"VT_DiffuseCube_FullyTexturedRooms",
+                                            "VT_DiffuseCube_CubeMapRooms_FollowingFacade",
+                                            "VT_DiffuseCube_ProjectedRoomImages",
+                                            "VT_NightRooms_DepthLayers_FollowingFacade"};
+    try {
+        const BuildingToExport tower = builtInBuilding("RoundTower.mesh");
+        exportBuilding(tower, forms.front(), directory / "export");
+
+        // The camera as the page places it: looking at the target with y up, no roll.
+        Ogre::AxisAlignedBox bounds;
+        for (const Ogre::Vector3& p : tower.geometry.positions)
+            bounds.merge(p);
+        const Ogre::Vector3 target = bounds.getCenter();
+        const Ogre::Vector3 eye = target + Ogre::Vector3(0.8f, 0.1f, 0.9f) * 0.5f * bounds.getSize().length();
+        renderer.cameraNode->setFixedYawAxis(true);
+        lookAt(renderer, eye, target);
+        showMesh(renderer, "RoundTower.mesh");
+        std::vector<Ogre::Image> program;
+        for (const std::string& form : forms) {
+            useMaterial(renderer, form);
+            program.push_back(renderImage(renderer));
+        }
+        // The page's camera dragged 100 pixels to the right turns 1 radian round the target's
+        // vertical, to the left: the program's camera moved there draws the last form again.
+        const Ogre::Vector3 turnedEye = target + Ogre::Quaternion(Ogre::Radian(-1), Ogre::Vector3::UNIT_Y) * (eye - target);
+        lookAt(renderer, turnedEye, target);
+        program.push_back(renderImage(renderer));
+        std::vector<std::string> pictures = forms;
+        pictures.push_back("turned");
+
+        // The page, in metres, with the renderer's field of view and clip distances.
+        const float metres = tower.metresPerUnit;
+        const fs::path pages = directory / "page";
+        fs::create_directories(pages);
+        std::vector<std::string> command = {"python3", PAGE_PICTURE_SCRIPT, (directory / "export").string(), pages.string(),
+                                            std::to_string(width), std::to_string(height), commaSeparated(eye * metres),
+                                            commaSeparated(target * metres),
+                                            std::to_string(renderer.camera->getNearClipDistance() * metres),
+                                            std::to_string(renderer.camera->getFarClipDistance() * metres)};
+        ASSERT_FLOAT_EQ(renderer.camera->getFOVy().valueDegrees(), 45.0f); // the page's default
+        command.push_back("--turn=100,0");
+        command.insert(command.end(), forms.begin(), forms.end());
+        const ToolRun page = runTool(command);
+        std::cout << page.output;
+        ASSERT_EQ(page.status, 0) << page.output;
+
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(pictures[i]);
+            const Ogre::Image browser = loadPng(pages / (pictures[i] + ".png"));
+            ASSERT_EQ(browser.getWidth(), size_t(width));
+            ASSERT_EQ(browser.getHeight(), size_t(height));
+            Ogre::Image map = program[i];
+            const PictureDifference d = difference(program[i], browser, &map);
+            // The page and the program draw the same rooms, not merely both something: the
+            // building's pixels against the background differ far more.
+            Ogre::Image background = program[i];
+            for (size_t y = 0; y < height; ++y)
+                for (size_t x = 0; x < width; ++x)
+                    background.setColourAt(program[i].getColourAt(0, 0, 0), x, y, 0);
+            const PictureDifference empty = difference(program[i], background, nullptr);
+            std::cout << pictures[i] << ": the page against the program: mean " << d.meanLevels << " levels, "
+                      << 100 * d.differingShare << " % of pixels differ by more than " << thresholdLevels
+                      << " levels (an empty picture: mean " << empty.meanLevels << ", " << 100 * empty.differingShare
+                      << " %)" << std::endl;
+            EXPECT_GT(empty.differingShare, 0.15);
+            EXPECT_LT(d.meanLevels, 2.0);
+            EXPECT_LT(d.differingShare, 0.01);
+            if (d.differingShare >= 0.01 || d.meanLevels >= 2.0) {
+                const fs::path kept = fs::temp_directory_path() / "export-page-differences";
+                fs::create_directories(kept);
+                program[i].save((kept / (pictures[i] + "_program.png")).string());
+                fs::copy_file(pages / (pictures[i] + ".png"), kept / (pictures[i] + "_page.png"),
+                              fs::copy_options::overwrite_existing);
+                map.save((kept / (pictures[i] + "_differences.png")).string());
+                std::cout << "pictures kept in " << kept << std::endl;
+            }
+        }
+    } catch (const Ogre::Exception& error) {
+        ADD_FAILURE() << error.getFullDescription();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+    stopMaterialRenderer(renderer);
+    fs::remove_all(directory);
+}
