@@ -19,7 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kOutputDir = PICTURE_OUTPUT;
-const Agreement kLeast = {0.95, 0.95, 0.95};
+// Each camera: the edges at 0.95; the planes at the round tower's own 0.92, since up close a
+// window's border in the polygon render lies a few pixels off the mapped one's and a plane
+// meeting it there has no step in the mapped render to be found by. Over the cameras the
+// planes are held at 0.95 as well.
+const Agreement kLeast = {0.92, 0.95, 0.95};
+const double kLeastMeanPlanes = 0.95;
+const std::string kAtlasForm = "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade";
 
 struct Outline {
     std::vector<Ogre::Vector2> corners;  // (x, z), as walls() takes them
@@ -150,7 +156,7 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
                             form.materialName.c_str(), agreement.planes, agreement.polygonToMapped,
                             agreement.mappedToPolygon);
                 planes[form.materialName] += agreement.planes / double(cameras.size());
-                if (form.materialName != "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade")
+                if (form.materialName != kAtlasForm)
                     continue;
                 mapped.save(pictures.string() + ".following.png");
                 edgeOverlay(luminanceEdges(polygon.polygon, kEdgeStep), luminanceEdges(mapped, kEdgeStep), polygon.region)
@@ -163,6 +169,6 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
             }
         }
         for (const auto& [form, mean] : planes)
-            EXPECT_GE(mean, 0.75) << form << ": the planes found, mean over the cameras";
+            EXPECT_GE(mean, form == kAtlasForm ? kLeastMeanPlanes : 0.75) << form << ": the planes found, mean over the cameras";
     }
 }
