@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 
+#include "files/UntrustedFile.h"
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomPicture.h"
 #include "rooms/RoomSetDescription.h"
@@ -86,14 +87,36 @@ public:
         errors << "VantorelDemo: --rooms '" << folderText << "': " << what << " left out: " << cause << std::endl;
     }
 
+    // Every picture the set will use, decoded at once in a child held to limits.
+    void decode(const std::vector<std::string>& files, const PictureLimits& limits)
+    {
+        std::vector<std::string> paths;
+        for (const std::string& file : files)
+            paths.push_back((folder / file).string());
+        std::vector<PictureRead> reads = readPicturesInChild(paths, limits);
+        for (size_t i = 0; i < files.size(); ++i)
+            decoded[files[i]] = std::move(reads[i]);
+    }
+
     std::optional<Ogre::Image> picture(const std::string& file, const std::string& what)
     {
-        try {
-            return readRoomPicture((folder / file).string());
-        } catch (const RoomPictureError& error) {
-            leaveOut(what, "'" + file + "' " + error.what());
+        const auto read = decoded.find(file);
+        if (read == decoded.end()) {
+            leaveOut(what, "'" + file + "' was not read");
+            return std::nullopt;
         }
-        return std::nullopt;
+        if (!read->second.image) {
+            leaveOut(what, "'" + file + "' " + read->second.refusal);
+            return std::nullopt;
+        }
+        std::optional<Ogre::Image> image = std::move(read->second.image);
+        read->second.image.reset();
+        if (int(image->getWidth()) < shortestPictureSide || int(image->getHeight()) < shortestPictureSide) {
+            leaveOut(what, "'" + file + "' it is " + std::to_string(image->getWidth()) + " x " +
+                               std::to_string(image->getHeight()) + " pixels, under the 16 x 16 a room picture needs");
+            return std::nullopt;
+        }
+        return image;
     }
 
     std::optional<CubeMapRoom> crossRoom(const std::string& room, const std::string& file)
@@ -158,6 +181,7 @@ private:
     fs::path folder;
     std::ostream& errors;
     std::string folderText;
+    std::map<std::string, PictureRead> decoded;
 };
 
 template <typename Room>
@@ -182,9 +206,9 @@ RoomSet readRoomSet(const std::string& folderText, std::ostream& errors)
     RoomSetDescription description;
     if (fs::exists(folder / roomSetDescriptionFile)) {
         try {
-            description = parseRoomSetDescription(
-                readRegularFile((folder / roomSetDescriptionFile).string(), largestDescriptionBytes));
-        } catch (const RoomPictureError& cause) {
+            description = parseRoomSetDescription(readUntrustedFile((folder / roomSetDescriptionFile).string(),
+                                                                    largestDescriptionBytes, "room set description"));
+        } catch (const UntrustedFileError& cause) {
             throw RoomSetError(std::string("its ") + roomSetDescriptionFile + " " + cause.what());
         }
     }
@@ -206,6 +230,25 @@ RoomSet readRoomSet(const std::string& folderText, std::ostream& errors)
         roomNames.insert(room);
     for (const auto& [room, faces] : files.cubeFaces)
         roomNames.insert(room);
+    const std::optional<std::string> curtain = description.curtain ? description.curtain : files.curtain;
+    const std::optional<std::string> blind = description.blind ? description.blind : files.blind;
+    const std::vector<std::string> cutouts = description.cutouts ? *description.cutouts : files.cutouts;
+    std::vector<std::string> used;
+    for (const std::string& room : roomNames) {
+        if (files.crosses.count(room))
+            used.push_back(files.crosses.at(room));
+        else if (files.cubeFaces.at(room).size() == 6)
+            for (const auto& [face, file] : files.cubeFaces.at(room))
+                used.push_back(file);
+    }
+    for (const auto& [room, file] : files.projected)
+        used.push_back(file);
+    for (const std::optional<std::string>& layer : {curtain, blind})
+        if (layer)
+            used.push_back(*layer);
+    for (size_t c = 0; c < cutouts.size() && c < 4; ++c)
+        used.push_back(cutouts[c]);
+    reader.decode(used, pictureLimitsFromEnvironment(errors));
     for (const std::string& room : roomNames) {
         std::optional<CubeMapRoom> cube = files.crosses.count(room) ? reader.crossRoom(room, files.crosses.at(room))
                                                                      : reader.facesRoom(room, files.cubeFaces.at(room));
@@ -227,14 +270,9 @@ RoomSet readRoomSet(const std::string& folderText, std::ostream& errors)
     keepSixteen(set.cubeMapRooms, reader, "cube-map room");
     keepSixteen(set.projectedRooms, reader, "pre-projected room");
 
-    const auto layer = [&](const std::optional<std::string>& named, const std::optional<std::string>& found,
-                           const char* what) -> std::optional<Ogre::Image> {
-        const std::optional<std::string> file = named ? named : found;
-        return file ? reader.picture(*file, what) : std::nullopt;
-    };
-    set.layers.curtain = layer(description.curtain, files.curtain, "the curtain");
-    set.layers.blind = layer(description.blind, files.blind, "the blind");
-    for (const std::string& file : description.cutouts ? *description.cutouts : files.cutouts) {
+    set.layers.curtain = curtain ? reader.picture(*curtain, "the curtain") : std::nullopt;
+    set.layers.blind = blind ? reader.picture(*blind, "the blind") : std::nullopt;
+    for (const std::string& file : cutouts) {
         if (set.layers.cutouts.size() == 4) {
             reader.leaveOut("cut-out '" + file + "'", "a set holds at most 4 cut-outs");
             continue;
