@@ -103,8 +103,10 @@ RoomModel importRoomModel(const std::string& path, const std::optional<RoomBox>&
     }
     for (std::string& texture : room.textures) {
         const PictureRead* read = texture.empty() ? nullptr : readOf[texture];
-        room.textureImages.push_back(read && read->image ? *read->image : Ogre::Image());
-        if (!read || !read->image)
+        room.textureImages.emplace_back();
+        if (read && read->image)
+            copyPicture(*read, room.textureImages.back());
+        else
             texture.clear();
     }
     return room;

@@ -287,10 +287,16 @@ size_t readFromChild(const std::vector<std::string>& paths, size_t from, size_t 
                 size_t(size[0]) * size_t(size[1]) > largestPicturePixels)
                 throw ChildStopped{"the picture decoder sent a size of " + std::to_string(size[0]) + " x " +
                                    std::to_string(size[1])};
-            Ogre::Image image(Ogre::PF_BYTE_RGBA, Ogre::uint32(size[0]), Ogre::uint32(size[1]));
-            reader.read(image.getData(), size_t(size[0]) * size_t(size[1]) * 4);
-            reads[i].image = std::move(image);
+            // Read straight into its place: a copy of a set's pictures doubles what they take.
+            const size_t bytes = size_t(size[0]) * size_t(size[1]) * 4;
+            reads[i].pixels.reset(OGRE_ALLOC_T(Ogre::uchar, bytes, Ogre::MEMCATEGORY_GENERAL));
+            reads[i].image.emplace();
+            reads[i].image->loadDynamicImage(reads[i].pixels.get(), Ogre::uint32(size[0]), Ogre::uint32(size[1]), 1,
+                                             Ogre::PF_BYTE_RGBA, false);
+            reader.read(reads[i].pixels.get(), bytes);
         } catch (const ChildStopped& stopped) {
+            reads[i].image.reset();
+            reads[i].pixels.reset();
             reads[i].refusal = stopped.cause;
             return i + 1;
         }
@@ -317,6 +323,24 @@ std::vector<PictureRead> readPicturesInChild(const std::vector<std::string>& pat
         next = readFromChild(paths, next, to, limits, reads);
     }
     return reads;
+}
+
+void EnginePixelsFree::operator()(Ogre::uchar* pixels) const
+{
+    OGRE_FREE(pixels, Ogre::MEMCATEGORY_GENERAL);
+}
+
+void takePicture(PictureRead& read, Ogre::Image& into)
+{
+    const Ogre::uint32 width = read.image->getWidth(), height = read.image->getHeight();
+    read.image.reset();
+    into.loadDynamicImage(read.pixels.release(), width, height, 1, Ogre::PF_BYTE_RGBA, true);
+}
+
+void copyPicture(const PictureRead& read, Ogre::Image& into)
+{
+    into.create(Ogre::PF_BYTE_RGBA, read.image->getWidth(), read.image->getHeight());
+    std::memcpy(into.getData(), read.pixels.get(), read.image->getSize());
 }
 
 Ogre::Image readRoomPicture(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include <OgreImage.h>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,11 +26,23 @@ struct PictureLimits {
 // not a positive number is named on `errors` and the default kept.
 PictureLimits pictureLimitsFromEnvironment(std::ostream& errors);
 
-// A picture file read, or the cause it was refused for (without the file's name).
+struct EnginePixelsFree {
+    void operator()(Ogre::uchar* pixels) const;
+};
+
+// A picture file read, or the cause it was refused for (without the file's name). An engine
+// image has no move and a set's pictures are large: the pixels are held apart, as the engine
+// frees them, so that takePicture hands them on without a copy.
 struct PictureRead {
-    std::optional<Ogre::Image> image; // 8-bit RGBA
+    std::unique_ptr<Ogre::uchar, EnginePixelsFree> pixels;
+    std::optional<Ogre::Image> image; // 8-bit RGBA, over `pixels` (it does not own them)
     std::string refusal;
 };
+
+// `into` becomes the picture, taking its pixels; `read` keeps none. takePicture must find one.
+void takePicture(PictureRead& read, Ogre::Image& into);
+// `into` becomes a copy of the picture of its own.
+void copyPicture(const PictureRead& read, Ogre::Image& into);
 
 // Each file checked (files/UntrustedFile.h), its header checked and decoded (decodePicture)
 // in a child process: the pixels come back through a pipe. The parent kills the child at
