@@ -1,5 +1,7 @@
 #include "export/ExportFolder.h"
 
+#include "files/WholeFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,15 +58,11 @@ void ExportFolder::write(const std::string& name, const std::string& bytes) cons
     const fs::path path = pathOf(name);
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw ExportError("cannot write " + name + ": " + std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    const int cause = errno;
-    // The data only meets a full disk when the file is closed, on some file systems.
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        throw ExportError("cannot write " + name + ": " + std::strerror(written ? errno : cause));
+    try {
+        writeWholeFile(path.string(), bytes);
+    } catch (const WholeFileError& cause) {
+        throw ExportError(cause.what());
+    }
 }
 
 void ExportFolder::commit()

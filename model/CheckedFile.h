@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
-// A path checked to name a regular file with bytes in it, after following its links:
-// named pipes, devices, sockets and the kernel's /proc and /sys files are refused before
-// anything opens them (a pipe hangs open(), /dev/zero reads without end).
-struct CheckedFile {
-    std::string path;
-    std::uintmax_t size = 0;
-};
+#include "files/UntrustedFile.h"
+
+// A building file checked by the checker of untrusted files (files/UntrustedFile.h).
+using CheckedFile = UntrustedFile;
 
 // The largest building file read; a larger one is refused before it is opened.
 const std::uintmax_t largestModelFile = std::uintmax_t(1) << 30;

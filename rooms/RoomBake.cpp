@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "files/WholeFile.h"
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomSurfaces.h"
 
@@ -39,31 +40,19 @@ std::string setName(const std::string& stem)
     return name.empty() ? "room" : name;
 }
 
-void writeFile(const fs::path& path, const void* bytes, size_t size)
+void writeFile(const fs::path& path, const std::string& bytes)
 {
-    const fs::path temporary = path.parent_path() / ("." + path.filename().string() + ".tmp");
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(static_cast<const char*>(bytes), std::streamsize(size));
-        file.flush();
-        if (!file) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw RoomBakeError("cannot write " + temporary.string());
-        }
+    try {
+        writeWholeFile(path.string(), bytes);
+    } catch (const WholeFileError& error) {
+        throw RoomBakeError(error.what());
     }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error)
-        throw RoomBakeError("cannot rename " + temporary.string() + " to " + path.filename().string() + ": " +
-                            error.message());
 }
 
 void writePng(const fs::path& path, Ogre::Image image)
 {
     Ogre::DataStreamPtr png = image.encode("png");
-    const std::string bytes = png->getAsString();
-    writeFile(path, bytes.data(), bytes.size());
+    writeFile(path, png->getAsString());
 }
 
 // The room drawn off screen, square, from one camera.
@@ -149,7 +138,7 @@ void describe(const fs::path& folder, const BakedRoom& room, const std::string& 
     if (!description.contains("source"))
         description["source"] = "baked from " + fs::path(modelFile).filename().string() + " by VantorelDemo --bake-room";
     const std::string text = description.dump(2) + "\n";
-    writeFile(path, text.data(), text.size());
+    writeFile(path, text);
 }
 }
 

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <sstream>
+
+#include "rooms/RoomPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +88,27 @@ RoomModel importRoomModel(const std::string& path, const std::optional<RoomBox>&
     const std::string fileName = fs::path(path).filename().string();
     for (const SurfacePart& surface : room.model.surfaces)
         room.textures.push_back(textureInFolder(folder, surface.texture, warnings, fileName));
+    // Each texture file once, decoded where a damaged one cannot take the bake down.
+    std::vector<std::string> files;
+    for (const std::string& texture : room.textures)
+        if (!texture.empty() && std::find(files.begin(), files.end(), texture) == files.end())
+            files.push_back(texture);
+    const std::vector<PictureRead> reads = readPicturesInChild(files, pictureLimitsFromEnvironment(warnings));
+    std::map<std::string, const PictureRead*> readOf;
+    for (size_t f = 0; f < files.size(); ++f) {
+        readOf[files[f]] = &reads[f];
+        if (!reads[f].image)
+            warnings << "VantorelDemo: " << fileName << ": its texture '" << fs::path(files[f]).filename().string()
+                     << "' cannot be used: " << reads[f].refusal << "; the surface keeps its base colour" << std::endl;
+    }
+    for (std::string& texture : room.textures) {
+        const PictureRead* read = texture.empty() ? nullptr : readOf[texture];
+        room.textureImages.emplace_back();
+        if (read && read->image)
+            copyPicture(*read, room.textureImages.back());
+        else
+            texture.clear();
+    }
     return room;
 }
 

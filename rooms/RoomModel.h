@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OgreImage.h>
 #include <OgreVector.h>
 #include <optional>
 #include <ostream>
@@ -24,6 +25,7 @@ struct RoomModel {
     RawModel model;
     RoomBox box;
     std::vector<std::string> textures; // per surface: a readable file inside the model's folder, or empty
+    std::vector<Ogre::Image> textureImages; // per surface: the texture decoded (RGBA), or empty
 };
 
 // A room file that cannot be baked; what() is the cause, without the file's name.
@@ -33,8 +35,9 @@ public:
 };
 
 // Reads glTF, OBJ, FBX or Collada. The box is the given one, else the model's bounds.
-// A texture that is missing or outside the model's folder is named on warnings and left
-// out (the surface keeps its base colour). Throws RoomBakeError.
+// A texture that is missing, outside the model's folder or that cannot be decoded (PNG and
+// JPEG, in a child held to limits as room pictures are) is named on warnings and left out
+// (the surface keeps its base colour). Throws RoomBakeError.
 RoomModel importRoomModel(const std::string& path, const std::optional<RoomBox>& box, std::ostream& warnings);
 
 // "x0,y0,z0,x1,y1,z1": six finite numbers, each high above its low. Throws std::invalid_argument.

@@ -1,147 +1,354 @@
 #include "rooms/RoomPicture.h"
 
-#include <OgreDataStream.h>
-#include <OgreException.h>
 #include <OgrePixelFormat.h>
-#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
+#include <new>
+#include <ostream>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "files/UntrustedFile.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTOREL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTOREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
-std::uint32_t bigEndian32(const std::string& bytes, size_t at)
-{
-    return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
-           std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
-}
+using Clock = std::chrono::steady_clock;
 
-int bigEndian16(const std::string& bytes, size_t at)
-{
-    return int(std::uint8_t(bytes[at])) << 8 | int(std::uint8_t(bytes[at + 1]));
-}
+// The child's exit status when an allocation meets the memory limit.
+const int outOfMemory = 63;
 
-bool isPng(const std::string& bytes)
-{
-    return bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0;
-}
+enum class Reply : std::uint8_t { picture, refused };
 
-bool isJpeg(const std::string& bytes)
+DecodedPicture decodeFile(const std::string& path)
 {
-    return bytes.size() >= 3 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xD8 &&
-           std::uint8_t(bytes[2]) == 0xFF;
-}
-
-// The frame header (SOF0 to SOF15 but DHT, JPG and DAC) says the size; markers before it
-// are skipped by their lengths.
-PictureSize jpegSize(const std::string& bytes)
-{
-    size_t at = 2;
-    while (at + 4 <= bytes.size()) {
-        if (std::uint8_t(bytes[at]) != 0xFF)
-            throw RoomPictureError("its JPEG markers are broken");
-        const std::uint8_t marker = std::uint8_t(bytes[at + 1]);
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        const int length = bigEndian16(bytes, at + 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (at + 9 > bytes.size())
-                break;
-            return {bigEndian16(bytes, at + 7), bigEndian16(bytes, at + 5)};
-        }
-        if (marker == 0xD9 || marker == 0xDA || length < 2)
-            break;
-        at += 2 + size_t(length);
-    }
-    throw RoomPictureError("its JPEG data ends before its size is told (cut short?)");
-}
-}
-
-PictureSize pictureSizeOf(const std::string& bytes)
-{
-    PictureSize size;
-    if (isPng(bytes)) {
-        if (bytes.size() < 33 || bytes.compare(12, 4, "IHDR") != 0)
-            throw RoomPictureError("its PNG header is cut short");
-        const std::uint32_t width = bigEndian32(bytes, 16);
-        const std::uint32_t height = bigEndian32(bytes, 20);
-        size = {int(std::min<std::uint32_t>(width, 1u << 30)), int(std::min<std::uint32_t>(height, 1u << 30))};
-    } else if (isJpeg(bytes)) {
-        size = jpegSize(bytes);
-    } else {
-        throw RoomPictureError("it is neither a PNG nor a JPEG picture");
-    }
-    if (size.width <= 0 || size.height <= 0)
-        throw RoomPictureError("its header declares no pixels");
-    return size;
-}
-
-std::string readRegularFile(const std::string& path, size_t cap)
-{
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(path, error);
-    if (error)
-        throw RoomPictureError("it cannot be found");
-    const std::string where = real.string();
-    if (where.rfind("/proc/", 0) == 0 || where.rfind("/sys/", 0) == 0)
-        throw RoomPictureError("it is a file of the kernel's (" + where + "), not a picture");
-    // Opened without waiting on a FIFO's writer, then checked on what was opened.
-    const int descriptor = ::open(where.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        throw RoomPictureError(std::string("it cannot be opened: ") + std::strerror(errno));
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        throw RoomPictureError(S_ISDIR(status.st_mode) ? "it is a directory" : "it is not a regular file");
-    }
-    if (size_t(status.st_size) > cap) {
-        ::close(descriptor);
-        throw RoomPictureError("it is larger than " + std::to_string(cap >> 20) + " MiB");
-    }
     std::string bytes;
-    bytes.resize(size_t(status.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(descriptor, bytes.data() + got, bytes.size() - got);
-        if (n <= 0)
-            break;
-        got += size_t(n);
+    try {
+        bytes = readUntrustedFile(path, largestPictureFileBytes, "picture");
+    } catch (const UntrustedFileError& error) {
+        throw RoomPictureError(error.what());
     }
-    ::close(descriptor);
-    bytes.resize(got);
-    if (bytes.empty())
-        throw RoomPictureError("it is empty");
-    return bytes;
+    return decodePicture(bytes);
+}
+
+double limitFrom(const char* name, double fallback, std::ostream& errors)
+{
+    const char* text = std::getenv(name);
+    if (!text)
+        return fallback;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end != text && *end == 0 && value > 0 && value < 1e9)
+        return value;
+    errors << "VantorelDemo: " << name << "='" << text << "' is not a positive number; " << fallback << " it is"
+           << std::endl;
+    return fallback;
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+double residentMegabytes(const std::string& process)
+{
+    long size = 0, resident = 0;
+    const std::string name = "/proc/" + process + "/statm";
+    if (FILE* statm = std::fopen(name.c_str(), "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// --- the child ---
+
+bool writeAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t done = ::write(fd, bytes, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        bytes += done;
+        size -= size_t(done);
+    }
+    return true;
+}
+
+void onAllocationFailure()
+{
+    _exit(outOfMemory);
+}
+
+void holdChild(const PictureLimits& limits)
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    std::set_new_handler(onAllocationFailure);
+#ifndef VANTOREL_ADDRESS_SANITIZER
+    // AddressSanitizer reserves terabytes of address space: there only the parent's watch holds.
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t bytes = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(limits.megabytes * 1048576.0);
+    const struct rlimit limit = {bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+#else
+    (void)limits;
+#endif
+}
+
+[[noreturn]] void runChild(int fd, const std::vector<std::string>& paths, size_t from, size_t to,
+                           const PictureLimits& limits)
+{
+    holdChild(limits);
+    for (size_t i = from; i < to; ++i) {
+        bool written = false;
+        try {
+            const DecodedPicture picture = decodeFile(paths[i]);
+            const Reply reply = Reply::picture;
+            const std::int32_t size[2] = {picture.width, picture.height};
+            written = writeAll(fd, &reply, 1) && writeAll(fd, size, sizeof size) &&
+                      writeAll(fd, picture.rgba.data(), picture.rgba.size());
+        } catch (const RoomPictureError& error) {
+            const Reply reply = Reply::refused;
+            const std::string cause = error.what();
+            const std::uint32_t length = std::uint32_t(cause.size());
+            written = writeAll(fd, &reply, 1) && writeAll(fd, &length, sizeof length) &&
+                      writeAll(fd, cause.data(), cause.size());
+        } catch (const std::bad_alloc&) {
+            _exit(outOfMemory);
+        }
+        if (!written)
+            _exit(1);
+    }
+    // No destructors, no exit handlers: they belong to the parent.
+    _exit(0);
+}
+
+// --- the parent ---
+
+// A child's end or a limit met while its current picture was read: that picture's refusal.
+struct ChildStopped {
+    std::string cause;
+};
+
+class ChildReader {
+public:
+    ChildReader(pid_t child, int fd, const PictureLimits& limits)
+        : child(child), fd(fd), limits(limits), baseline(residentMegabytes("self"))
+    {
+    }
+    ~ChildReader()
+    {
+        ::close(fd);
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+
+    void startPicture()
+    {
+        deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
+    }
+
+    void read(void* data, size_t size)
+    {
+        char* bytes = static_cast<char*>(data);
+        while (size > 0) {
+            watch();
+            pollfd ready = {fd, POLLIN, 0};
+            if (::poll(&ready, 1, 10) <= 0)
+                continue;
+            const ssize_t got = ::read(fd, bytes, size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw ChildStopped{howTheChildEnded()};
+            bytes += got;
+            size -= size_t(got);
+        }
+    }
+
+    void finish()
+    {
+        ::waitpid(child, nullptr, 0);
+        child = -1;
+    }
+
+private:
+    void watch()
+    {
+        if (Clock::now() > deadline)
+            stop("its decoding took longer than " + number(limits.seconds) + " s");
+        if (residentMegabytes(std::to_string(child)) - baseline > limits.megabytes)
+            stop("its decoding needed more than " + number(limits.megabytes) + " MB of memory");
+    }
+
+    [[noreturn]] void stop(const std::string& cause)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        child = -1;
+        throw ChildStopped{cause};
+    }
+
+    std::string howTheChildEnded()
+    {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        child = -1;
+        if (WIFSIGNALED(status)) {
+            const char* abbreviation = sigabbrev_np(WTERMSIG(status));
+            return std::string("the picture decoder stopped on it (") +
+                   (abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(WTERMSIG(status))) +
+                   ")";
+        }
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == outOfMemory)
+            return "its decoding needed more than " + number(limits.megabytes) + " MB of memory";
+        return "the picture decoder ended without an answer (exit status " + std::to_string(code) + ")";
+    }
+
+    pid_t child;
+    int fd;
+    PictureLimits limits;
+    // The memory limit is on what the decoding adds: the child starts with the parent's pages.
+    double baseline;
+    Clock::time_point deadline = Clock::now();
+};
+
+// Reads the answers for paths [from, to) from a new child; returns the index after the
+// last answered, which is `to` unless the child stopped.
+size_t readFromChild(const std::vector<std::string>& paths, size_t from, size_t to, const PictureLimits& limits,
+                     std::vector<PictureRead>& reads)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        reads[from].refusal = std::string("its decoding could not start (") + std::strerror(errno) + ")";
+        return from + 1;
+    }
+    ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(ends[0]);
+        ::close(ends[1]);
+        reads[from].refusal = std::string("its decoding could not start (") + std::strerror(error) + ")";
+        return from + 1;
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        runChild(ends[1], paths, from, to, limits);
+    }
+    ::close(ends[1]);
+    ChildReader reader(child, ends[0], limits);
+    for (size_t i = from; i < to; ++i) {
+        try {
+            reader.startPicture();
+            Reply reply{};
+            reader.read(&reply, 1);
+            if (reply == Reply::refused) {
+                std::uint32_t length = 0;
+                reader.read(&length, sizeof length);
+                if (length > 4096)
+                    throw ChildStopped{"the picture decoder sent a refusal of " + std::to_string(length) + " bytes"};
+                reads[i].refusal.resize(length);
+                reader.read(reads[i].refusal.data(), length);
+                continue;
+            }
+            std::int32_t size[2] = {0, 0};
+            reader.read(size, sizeof size);
+            if (size[0] <= 0 || size[1] <= 0 || size[0] > longestPictureSide || size[1] > longestPictureSide ||
+                size_t(size[0]) * size_t(size[1]) > largestPicturePixels)
+                throw ChildStopped{"the picture decoder sent a size of " + std::to_string(size[0]) + " x " +
+                                   std::to_string(size[1])};
+            // Read straight into its place: a copy of a set's pictures doubles what they take.
+            const size_t bytes = size_t(size[0]) * size_t(size[1]) * 4;
+            reads[i].pixels.reset(OGRE_ALLOC_T(Ogre::uchar, bytes, Ogre::MEMCATEGORY_GENERAL));
+            reads[i].image.emplace();
+            reads[i].image->loadDynamicImage(reads[i].pixels.get(), Ogre::uint32(size[0]), Ogre::uint32(size[1]), 1,
+                                             Ogre::PF_BYTE_RGBA, false);
+            reader.read(reads[i].pixels.get(), bytes);
+        } catch (const ChildStopped& stopped) {
+            reads[i].image.reset();
+            reads[i].pixels.reset();
+            reads[i].refusal = stopped.cause;
+            return i + 1;
+        }
+    }
+    reader.finish();
+    return to;
+}
+}
+
+PictureLimits pictureLimitsFromEnvironment(std::ostream& errors)
+{
+    PictureLimits limits;
+    limits.seconds = limitFrom("VANTOREL_PICTURE_SECONDS", limits.seconds, errors);
+    limits.megabytes = limitFrom("VANTOREL_PICTURE_MB", limits.megabytes, errors);
+    return limits;
+}
+
+std::vector<PictureRead> readPicturesInChild(const std::vector<std::string>& paths, const PictureLimits& limits)
+{
+    std::vector<PictureRead> reads(paths.size());
+    size_t next = 0;
+    while (next < paths.size()) {
+        const size_t to = limits.picturesPerChild ? std::min(paths.size(), next + limits.picturesPerChild) : paths.size();
+        next = readFromChild(paths, next, to, limits, reads);
+    }
+    return reads;
+}
+
+void EnginePixelsFree::operator()(Ogre::uchar* pixels) const
+{
+    OGRE_FREE(pixels, Ogre::MEMCATEGORY_GENERAL);
+}
+
+void takePicture(PictureRead& read, Ogre::Image& into)
+{
+    const Ogre::uint32 width = read.image->getWidth(), height = read.image->getHeight();
+    read.image.reset();
+    into.loadDynamicImage(read.pixels.release(), width, height, 1, Ogre::PF_BYTE_RGBA, true);
+}
+
+void copyPicture(const PictureRead& read, Ogre::Image& into)
+{
+    into.create(Ogre::PF_BYTE_RGBA, read.image->getWidth(), read.image->getHeight());
+    std::memcpy(into.getData(), read.pixels.get(), read.image->getSize());
 }
 
 Ogre::Image readRoomPicture(const std::string& path)
 {
-    const std::string bytes = readRegularFile(path, largestPictureFileBytes);
-    const PictureSize size = pictureSizeOf(bytes);
-    if (size.width > longestPictureSide || size.height > longestPictureSide ||
-        size_t(size.width) * size_t(size.height) > largestPicturePixels)
-        throw RoomPictureError("it is " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                               " pixels, over the 4096 x 4096 a picture may hold");
-    if (size.width < shortestPictureSide || size.height < shortestPictureSide)
-        throw RoomPictureError("it is " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                               " pixels, under the 16 x 16 a room picture needs");
-    Ogre::Image decoded;
-    try {
-        Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(const_cast<char*>(bytes.data()), bytes.size(), false, true));
-        decoded.load(stream, isPng(bytes) ? "png" : "jpg");
-    } catch (const Ogre::Exception& error) {
-        throw RoomPictureError("it cannot be decoded (" + error.getDescription() + ")");
-    }
-    if (int(decoded.getWidth()) != size.width || int(decoded.getHeight()) != size.height)
-        throw RoomPictureError("it decodes to another size than its header declares");
-    Ogre::Image rgba(Ogre::PF_BYTE_RGBA, decoded.getWidth(), decoded.getHeight());
-    Ogre::PixelUtil::bulkPixelConversion(decoded.getPixelBox(), rgba.getPixelBox());
-    return rgba;
+    DecodedPicture picture = decodeFile(path);
+    Ogre::Image image(Ogre::PF_BYTE_RGBA, Ogre::uint32(picture.width), Ogre::uint32(picture.height));
+    std::memcpy(image.getData(), picture.rgba.data(), picture.rgba.size());
+    return image;
 }
 
 Ogre::Image scaledPicture(const Ogre::Image& picture, int width, int height)

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <ostream>
 #include <set>
+#include <tuple>
 
+#include "files/UntrustedFile.h"
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomPicture.h"
 #include "rooms/RoomSetDescription.h"
@@ -86,78 +88,109 @@ public:
         errors << "VantorelDemo: --rooms '" << folderText << "': " << what << " left out: " << cause << std::endl;
     }
 
-    std::optional<Ogre::Image> picture(const std::string& file, const std::string& what)
+    // Every picture the set will use, decoded at once in a child held to limits.
+    void decode(const std::vector<std::string>& files, const PictureLimits& limits)
     {
-        try {
-            return readRoomPicture((folder / file).string());
-        } catch (const RoomPictureError& error) {
-            leaveOut(what, "'" + file + "' " + error.what());
+        std::vector<std::string> names, paths;
+        for (const std::string& file : files) {
+            if (uses[file]++ == 0) {
+                names.push_back(file);
+                paths.push_back((folder / file).string());
+            }
         }
-        return std::nullopt;
+        reads = readPicturesInChild(paths, limits);
+        for (size_t i = 0; i < names.size(); ++i)
+            decoded[names[i]] = &reads[i];
     }
 
-    std::optional<CubeMapRoom> crossRoom(const std::string& room, const std::string& file)
+    // `into` becomes the picture, taken from the decoded ones at its last use: the set holds
+    // one copy of each picture, not two.
+    bool picture(const std::string& file, const std::string& what, Ogre::Image& into)
     {
-        std::optional<Ogre::Image> cross = picture(file, "room '" + room + "'");
-        if (!cross)
-            return std::nullopt;
-        const int width = int(cross->getWidth());
-        const int height = int(cross->getHeight());
+        const auto read = decoded.find(file);
+        if (read == decoded.end()) {
+            leaveOut(what, "'" + file + "' was not read");
+            return false;
+        }
+        if (!read->second->image) {
+            leaveOut(what, "'" + file + "' " + read->second->refusal);
+            return false;
+        }
+        const Ogre::uint32 width = read->second->image->getWidth(), height = read->second->image->getHeight();
+        if (int(width) < shortestPictureSide || int(height) < shortestPictureSide) {
+            leaveOut(what, "'" + file + "' it is " + std::to_string(width) + " x " + std::to_string(height) +
+                               " pixels, under the 16 x 16 a room picture needs");
+            return false;
+        }
+        if (--uses[file] <= 0)
+            takePicture(*read->second, into);
+        else
+            copyPicture(*read->second, into);
+        return true;
+    }
+
+    bool crossRoom(const std::string& room, const std::string& file, CubeMapRoom& cube)
+    {
+        Ogre::Image cross;
+        if (!picture(file, "room '" + room + "'", cross))
+            return false;
+        const int width = int(cross.getWidth());
+        const int height = int(cross.getHeight());
         if (width % 4 != 0 || width / 4 * 3 != height) {
             leaveOut("room '" + room + "'", "'" + file + "' is " + std::to_string(width) + " x " +
                                                 std::to_string(height) +
                                                 ", not a horizontal cross of 4 x 3 square faces");
-            return std::nullopt;
+            return false;
         }
         const int side = width / 4;
         // Column and row of each face in GL's order: +x -x +y -y +z -z.
         const int cell[6][2] = {{2, 1}, {0, 1}, {1, 0}, {1, 2}, {1, 1}, {3, 1}};
-        CubeMapRoom cube{room, {}};
         for (int face = 0; face < 6; ++face) {
-            const Ogre::PixelBox box = cross->getPixelBox().getSubVolume(
+            const Ogre::PixelBox box = cross.getPixelBox().getSubVolume(
                 Ogre::Box(cell[face][0] * side, cell[face][1] * side, (cell[face][0] + 1) * side,
                           (cell[face][1] + 1) * side));
             cube.faces[face].create(Ogre::PF_BYTE_RGBA, side, side);
             Ogre::PixelUtil::bulkPixelConversion(box, cube.faces[face].getPixelBox());
         }
-        return cube;
+        return true;
     }
 
-    std::optional<CubeMapRoom> facesRoom(const std::string& room, const std::map<int, std::string>& faces)
+    bool facesRoom(const std::string& room, const std::map<int, std::string>& faces, CubeMapRoom& cube)
     {
         for (int face = 0; face < 6; ++face) {
             if (!faces.count(face)) {
                 leaveOut("room '" + room + "'", std::string("its face ") + kCubeFaceNames[face] + " is missing (" +
                                                     room + "_" + kCubeFaceNames[face] + ".png)");
-                return std::nullopt;
+                return false;
             }
         }
-        CubeMapRoom cube{room, {}};
         for (int face = 0; face < 6; ++face) {
-            std::optional<Ogre::Image> image = picture(faces.at(face), "room '" + room + "'");
-            if (!image)
-                return std::nullopt;
-            const std::string size = std::to_string(image->getWidth()) + " x " + std::to_string(image->getHeight());
-            if (image->getWidth() != image->getHeight()) {
+            Ogre::Image& image = cube.faces[face];
+            if (!picture(faces.at(face), "room '" + room + "'", image))
+                return false;
+            const std::string size = std::to_string(image.getWidth()) + " x " + std::to_string(image.getHeight());
+            if (image.getWidth() != image.getHeight()) {
                 leaveOut("room '" + room + "'", "its face '" + faces.at(face) + "' is " + size + ", not square");
-                return std::nullopt;
+                return false;
             }
-            if (face > 0 && image->getWidth() != cube.faces[0].getWidth()) {
+            if (face > 0 && image.getWidth() != cube.faces[0].getWidth()) {
                 leaveOut("room '" + room + "'", "its face '" + faces.at(face) + "' is " + size + ", its face '" +
                                                     faces.at(0) + "' " + std::to_string(cube.faces[0].getWidth()) +
                                                     " x " + std::to_string(cube.faces[0].getHeight()) +
                                                     ": a room's faces are of one size");
-                return std::nullopt;
+                return false;
             }
-            cube.faces[face] = *image;
         }
-        return cube;
+        return true;
     }
 
 private:
     fs::path folder;
     std::ostream& errors;
     std::string folderText;
+    std::vector<PictureRead> reads;
+    std::map<std::string, PictureRead*> decoded;
+    std::map<std::string, int> uses;
 };
 
 template <typename Room>
@@ -182,9 +215,9 @@ RoomSet readRoomSet(const std::string& folderText, std::ostream& errors)
     RoomSetDescription description;
     if (fs::exists(folder / roomSetDescriptionFile)) {
         try {
-            description = parseRoomSetDescription(
-                readRegularFile((folder / roomSetDescriptionFile).string(), largestDescriptionBytes));
-        } catch (const RoomPictureError& cause) {
+            description = parseRoomSetDescription(readUntrustedFile((folder / roomSetDescriptionFile).string(),
+                                                                    largestDescriptionBytes, "room set description"));
+        } catch (const UntrustedFileError& cause) {
             throw RoomSetError(std::string("its ") + roomSetDescriptionFile + " " + cause.what());
         }
     }
@@ -206,18 +239,43 @@ RoomSet readRoomSet(const std::string& folderText, std::ostream& errors)
         roomNames.insert(room);
     for (const auto& [room, faces] : files.cubeFaces)
         roomNames.insert(room);
+    const std::optional<std::string> curtain = description.curtain ? description.curtain : files.curtain;
+    const std::optional<std::string> blind = description.blind ? description.blind : files.blind;
+    const std::vector<std::string> cutouts = description.cutouts ? *description.cutouts : files.cutouts;
+    std::vector<std::string> used;
     for (const std::string& room : roomNames) {
-        std::optional<CubeMapRoom> cube = files.crosses.count(room) ? reader.crossRoom(room, files.crosses.at(room))
-                                                                     : reader.facesRoom(room, files.cubeFaces.at(room));
-        if (cube)
-            set.cubeMapRooms.push_back(std::move(*cube));
+        if (files.crosses.count(room))
+            used.push_back(files.crosses.at(room));
+        else if (files.cubeFaces.at(room).size() == 6)
+            for (const auto& [face, file] : files.cubeFaces.at(room))
+                used.push_back(file);
+    }
+    for (const auto& [room, file] : files.projected)
+        used.push_back(file);
+    for (const std::optional<std::string>& layer : {curtain, blind})
+        if (layer)
+            used.push_back(*layer);
+    for (const std::string& cutout : cutouts)
+        used.push_back(cutout);
+    reader.decode(used, pictureLimitsFromEnvironment(errors));
+    // Every picture is decoded by now: a vector that grew would copy its rooms (an engine
+    // image has no move) on top of them.
+    set.cubeMapRooms.reserve(roomNames.size());
+    set.projectedRooms.reserve(files.projected.size());
+    for (const std::string& room : roomNames) {
+        // Each room made in its place: an engine image has no move, a room pushed would be copied.
+        set.cubeMapRooms.push_back({room, {}});
+        const bool made = files.crosses.count(room)
+                              ? reader.crossRoom(room, files.crosses.at(room), set.cubeMapRooms.back())
+                              : reader.facesRoom(room, files.cubeFaces.at(room), set.cubeMapRooms.back());
+        if (!made)
+            set.cubeMapRooms.pop_back();
     }
     for (const auto& [room, file] : files.projected) {
-        std::optional<Ogre::Image> image = reader.picture(file, "pre-projected room '" + room + "'");
-        if (!image)
-            continue;
         const auto depth = description.depths.find(room);
-        set.projectedRooms.push_back({room, *image, depth == description.depths.end() ? 1.0f : depth->second});
+        set.projectedRooms.push_back({room, Ogre::Image(), depth == description.depths.end() ? 1.0f : depth->second});
+        if (!reader.picture(file, "pre-projected room '" + room + "'", set.projectedRooms.back().picture))
+            set.projectedRooms.pop_back();
     }
     for (const auto& [room, depth] : description.depths) {
         if (!files.projected.count(room))
@@ -227,20 +285,23 @@ RoomSet readRoomSet(const std::string& folderText, std::ostream& errors)
     keepSixteen(set.cubeMapRooms, reader, "cube-map room");
     keepSixteen(set.projectedRooms, reader, "pre-projected room");
 
-    const auto layer = [&](const std::optional<std::string>& named, const std::optional<std::string>& found,
-                           const char* what) -> std::optional<Ogre::Image> {
-        const std::optional<std::string> file = named ? named : found;
-        return file ? reader.picture(*file, what) : std::nullopt;
-    };
-    set.layers.curtain = layer(description.curtain, files.curtain, "the curtain");
-    set.layers.blind = layer(description.blind, files.blind, "the blind");
-    for (const std::string& file : description.cutouts ? *description.cutouts : files.cutouts) {
+    for (auto [file, layer, what] : {std::tuple{curtain, &set.layers.curtain, "the curtain"},
+                                     std::tuple{blind, &set.layers.blind, "the blind"}}) {
+        if (!file)
+            continue;
+        layer->emplace();
+        if (!reader.picture(*file, what, **layer))
+            layer->reset();
+    }
+    set.layers.cutouts.reserve(4);
+    for (const std::string& file : cutouts) {
         if (set.layers.cutouts.size() == 4) {
             reader.leaveOut("cut-out '" + file + "'", "a set holds at most 4 cut-outs");
             continue;
         }
-        if (std::optional<Ogre::Image> image = reader.picture(file, "cut-out '" + file + "'"))
-            set.layers.cutouts.push_back(*image);
+        set.layers.cutouts.emplace_back();
+        if (!reader.picture(file, "cut-out '" + file + "'", set.layers.cutouts.back()))
+            set.layers.cutouts.pop_back();
     }
     if (set.cubeMapRooms.empty() && set.projectedRooms.empty() && set.layers.empty())
         throw RoomSetError("it holds no room that can be used (<room>_posx.png ... <room>_negz.png, "

@@ -60,5 +60,6 @@ struct RoomSet {
 
 // Reads the folder. A room or layer that cannot be used is named on `errors` with its cause
 // and left out; a set with nothing left, or whose folder or description cannot be used,
-// throws RoomSetError. The engine's picture codecs must be loaded.
+// throws RoomSetError. The pictures are decoded in a child process held to limits
+// (readPicturesInChild); the engine's codecs are not used.
 RoomSet readRoomSet(const std::string& folder, std::ostream& errors);

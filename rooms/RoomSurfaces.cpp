@@ -2,7 +2,6 @@
 
 #include <Ogre.h>
 #include <cmath>
-#include <fstream>
 
 namespace {
 // The default light: ambient, and one white light at the box's middle, four fifths up.
@@ -46,20 +45,16 @@ Ogre::ColourValue vertexLight(const Ogre::Vector3& position, const Ogre::Vector3
     return Ogre::ColourValue(std::min(sum.x, 1.0f), std::min(sum.y, 1.0f), std::min(sum.z, 1.0f));
 }
 
-Ogre::TexturePtr loadTexture(const std::string& file, const std::string& name)
+// The picture was decoded from the user's file by the room model's import, never here.
+Ogre::TexturePtr loadTexture(const Ogre::Image& image, const std::string& name)
 {
-    Ogre::Image image;
-    auto* stream = new std::ifstream(file, std::ios::binary);
-    Ogre::DataStreamPtr data(new Ogre::FileStreamDataStream(file, stream, true));
-    std::string extension = file.substr(file.find_last_of('.') + 1);
-    image.load(data, extension);
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     if (textures.resourceExists(name, Ogre::RGN_DEFAULT))
         textures.remove(name, Ogre::RGN_DEFAULT);
     return textures.loadImage(name, Ogre::RGN_DEFAULT, image);
 }
 
-Ogre::MaterialPtr surfaceMaterial(const std::string& name, const std::string& texture)
+Ogre::MaterialPtr surfaceMaterial(const std::string& name, const Ogre::Image* texture)
 {
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     if (materials.resourceExists(name, Ogre::RGN_DEFAULT))
@@ -68,9 +63,9 @@ Ogre::MaterialPtr surfaceMaterial(const std::string& name, const std::string& te
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
     pass->setCullingMode(Ogre::CULL_NONE);
-    if (!texture.empty()) {
+    if (texture && texture->getWidth() > 0) {
         Ogre::TextureUnitState* unit = pass->createTextureUnitState();
-        unit->setTexture(loadTexture(texture, name + "/Texture"));
+        unit->setTexture(loadTexture(*texture, name + "/Texture"));
         unit->setColourOperationEx(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_DIFFUSE);
     }
     return material;
@@ -109,9 +104,9 @@ void addRoomSurfaces(Ogre::ManualObject& object, const RoomModel& room, const Ro
         const SurfacePart& surface = room.model.surfaces[s];
         if (surface.indexCount == 0)
             continue;
-        const std::string texture = s < room.textures.size() ? room.textures[s] : std::string();
+        const Ogre::Image* texture = s < room.textureImages.size() ? &room.textureImages[s] : nullptr;
         const std::string material = materialPrefix + "/Surface" + std::to_string(s);
-        surfaceMaterial(material, textured ? texture : std::string());
+        surfaceMaterial(material, textured ? texture : nullptr);
         object.begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST);
         // Each triangle's corners of their own: the section holds only what it draws.
         // Turned over in one axis, a triangle keeps the side it faces by running the other way.

@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libogre-1.12-dev libois-dev libsdl2-dev
   libassimp-dev assimp-utils clang libfuzzer-14-dev nlohmann-json3-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core

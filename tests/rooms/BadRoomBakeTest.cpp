@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <OgreColourValue.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
+#include "PictureFindings.h"
+#include "PngFixtures.h"
 #include "rooms/RoomBakeCommand.h"
 #include "rooms/RoomModel.h"
 #include "rooms/RoomSurfaces.h"
@@ -71,15 +74,20 @@ TEST(RoomBake, RefusesWithOneLineAndWritesNothing)
     fs::remove_all(root);
 }
 
-// A texture the room file names is read only from inside the model's folder; one outside
-// it or missing is one line naming the file and the texture, and the part keeps its colour.
-TEST(RoomBake, TexturesOutsideTheFolderOrMissingAreNamedAndLeftOut)
+// A texture the room file names is read only from inside the model's folder, and decoded in
+// a child held to limits; one outside it, missing or damaged is one line naming the file and
+// the texture, and the part keeps its colour.
+TEST(RoomBake, TexturesOutsideTheFolderMissingOrDamagedAreNamedAndLeftOut)
 {
     const fs::path root = fs::temp_directory_path() / ("room_textures_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "room");
     std::ofstream(root / "outside.png") << "not read";
-    std::ofstream(root / "room" / "inside.png") << "read by the bake";
+    writePng((root / "room" / "inside.png").string(), 16, 16, PngForm::rgb, [](int, int) { return Rgba{9, 99, 199, 255}; });
+    writeFile((root / "room" / "cut.png").string(),
+              pngBytes(16, 16, PngForm::rgb, [](int, int) { return Rgba{9, 99, 199, 255}; }).substr(0, 60));
+    writeFile((root / "room" / "looped.png").string(), pngThatLoopedTheOldCodec);
+    writeFile((root / "room" / "ended.jpg").string(), jpegThatEndedTheOldCodec);
     const struct {
         const char* texture;
         const char* said; // empty: nothing said, the texture kept
@@ -88,6 +96,13 @@ TEST(RoomBake, TexturesOutsideTheFolderOrMissingAreNamedAndLeftOut)
         {"../outside.png", "its texture '../outside.png' lies outside the model's folder and is not read"},
         {"/etc/hostname", "its texture '/etc/hostname' lies outside the model's folder and is not read"},
         {"missing.png", "its texture 'missing.png' is missing; the surface keeps its base colour"},
+        {"cut.png", "its texture 'cut.png' cannot be used: it cannot be decoded as PNG (the file ends before its "
+                    "picture does (cut short?)); the surface keeps its base colour"},
+        // Textures that stopped the engine's codec, which the bake decoded them with before.
+        {"looped.png", "its texture 'looped.png' cannot be used: it cannot be decoded as PNG (bad adaptive filter "
+                       "value); the surface keeps its base colour"},
+        {"ended.jpg", "its texture 'ended.jpg' cannot be used: it cannot be decoded as JPEG (Corrupt JPEG data: bad "
+                      "Huffman code); the surface keeps its base colour"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.texture);
@@ -99,10 +114,13 @@ TEST(RoomBake, TexturesOutsideTheFolderOrMissingAreNamedAndLeftOut)
         if (*row.said == 0) {
             EXPECT_EQ(warnings.str(), "");
             EXPECT_EQ(room.textures[0], (root / "room" / "inside.png").string());
+            ASSERT_EQ(room.textureImages.size(), 1u);
+            EXPECT_NEAR(room.textureImages[0].getColourAt(5, 5, 0).g * 255, 99, 0.6);
             continue;
         }
         EXPECT_EQ(warnings.str(), std::string("VantorelDemo: room.obj: ") + row.said + "\n");
         EXPECT_EQ(room.textures[0], "");
+        EXPECT_EQ(room.textureImages[0].getWidth(), 0u);
     }
     fs::remove_all(root);
 }

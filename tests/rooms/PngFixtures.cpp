@@ -3,6 +3,10 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -88,4 +92,93 @@ void writePng(const std::string& path, int width, int height, PngForm form,
               const std::function<Rgba(int x, int y)>& colourAt)
 {
     writeFile(path, pngBytes(width, height, form, colourAt));
+}
+
+std::string zlibPacked(const std::string& raw)
+{
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+             uLong(raw.size()));
+    packed.resize(packedSize);
+    return packed;
+}
+
+namespace {
+std::uint32_t get32(const std::string& bytes, size_t at)
+{
+    return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
+}
+
+// Where the first chunk of `type` starts (its length field).
+size_t chunkAt(const std::string& png, const char* type)
+{
+    for (size_t at = 8; at + 12 <= png.size(); at += 12 + get32(png, at))
+        if (png.compare(at + 4, 4, type) == 0)
+            return at;
+    throw std::invalid_argument(std::string("no chunk ") + type);
+}
+}
+
+std::string rewrittenChunk(const std::string& png, const char* type,
+                           const std::function<std::string(const std::string& data)>& change)
+{
+    const size_t at = chunkAt(png, type);
+    const size_t length = get32(png, at);
+    std::string out = png.substr(0, at);
+    chunk(out, type, change(png.substr(at + 8, length)));
+    return out + png.substr(at + 12 + length);
+}
+
+std::string brokenCrc(const std::string& png, const char* type)
+{
+    const size_t at = chunkAt(png, type);
+    std::string out = png;
+    out[at + 8 + get32(png, at)] ^= 0x55;
+    return out;
+}
+
+std::string jpegBytes(int width, int height, JpegForm form, const std::function<Rgba(int x, int y)>& colourAt)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = form == JpegForm::grey ? 1 : form == JpegForm::cmyk ? 4 : 3;
+    info.in_color_space = form == JpegForm::grey ? JCS_GRAYSCALE : form == JpegForm::cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    // libjpeg writes CMYK with Adobe's marker, inks inverted (255 is no ink), as Photoshop does.
+    jpeg_set_quality(&info, 95, TRUE);
+    if (form == JpegForm::progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(size_t(width) * size_t(info.input_components));
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            const Rgba c = colourAt(x, y);
+            unsigned char* px = row.data() + size_t(x) * size_t(info.input_components);
+            if (form == JpegForm::grey) {
+                px[0] = c[0];
+            } else if (form == JpegForm::cmyk) {
+                // No black ink; each ink what its colour lacks, stored inverted.
+                px[0] = c[0], px[1] = c[1], px[2] = c[2], px[3] = 255;
+            } else {
+                px[0] = c[0], px[1] = c[1], px[2] = c[2];
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
 }

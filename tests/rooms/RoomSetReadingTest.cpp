@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "MaterialRenderer.h"
+#include "PictureFindings.h"
 #include "PngFixtures.h"
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomPicture.h"
@@ -102,7 +103,7 @@ const std::vector<BadSetCase>& badSetCases()
              const std::string whole = pngBytes(32, 32, PngForm::rgb, [](int x, int y) { return flat(x * 8, y * 8, 0); });
              writeFile((folder / "bad_posz.png").string(), whole.substr(0, whole.size() / 2));
          },
-         "'bad_posz.png' it cannot be decoded", false},
+         "'bad_posz.png' it cannot be decoded as PNG (the file ends before its picture does (cut short?))", false},
         {"a 1 x 1 face",
          [](const fs::path& folder) { writeCubeRoom(folder, "bad", 1); },
          "'bad_posx.png' it is 1 x 1 pixels, under the 16 x 16 a room picture needs", false},
@@ -122,14 +123,82 @@ const std::vector<BadSetCase>& badSetCases()
              fs::remove(folder / "bad_posx.png");
              ASSERT_EQ(mkfifo((folder / "bad_posx.png").c_str(), 0600), 0);
          },
-         "'bad_posx.png' it is not a regular file", false},
+         "'bad_posx.png' it is a named pipe, not a picture", false},
         {"a link to a device",
          [](const fs::path& folder) {
              writeCubeRoom(folder, "bad", 32);
              fs::remove(folder / "bad_posx.png");
              fs::create_symlink("/dev/zero", folder / "bad_posx.png");
          },
-         "'bad_posx.png' it is not a regular file", false},
+         "'bad_posx.png' it is a character device, not a picture", false},
+        {"a link to a file of the kernel's",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             fs::remove(folder / "bad_posx.png");
+             fs::create_symlink("/proc/self/status", folder / "bad_posx.png");
+         },
+         "'bad_posx.png' it is a file of the kernel's /proc or /sys, not a picture", false},
+        {"a 0-byte face",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             writeFile((folder / "bad_posy.png").string(), "");
+         },
+         "'bad_posy.png' the file is empty", false},
+        {"a JPEG whose scan data ended the old codec (an assertion)",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             fs::remove(folder / "bad_negy.png");
+             writeFile((folder / "bad_negy.jpg").string(), jpegThatEndedTheOldCodec);
+         },
+         "'bad_negy.jpg' it cannot be decoded as JPEG (Corrupt JPEG data: bad Huffman code)", false},
+        {"a progressive JPEG cut in its scans",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             fs::remove(folder / "bad_posz.png");
+             const std::string whole =
+                 jpegBytes(32, 32, JpegForm::progressive, [](int x, int y) { return flat(x * 8, y * 8, 50); });
+             const size_t firstScan = whole.find("\xff\xda");
+             writeFile((folder / "bad_posz.jpg").string(), whole.substr(0, firstScan + (whole.size() - firstScan) / 2));
+         },
+         "'bad_posz.jpg' it cannot be decoded as JPEG (Premature end of JPEG file)", false},
+        {"a PNG with a broken CRC",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             writeFile((folder / "bad_negz.png").string(),
+                       brokenCrc(pngBytes(32, 32, PngForm::rgb, [](int x, int) { return flat(x * 8, 0, 0); }), "IDAT"));
+         },
+         "'bad_negz.png' it cannot be decoded as PNG (IDAT: CRC error)", false},
+        {"a PNG whose data inflate past its declared size",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             // 40 rows of pixels where the header says 32.
+             const std::string rows(40 * (1 + 32 * 3), '\0');
+             writeFile((folder / "bad_negz.png").string(),
+                       rewrittenChunk(pngBytes(32, 32, PngForm::rgb, [](int, int) { return flat(0, 0, 0); }), "IDAT",
+                                      [&](const std::string&) { return zlibPacked(rows); }));
+         },
+         "'bad_negz.png' it cannot be decoded as PNG (IDAT: Too much image data)", false},
+        {"a palette PNG with a palette shorter than its indices",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             // Four colours used, two in the palette.
+             const std::string png = pngBytes(32, 32, PngForm::palette,
+                                              [](int x, int y) { return flat(x < 16 ? 10 : 200, y < 16 ? 10 : 200, 0); });
+             writeFile((folder / "bad_posx.png").string(),
+                       rewrittenChunk(png, "PLTE", [](const std::string& entries) { return entries.substr(0, 6); }));
+         },
+         "'bad_posx.png' it cannot be decoded as PNG (a pixel names palette entry 2, its palette holds 2)", false},
+        {"a PNG that made the old codec loop",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             writeFile((folder / "bad_posx.png").string(), pngThatLoopedTheOldCodec);
+         },
+         "'bad_posx.png' it cannot be decoded as PNG (bad adaptive filter value)", false},
+        {"a cross whose faces are not square",
+         [](const fs::path& folder) {
+             writePng((folder / "bad_cross.png").string(), 64, 40, PngForm::rgb, [](int, int) { return flat(1, 2, 3); });
+         },
+         "room 'bad' left out: 'bad_cross.png' is 64 x 40, not a horizontal cross of 4 x 3 square faces", false},
         {"a description with an unknown key",
          [](const fs::path& folder) { writeFile((folder / "rooms.json").string(), R"({"rooms": {}, "colour": 1})"); },
          "its rooms.json has an unknown key 'colour'", true},
@@ -214,6 +283,66 @@ TEST_F(RoomSetReading, EveryPngFormReadsAsItsColours)
             EXPECT_NEAR(seen.g * 255, wanted[1], 0.6) << x << ", " << y;
             EXPECT_NEAR(seen.b * 255, wanted[2], 0.6) << x << ", " << y;
         }
+    }
+}
+
+// JPEGs as cameras and tools write them, CMYK (Adobe's inverted inks) included: each reads
+// as the colours it holds, within what JPEG's compression changes.
+TEST_F(RoomSetReading, EveryJpegFormReadsAsItsColours)
+{
+    // Blocks of 8 x 8, as JPEG codes them, so that compression keeps each colour near.
+    const auto colourAt = [](int x, int y) {
+        return x < 8 ? Rgba{200, 200, 200, 255} : Rgba{std::uint8_t(y < 8 ? 30 : 90), 140, 250, 255};
+    };
+    const auto greyAt = [](int x, int) { return x < 8 ? Rgba{200, 200, 200, 255} : Rgba{60, 60, 60, 255}; };
+    struct FormCase {
+        JpegForm form;
+        std::function<Rgba(int, int)> colour;
+    };
+    const std::vector<FormCase> forms = {{JpegForm::baseline, colourAt},
+                                         {JpegForm::progressive, colourAt},
+                                         {JpegForm::grey, greyAt},
+                                         {JpegForm::cmyk, colourAt}};
+    for (const FormCase& form : forms) {
+        SCOPED_TRACE(int(form.form));
+        const std::string path = (folder / "picture.jpg").string();
+        writeFile(path, jpegBytes(16, 16, form.form, form.colour));
+        const Ogre::Image picture = readRoomPicture(path);
+        ASSERT_EQ(picture.getFormat(), Ogre::PF_BYTE_RGBA);
+        for (const auto& [x, y] : {std::pair{2, 2}, {12, 3}, {13, 12}}) {
+            const Ogre::ColourValue seen = picture.getColourAt(x, y, 0);
+            const Rgba wanted = form.colour(x, y);
+            EXPECT_NEAR(seen.r * 255, wanted[0], 8) << x << ", " << y;
+            EXPECT_NEAR(seen.g * 255, wanted[1], 8) << x << ", " << y;
+            EXPECT_NEAR(seen.b * 255, wanted[2], 8) << x << ", " << y;
+            EXPECT_EQ(seen.a, 1.0f);
+        }
+    }
+}
+
+// The child that decodes: a picture past the time limit is refused, its child killed, and
+// the next picture goes on in a new one; one child a picture reads the same as one for all.
+TEST_F(RoomSetReading, TheDecodingChildHoldsToItsLimits)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) {
+        paths.push_back((folder / ("p" + std::to_string(i) + ".png")).string());
+        writePng(paths.back(), 16, 16, PngForm::rgb, [&](int, int) { return flat(std::uint8_t(50 * i), 7, 9); });
+    }
+    writeFile(paths[1], "not a picture");
+    PictureLimits limits;
+    for (size_t perChild : {size_t(0), size_t(1)}) {
+        limits.picturesPerChild = perChild;
+        const std::vector<PictureRead> reads = readPicturesInChild(paths, limits);
+        ASSERT_EQ(reads.size(), 3u);
+        ASSERT_TRUE(reads[0].image && reads[2].image) << reads[0].refusal << reads[2].refusal;
+        EXPECT_NEAR(reads[2].image->getColourAt(3, 3, 0).r * 255, 100, 0.6);
+        EXPECT_EQ(reads[1].refusal, "it is neither a PNG nor a JPEG picture");
+    }
+    limits.seconds = 1e-6;
+    for (const PictureRead& read : readPicturesInChild(paths, limits)) {
+        EXPECT_FALSE(read.image);
+        EXPECT_EQ(read.refusal, "its decoding took longer than 1e-06 s");
     }
 }
 
