@@ -1,5 +1,7 @@
 #include "model/ImportInChild.h"
 
+#include "files/LimitedChild.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -20,66 +22,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTOREL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTOREL_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace {
 using Clock = std::chrono::steady_clock;
 
 // The child's exit statuses besides 0: a signal met in the import library or in the
-// engine's mesh reader, as base + signal number; the memory limit met by an allocation.
+// engine's mesh reader, as base + signal number (childOutOfMemory: the memory limit).
 const int libraryStopped = 64;
 const int engineStopped = 96;
-const int outOfMemory = 63;
 const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // What the child writes on stderr is kept, up to this, and passed on when it ends.
 const rlim_t mostSaid = 1 << 20;
 
 enum class Reply : std::uint8_t { building, refused };
 
-double limitFrom(const char* name, double fallback, std::ostream& errors)
-{
-    const char* text = std::getenv(name);
-    if (!text)
-        return fallback;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end != text && *end == 0 && value > 0 && value < 1e9)
-        return value;
-    errors << "VantorelDemo: " << name << "='" << text << "' is not a positive number; " << fallback << " it is"
-           << std::endl;
-    return fallback;
-}
-
 std::string signalName(int signal)
 {
     const char* abbreviation = sigabbrev_np(signal);
     return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
-}
-
-std::string number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-// Resident memory of /proc/<process>, in MB.
-double residentMegabytes(const std::string& process)
-{
-    long size = 0, resident = 0;
-    const std::string name = "/proc/" + process + "/statm";
-    if (FILE* statm = std::fopen(name.c_str(), "r")) {
-        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
 // --- the child ---
@@ -106,11 +65,6 @@ void onFatalSignal(int signal)
     std::raise(signal);
 }
 
-void onAllocationFailure()
-{
-    _exit(outOfMemory);
-}
-
 void holdChild(const ImportLimits& limits, int said)
 {
     if (said >= 0 && ::dup2(said, STDERR_FILENO) >= 0) {
@@ -123,37 +77,7 @@ void holdChild(const ImportLimits& limits, int said)
     backtrace(warm, 1); // loads the unwinder now, not in the signal handler
     for (int signal : fatalSignals)
         std::signal(signal, onFatalSignal);
-    std::signal(SIGPIPE, SIG_DFL);
-    std::set_new_handler(onAllocationFailure);
-#ifndef VANTOREL_ADDRESS_SANITIZER
-    // AddressSanitizer reserves terabytes of address space: there only the parent's watch holds.
-    long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    const rlim_t bytes = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(limits.megabytes * 1048576.0);
-    const struct rlimit limit = {bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
-#else
-    (void)limits;
-#endif
-}
-
-bool writeAll(int fd, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t done = ::write(fd, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes += done;
-        size -= size_t(done);
-    }
-    return true;
+    holdChildMemory(limits.megabytes);
 }
 
 template <typename T>
@@ -194,7 +118,7 @@ bool writeRefusal(int fd, const std::string& cause)
     } catch (const BuildingImportError& error) {
         written = writeRefusal(fd, error.what());
     } catch (const std::bad_alloc&) {
-        _exit(outOfMemory);
+        _exit(childOutOfMemory);
     } catch (const std::exception& error) {
         written = writeRefusal(fd, std::string("it cannot be read (") + error.what() + ")");
     }
@@ -207,7 +131,7 @@ bool writeRefusal(int fd, const std::string& cause)
 class ChildReader {
 public:
     ChildReader(pid_t child, int fd, int said, const ImportLimits& limits)
-        : child(child), fd(fd), said(said), limits(limits), baseline(::residentMegabytes("self")), deadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds)))
+        : child(child), fd(fd), said(said), limits(limits), baseline(residentMegabytes("self")), deadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds)))
     {
     }
     ~ChildReader()
@@ -270,9 +194,9 @@ private:
     void watch()
     {
         if (Clock::now() > deadline)
-            stop("it took longer than " + number(limits.seconds) + " s");
+            stop("it took longer than " + limitText(limits.seconds) + " s");
         if (addedMegabytes() > limits.megabytes)
-            stop("it needed more than " + number(limits.megabytes) + " MB of memory");
+            stop("it needed more than " + limitText(limits.megabytes) + " MB of memory");
     }
 
     [[noreturn]] void stop(const std::string& cause)
@@ -297,7 +221,7 @@ private:
         }
     }
 
-    double addedMegabytes() const { return ::residentMegabytes(std::to_string(child)) - baseline; }
+    double addedMegabytes() const { return residentMegabytes(std::to_string(child)) - baseline; }
 
     std::string howTheChildEnded()
     {
@@ -307,8 +231,8 @@ private:
         if (WIFSIGNALED(status))
             return "the import stopped on it (" + signalName(WTERMSIG(status)) + ")";
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (code == outOfMemory)
-            return "it needed more than " + number(limits.megabytes) + " MB of memory";
+        if (code == childOutOfMemory)
+            return "it needed more than " + limitText(limits.megabytes) + " MB of memory";
         stoppedInLibraryOrEngine = code > libraryStopped && code < engineStopped + 32;
         if (code > libraryStopped && code < engineStopped)
             return "the import library stopped on it (" + signalName(code - libraryStopped) + ")";
@@ -332,8 +256,8 @@ private:
 ImportLimits importLimitsFromEnvironment(std::ostream& errors)
 {
     ImportLimits limits;
-    limits.seconds = limitFrom("VANTOREL_IMPORT_SECONDS", limits.seconds, errors);
-    limits.megabytes = limitFrom("VANTOREL_IMPORT_MB", limits.megabytes, errors);
+    limits.seconds = limitFromEnvironment("VANTOREL_IMPORT_SECONDS", limits.seconds, errors);
+    limits.megabytes = limitFromEnvironment("VANTOREL_IMPORT_MB", limits.megabytes, errors);
     return limits;
 }
 

@@ -16,21 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "files/LimitedChild.h"
 #include "files/UntrustedFile.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTOREL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTOREL_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-// The child's exit status when an allocation meets the memory limit.
-const int outOfMemory = 63;
 
 enum class Reply : std::uint8_t { picture, refused };
 
@@ -45,79 +35,11 @@ DecodedPicture decodeFile(const std::string& path)
     return decodePicture(bytes);
 }
 
-double limitFrom(const char* name, double fallback, std::ostream& errors)
-{
-    const char* text = std::getenv(name);
-    if (!text)
-        return fallback;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end != text && *end == 0 && value > 0 && value < 1e9)
-        return value;
-    errors << "VantorelDemo: " << name << "='" << text << "' is not a positive number; " << fallback << " it is"
-           << std::endl;
-    return fallback;
-}
-
-std::string number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-double residentMegabytes(const std::string& process)
-{
-    long size = 0, resident = 0;
-    const std::string name = "/proc/" + process + "/statm";
-    if (FILE* statm = std::fopen(name.c_str(), "r")) {
-        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
 // --- the child ---
-
-bool writeAll(int fd, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t done = ::write(fd, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes += done;
-        size -= size_t(done);
-    }
-    return true;
-}
-
-void onAllocationFailure()
-{
-    _exit(outOfMemory);
-}
 
 void holdChild(const PictureLimits& limits)
 {
-    std::signal(SIGPIPE, SIG_DFL);
-    std::set_new_handler(onAllocationFailure);
-#ifndef VANTOREL_ADDRESS_SANITIZER
-    // AddressSanitizer reserves terabytes of address space: there only the parent's watch holds.
-    long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    const rlim_t bytes = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(limits.megabytes * 1048576.0);
-    const struct rlimit limit = {bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
-#else
-    (void)limits;
-#endif
+    holdChildMemory(limits.megabytes);
 }
 
 [[noreturn]] void runChild(int fd, const std::vector<std::string>& paths, size_t from, size_t to,
@@ -139,7 +61,7 @@ void holdChild(const PictureLimits& limits)
             written = writeAll(fd, &reply, 1) && writeAll(fd, &length, sizeof length) &&
                       writeAll(fd, cause.data(), cause.size());
         } catch (const std::bad_alloc&) {
-            _exit(outOfMemory);
+            _exit(childOutOfMemory);
         }
         if (!written)
             _exit(1);
@@ -203,9 +125,9 @@ private:
     void watch()
     {
         if (Clock::now() > deadline)
-            stop("its decoding took longer than " + number(limits.seconds) + " s");
+            stop("its decoding took longer than " + limitText(limits.seconds) + " s");
         if (residentMegabytes(std::to_string(child)) - baseline > limits.megabytes)
-            stop("its decoding needed more than " + number(limits.megabytes) + " MB of memory");
+            stop("its decoding needed more than " + limitText(limits.megabytes) + " MB of memory");
     }
 
     [[noreturn]] void stop(const std::string& cause)
@@ -228,8 +150,8 @@ private:
                    ")";
         }
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (code == outOfMemory)
-            return "its decoding needed more than " + number(limits.megabytes) + " MB of memory";
+        if (code == childOutOfMemory)
+            return "its decoding needed more than " + limitText(limits.megabytes) + " MB of memory";
         return "the picture decoder ended without an answer (exit status " + std::to_string(code) + ")";
     }
 
@@ -309,8 +231,8 @@ size_t readFromChild(const std::vector<std::string>& paths, size_t from, size_t 
 PictureLimits pictureLimitsFromEnvironment(std::ostream& errors)
 {
     PictureLimits limits;
-    limits.seconds = limitFrom("VANTOREL_PICTURE_SECONDS", limits.seconds, errors);
-    limits.megabytes = limitFrom("VANTOREL_PICTURE_MB", limits.megabytes, errors);
+    limits.seconds = limitFromEnvironment("VANTOREL_PICTURE_SECONDS", limits.seconds, errors);
+    limits.megabytes = limitFromEnvironment("VANTOREL_PICTURE_MB", limits.megabytes, errors);
     return limits;
 }
 
