@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <poll.h>
 #include <ostream>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -88,6 +89,25 @@ bool writeAll(int fd, const void* data, std::size_t size)
             return false;
         bytes += done;
         size -= std::size_t(done);
+    }
+    return true;
+}
+
+bool readWatched(int fd, void* data, std::size_t size, const std::function<void()>& watch)
+{
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        watch();
+        pollfd ready = {fd, POLLIN, 0};
+        if (::poll(&ready, 1, 10) <= 0)
+            continue;
+        const ssize_t got = ::read(fd, bytes, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        size -= std::size_t(got);
     }
     return true;
 }

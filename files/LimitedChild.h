@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -26,3 +27,7 @@ void holdChildMemory(double megabytes);
 
 // All of it, through interrupted writes; false when the pipe is gone.
 bool writeAll(int fd, const void* data, std::size_t size);
+
+// In the parent: all of it from the child's pipe, calling watch() (which throws when a
+// limit is met) at least every 10 ms while it waits; false when the child has ended first.
+bool readWatched(int fd, void* data, std::size_t size, const std::function<void()>& watch);

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <new>
 #include <ostream>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,20 +98,8 @@ public:
 
     void read(void* data, size_t size)
     {
-        char* bytes = static_cast<char*>(data);
-        while (size > 0) {
-            watch();
-            pollfd ready = {fd, POLLIN, 0};
-            if (::poll(&ready, 1, 10) <= 0)
-                continue;
-            const ssize_t got = ::read(fd, bytes, size);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                throw ChildStopped{howTheChildEnded()};
-            bytes += got;
-            size -= size_t(got);
-        }
+        if (!readWatched(fd, data, size, [this] { watch(); }))
+            throw ChildStopped{howTheChildEnded()};
     }
 
     void finish()
