@@ -5,6 +5,8 @@
 #include <OgreOverlaySystem.h>
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "app/ConsoleLog.h"
 #include "app/EngineConfiguration.h"
@@ -95,8 +97,13 @@ bool ApplicationShell::startUp()
 bool ApplicationShell::openWindow()
 {
     checkSavedConfiguration(*root, configFile);
-    if (!root->showConfigDialog(OgreBites::getNativeConfigDialog()))
+    if (withoutDialog) {
+        if (!root->restoreConfig())
+            throw std::runtime_error(std::string("--no-dialog needs a saved configuration in ") + configFile +
+                                     "; start once without it and accept the dialog");
+    } else if (!root->showConfigDialog(OgreBites::getNativeConfigDialog())) {
         return false;
+    }
     window = root->initialise(true, "Vantorel Demo");
     return true;
 }

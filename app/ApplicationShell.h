@@ -19,6 +19,9 @@ public:
     ApplicationShell();
     virtual ~ApplicationShell();
     virtual void run();
+    // Start from the saved ogre.cfg instead of asking through the configuration dialog:
+    // for measuring runs and scripts, which would otherwise answer the dialog themselves.
+    void startWithoutDialog() { withoutDialog = true; }
 
 protected:
     virtual bool startUp();
@@ -49,4 +52,5 @@ protected:
     // through it; destroyed after the root.
     Ogre::LogManager* logManager;
     FrameListenerChain frameListeners;
+    bool withoutDialog = false;
 };

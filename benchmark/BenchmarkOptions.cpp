@@ -166,6 +166,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments)
             options.listKeys = true;
         else if (option == "--extended")
             options.extendedCatalogue = true;
+        else if (option == "--no-dialog")
+            options.noDialog = true;
         else if (option == "--paired")
             options.paired = true;
         else if (option == "--block-seconds" || option == "--settle-seconds" || option == "--max-seconds" ||
@@ -274,7 +276,7 @@ std::string programOptionsUsage()
     std::string sets;
     for (const std::string& name : phaseSetNames())
         sets += (sets.empty() ? "" : ", ") + name;
-    return "usage: VantorelDemo [--extended] [--mesh FILE ...] [--rooms DIR] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] |\n"
+    return "usage: VantorelDemo [--no-dialog] [--extended] [--mesh FILE ...] [--rooms DIR] [--phases LIST [--rounds K | --paired [BLOCK OPTIONS]] |\n"
            "                    --list-phases [LIST] | --list-ratios]\n"
            "       VantorelDemo --export DIR (--mesh FILE | --export-mesh NAME) [--rooms DIR] [--export-form NAME]\n"
            "       VantorelDemo --bake-room FILE OUTDIR [--room-box x0,y0,z0,x1,y1,z1]\n"
@@ -295,6 +297,8 @@ std::string programOptionsUsage()
            "                       and below 1 (default 0), so that several program runs cover the path\n"
            "  --list-phases [LIST] print the phases (default all) as CSV and quit\n"
            "  --list-ratios        print the ratios the benchmark is judged by as CSV and quit\n"
+           "  --no-dialog          start from the saved configuration (ogre.cfg) without the configuration\n"
+           "                       dialog, as measuring runs and scripts do; refused when there is none\n"
            "  --extended           add the extended materials after the others, measured after them\n"
            "  --mesh FILE          add your own building (" + readExtensionsText() + ") after the\n"
            "                       meshes, with the extended materials, measured in the set 'building';\n"

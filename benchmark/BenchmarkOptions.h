@@ -24,6 +24,7 @@ struct ProgramOptions {
     bool version = false;                      // --version: the version, nothing else
     bool listKeys = false;                     // --list-keys
     bool extendedCatalogue = false;            // --extended, any --mesh, or --rooms
+    bool noDialog = false;                     // --no-dialog: the saved ogre.cfg, no configuration dialog
     std::vector<std::string> buildingFiles;    // --mesh FILE, each
     std::optional<std::string> roomSetFolder;  // --rooms DIR
     std::optional<std::vector<int>> listedPhases; // --list-phases [LIST]

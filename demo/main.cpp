@@ -68,6 +68,8 @@ int main(int argc, char** argv)
     const bool exporting = options.exportFolder.has_value();
     DemoApplication* application = new DemoApplication(
         extended, exporting ? std::vector<ImportedBuilding>() : std::move(buildings), options.roomSetFolder);
+    if (options.noDialog)
+        application->startWithoutDialog();
     std::vector<BenchmarkPhase> table;
     std::vector<BenchmarkRatio> ratios;
     try {
