@@ -44,6 +44,8 @@ while [ $# -gt 0 ]; do
         --until) need_value "$1" $#; [ "$2" = settled ] || fail "--until takes 'settled', not '$2'"; until="$2"; shift 2 ;;
         --max-minutes) need_value "$1" $#; positive_number "$1" "$2"; max_minutes="$2"; shift 2 ;;
         --block-seconds|--settle-seconds) need_value "$1" $#; block_options+=("$1" "$2"); shift 2 ;;
+        # A calibration (scripts/precision_trial.sh): R program runs of N pairs of every ratio.
+        --fixed-runs|--fixed-pairs) need_value "$1" $#; whole_number "$1" "$2"; block_options+=("$1" "$2"); shift 2 ;;
         --extended) passed_on+=(--extended); shift ;;
         # The program runs in a folder of its own: the file goes by its full path. It adds
         # the extended forms for a building or rooms of your own by itself.
@@ -56,6 +58,7 @@ while [ $# -gt 0 ]; do
 done
 [ -z "$precision" ] || [ -z "$until" ] || fail "give one of --precision and --until"
 [ -z "$precision$until" ] || [ -z "$rounds" ] || fail "--rounds counts rounds; a precision run measures until done"
+[[ " ${block_options[*]} " != *" --fixed-runs "* ]] || [ -n "$precision$until" ] || precision=5
 output="${output:-$BUILD_DIR/benchmark-results}"
 OUTPUT_DIR="$(mkdir -p "$output" && cd "$output" && pwd)"
 started=$(date +%s)
@@ -66,7 +69,7 @@ if [ ! -x "$PROGRAM" ]; then
 fi
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 
-rm -rf "$OUTPUT_DIR"/{Application.log,Frames.csv,Results.csv,Blocks.csv,phase_table.csv,ratio_table.csv,chosen_phases.csv,runs.txt,run,run-*}
+rm -rf "$OUTPUT_DIR"/{Application.log,Frames.csv,Results.csv,Blocks.csv,block_options.csv,phase_table.csv,ratio_table.csv,chosen_phases.csv,runs.txt,run,run-*}
 
 if ! display_works; then
     start_xvfb
@@ -88,4 +91,4 @@ goal=(--precision "$precision")
 [ -z "$until" ] || goal=(--until "$until")
 "$PYTHON" "$REPORT" measure "${program[@]}" --max-minutes "$max_minutes" --started "$started" "${goal[@]}" \
     "${block_options[@]}" "$OUTPUT_DIR"
-say "$SCRIPT_NAME: $OUTPUT_DIR/results.csv, ratios.csv, benchmark.png, summary.txt (each program run's files in run-1, run-2, ...)"
+# Its last lines are the answer, with where the chart and every file are.

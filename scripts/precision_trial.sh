@@ -8,8 +8,15 @@
 #                    and how much the load moves each ratio
 #   quiet-extended   --extended --phases headline,extended --precision 5
 #   rounds           --phases headline --rounds R, for the spread of a round against a pair
-#   block-1s, block-2s, block-4s   only when asked for (--only): headline ratios in blocks
-#                    of 1, 2 and 4 s for 3 minutes each, the spreads that chose the length
+#   block-0.25s, block-0.5s, block-1s   only when asked for (--only): headline ratios in
+#                    blocks of 0.25, 0.5 and 1 s, two program runs of 12 pairs each, the
+#                    spreads and costs that chose the length
+#   calibrate        only when asked for (--only): twelve program runs of twelve pairs of
+#                    every headline ratio, and from them run_effects.csv (what the precision
+#                    runs keep of this kind of machine) and path_profiles.csv (the simulation's
+#                    profiles), in TRIAL_DIR
+#   start-up         only when asked for (--only): where a program run's start goes, part by
+#                    part, with the dialog and without it (start-up/start_up.txt)
 # "Quiet" means only that this script adds no load: run it when nothing else runs.
 #
 #   bash scripts/precision_trial.sh [--max-minutes M] [--rounds R] [--only NAME...] [TRIAL_DIR]
@@ -18,7 +25,7 @@
 # how much), R 5, every run but rounds (--only rounds), TRIAL_DIR build/precision-trial. The machine's load
 # (uptime) is noted at the end of every run.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 REPORT="$ROOT/tools/benchmark/benchmark_report.py"
 
 max_minutes=15
@@ -75,10 +82,25 @@ for index in 1 2 3 4; do
 done
 run quiet-extended --extended --phases headline,extended --precision 5 --max-minutes "$max_minutes"
 [ ${#only[@]} -eq 0 ] || run rounds --phases headline --rounds "$rounds"
-for seconds in 1 2 4; do
-    # Asked for by name only: they serve the choice of the block length.
+for seconds in 0.25 0.5 1; do
+    # Asked for by name only: they serve the choice of the block length, two program runs each.
     [ ${#only[@]} -gt 0 ] && wanted "block-${seconds}s" || continue
-    run "block-${seconds}s" --phases headline --precision 0.001 --max-minutes 3 --block-seconds "$seconds"
+    run "block-${seconds}s" --phases headline --fixed-runs 2 --fixed-pairs 12 --block-seconds "$seconds"
 done
+# Asked for by name only: twelve program runs of twelve pairs of every headline ratio, from
+# which the kept file takes each ratio's pair spread and run effect.
+if [ ${#only[@]} -gt 0 ] && wanted calibrate; then
+    run calibrate --phases headline --fixed-runs 12 --fixed-pairs 12
+    "$PYTHON" "$REPORT" run-effects "$TRIAL_DIR/run_effects.csv" "$TRIAL_DIR/calibrate" \
+        --profiles "$TRIAL_DIR/path_profiles.csv"
+    say "precision_trial: copy $TRIAL_DIR/run_effects.csv to tools/benchmark/vantorel_benchmark/ and" \
+        "$TRIAL_DIR/path_profiles.csv to tests/benchmark/fixtures/ to keep them"
+fi
+# Asked for by name only: where a program run's start goes, with the dialog and without.
+if [ ${#only[@]} -gt 0 ] && wanted start-up; then
+    display_works || start_xvfb
+    "$PYTHON" "$REPORT" start-up "$TRIAL_DIR/start-up" --program "$ROOT/build/run/VantorelDemo" \
+        --run-dir "$ROOT/build/run" --ogre-cfg "$ROOT/media/ogre.cfg.default" --phases headline
+fi
 "$PYTHON" "$REPORT" trial-summary "$TRIAL_DIR"
 say "precision_trial: $TRIAL_DIR/precision_trial.txt"

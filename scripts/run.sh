@@ -4,9 +4,10 @@
 # Without one: runs on a virtual display of its own, accepts the dialog, lets the
 # demo run a few seconds, saves a screenshot (Print Screen), quits (Escape) and
 # prints where the screenshot is; then measures the benchmark's headline ratios in paired
-# blocks for at most 3 minutes (scripts/benchmark.sh --precision 5), prints the ratios
-# with their intervals and where its CSVs, chart and summary are, and ends with the
-# command (and about how many minutes) that would settle every ratio. --full (or
+# blocks until every one is within +-5 % (scripts/benchmark.sh --precision 5): about 2 to 3
+# minutes on a quiet machine, at most --minutes M (default 6). It ends with the answer: a
+# line per ratio with its value, interval and verdict, and where the chart is; or, when the
+# time ran out, what it has, plainly not answered, and what it would take. --full (or
 # VANTOREL_FULL_BENCHMARK=1) runs every phase once instead; --extended adds the
 # extended materials (and their ratios). --mesh FILE (repeatable) adds
 # your own building and --extended with it; headless, it also renders a contact sheet of the
@@ -14,7 +15,7 @@
 # --rooms DIR shows your own room set and --extended with it; headless, it also renders a
 # contact sheet of the set (scripts/room_sheet.sh) and measures the set "rooms".
 #
-#   bash scripts/run.sh [--full] [--extended] [--mesh FILE ...] [--rooms DIR]
+#   bash scripts/run.sh [--full] [--extended] [--mesh FILE ...] [--rooms DIR] [--minutes M]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,8 @@ FULL_BENCHMARK="${VANTOREL_FULL_BENCHMARK:-}"
 program_options=()
 buildings=()
 room_sets=()
+# The main job's time limit: a quiet machine answers in about half of it.
+minutes=6
 while [ $# -gt 0 ]; do
   case "$1" in
     --full) FULL_BENCHMARK=1 ;;
@@ -32,12 +35,16 @@ while [ $# -gt 0 ]; do
       buildings+=("$(realpath -m -- "$2")")
       program_options+=(--mesh "${buildings[-1]}")
       shift ;;
+    --minutes)
+      [[ $# -ge 2 && "$2" =~ ^[0-9]+([.][0-9]+)?$ ]] || { echo "run.sh: --minutes needs a number of minutes" >&2; exit 2; }
+      minutes="$2"
+      shift ;;
     --rooms)
       [ $# -ge 2 ] || { echo "run.sh: --rooms needs a folder" >&2; exit 2; }
       room_sets+=("$(realpath -m -- "$2")")
       program_options+=(--rooms "${room_sets[-1]}")
       shift ;;
-    *) echo "usage: bash scripts/run.sh [--full] [--extended] [--mesh FILE ...] [--rooms DIR]" >&2; exit 2 ;;
+    *) echo "usage: bash scripts/run.sh [--full] [--extended] [--mesh FILE ...] [--rooms DIR] [--minutes M]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -57,8 +64,8 @@ benchmark() {
   (cd ../.. && bash scripts/benchmark.sh --phases "$1" --rounds "$2" "${program_options[@]}")
 }
 
-# A precision run of at most a few minutes; its summary ends with what settling every
-# ratio would take.
+# A precision run of at most a few minutes; its last lines are the answer, or what it has
+# and what answering would take.
 precision_benchmark() {
   echo "Running the benchmark: the ratios of the $1 phases in paired blocks, at most $2 minutes" \
     "(VANTOREL_SKIP_BENCHMARK=1 skips it)"
@@ -115,7 +122,7 @@ run_headless() {
   if [ -n "$FULL_BENCHMARK" ]; then
     benchmark all 1
   else
-    precision_benchmark "$ratios" 3
+    precision_benchmark "$ratios" "$minutes"
   fi
 }
 

@@ -1,9 +1,10 @@
 """scripts/benchmark.sh --precision on the real program under Xvfb: short program runs of
-paired blocks, each run one draw. A precision no run reaches ends at the time limit and
-the summary says so, with the extended ratio in its own rows and intervals over the
-program runs; a precision reached after the fewest runs and pairs ends there, each
-program stopped by its controller's "stop" with its log complete, and the program's
-tables read from its first run, not from runs of their own."""
+paired blocks, started without the dialog, the pairs of all of them pooled with the run
+effect kept for this machine. A precision no run reaches ends at the time limit and its
+last lines say plainly that it is not answered, with the extended ratio in its own rows
+and intervals over the program runs; a precision reached after the fewest runs and pairs
+ends there with the answer, each program stopped by its controller's "stop" with its log
+complete, and the program's tables read from its first run, not from runs of their own."""
 
 import re
 import unittest
@@ -20,20 +21,23 @@ class PrecisionUntilTheTimeIsUp(ScriptRun):
 
     def test_the_time_limit_stops_it_and_the_summary_says_so(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        line = re.compile(r"^precision: stopped by the time limit of 1.5 minutes, after (\d+) blocks \((\d+) pairs\) "
-                          r"in (\d+) program runs", re.M)
+        line = re.compile(r"^Not answered in the time limit of 1.5 minutes: 0 of 2 ratios answered "
+                          r"\(every ratio within \+-0.001 %\) \((\d+) program runs, (\d+) pairs, (\d+) blocks", re.M)
         match = line.search(self.result.stdout)
         self.assertIsNotNone(match, self.result.stdout)
-        self.assertGreaterEqual(int(match[3]), 2)
+        self.assertGreaterEqual(int(match[1]), 1)
         self.assertRegex((self.output / "summary.txt").read_text(), line)
         runs = (self.output / "runs.txt").read_text().split()
-        self.assertEqual(runs, [f"run-{n}" for n in range(1, int(match[3]) + 1)])
+        self.assertEqual(runs, [f"run-{n}" for n in range(1, int(match[1]) + 1)])
         for run in runs:
             with self.subTest(run):
                 blocks = read_rows(self.output / run / "Blocks.csv")
                 self.assertGreaterEqual(len(blocks), 4)
                 self.assertEqual({row["ratio"] for row in blocks}, {"4", "5"})  # early z-out, the cube-map rooms
-        self.assertIn("not yet answered at the time limit", self.result.stdout)
+        self.assertIn("not answered: ", self.result.stdout)
+        # The answer is the last lines: no line of the build or the report after it.
+        tail = self.result.stdout.rstrip().splitlines()
+        self.assertRegex(tail[-1], r"^every ratio.*: bash scripts/benchmark.sh --phases 90,91,105,121 --extended")
 
     def test_ratios_of_both_sets_with_intervals_over_program_runs(self):
         ratios = {row["ratio"]: row for row in read_rows(self.output / "ratios.csv")}
@@ -57,22 +61,26 @@ class PrecisionReached(ScriptRun):
 
     def test_it_stops_once_every_ratio_is_answered_over_the_fewest_runs(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        # Four runs (the fewest that tell how runs differ) of the fewest pairs, four each.
-        match = re.search(r"^precision: stopped by every ratio within \+-1000 %, after (\d+) blocks \(16 pairs\) "
-                          r"in 4 program runs", self.result.stdout, re.M)
+        # Two runs (the fewest that check the kept run effect) of the fewest pairs, four each;
+        # four runs when the two differ beyond the kept effect, as they may in one of twenty.
+        match = re.search(r"^The answer: every ratio within \+-1000 %, in [\d.]+ minutes \((2|4) program runs, "
+                          r"(\d+) pairs, (\d+) blocks", self.result.stdout, re.M)
         self.assertIsNotNone(match, self.result.stdout)
+        runs = int(match[1])
+        self.assertEqual(int(match[2]), 4 * runs)
         # The block under way when "stop" arrives is finished too.
-        self.assertIn(int(match[1]), range(32, 37))
-        for run in ("run-1", "run-2", "run-3", "run-4"):
+        self.assertIn(int(match[3]), range(8 * runs, 8 * runs + 5))
+        self.assertRegex(self.result.stdout, re.compile(r"^  frequency 200 / 10, untextured +[\d.]+  \[[\d.]+, [\d.]+\] "
+                                                        r"+[\d.]+ %  >= 0.95 ", re.M))
+        for run in [f"run-{n}" for n in range(1, runs + 1)]:
             with self.subTest(run):
                 log = (self.output / run / "Application.log").read_text()
                 self.assertNotIn("ABORTED", log)
                 self.assertTrue(log.rstrip().endswith("Finished benchmarking!"), log[-200:])
-                self.assertRegex(log, r"\nPaired ratios: 1\nBlocks: 1 s counted after 0.25 s\nResults:\n")
+                self.assertRegex(log, r"\nPaired ratios: 1\nBlocks: 0.5 s counted after 0.25 s\nResults:\n")
         # Each run stood its pairs at other places of the path.
-        first_places = {read_rows(self.output / run / "Blocks.csv")[0]["path_position"]
-                        for run in ("run-1", "run-2", "run-3", "run-4")}
-        self.assertEqual(len(first_places), 4)
+        first_places = {read_rows(self.output / run / "Blocks.csv")[0]["path_position"] for run in ("run-1", "run-2")}
+        self.assertEqual(len(first_places), 2)
         for table in ("phase_table.csv", "ratio_table.csv", "chosen_phases.csv"):
             self.assertTrue((self.output / table).exists(), table)
 

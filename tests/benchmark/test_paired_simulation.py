@@ -1,74 +1,89 @@
 #!/usr/bin/env python3
-"""The precision run's statistics against a known truth, on synthetic frame rates: a load
-that drifts steadily, comes and goes in bursts (a busy loop on one core, on and off) and
-wanders in spells of a few seconds, shared by every phase as a factor on its frame time;
-and, on top, an effect of each program run: every phase of a run a few per cent faster
-or slower than in the next run, as measured between program runs on the idle machine.
-A phase's frame time also changes along its camera path (on one ratio by a factor of two
-from one side of the path to the other, as early z-out's orbit does), and the truth is
-the ratio over the whole path, as a phase of the benchmark measures it.
+"""The precision run's statistics against a known truth, on frame rates made with what was
+measured on this kind of machine: each headline ratio's pair spread and its run effect
+(the kept file the program's package reads), and each ratio's profile along its camera
+path (tests/benchmark/fixtures/path_profiles.csv: early z-out's pairs go from 2.5 on one
+side of its orbit to 0.8 on the other, and the profile does not close on itself). On top,
+a load shared by every phase: a slow drift, bursts of a busy loop and a wander in spells
+of a few seconds. The truth is the ratio over the whole path, as a phase of the benchmark
+measures it.
 
-200 simulated precision runs under a fixed seed, each of five ratios with known true
-values, measured in paired blocks written as the program's Blocks.csv lines, paired by
-the package's own code and stopped by its own stopping rule, as several program runs
-with an interval over the runs: the 95 % intervals must hold the truth in at least 90 %
-of the 1000. The same loads measured as one program run with an interval from its pairs
-(the design before runs were draws) must fall short of 90 %: its interval cannot see the
-run's own effect. And on the same loads, the schedule of rounds (every phase once a
-round, 6 s each) gives per-round intervals; the paired intervals must be the narrower,
-for the same minutes."""
+Simulated precision runs under a fixed seed, planned and stopped by the package's own
+plan, their blocks paired by its own code and read as the program writes them:
+- the intervals must hold the truth in at least 90 % of 1000, with the run effect as
+  measured and with twice that;
+- today's design before this one (an interval over the runs' values alone, answered after
+  four runs) with the main job's 3 minutes answers almost never, so it fails the main
+  job;
+- and on the same loads, the schedule of rounds (every phase once a round, 6 s each)
+  gives wider intervals than the paired blocks for the same minutes."""
+import csv
 import math
 import os
 import sys
 import unittest
 
 import numpy as np
-from scipy import signal
+from scipy import signal, stats
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "benchmark"))
 from vantorel_benchmark import draws, pairs, runs, statistics, stopping  # noqa: E402
 
-SEED = 22
+SEED = 35
 RUNS = 200
 STEP = 0.05  # seconds of the load's grid
-MINUTES = 10
-# Frame times (s) of the phases, by pairs: the true ratio of frame rates is the second's
-# frame time over the first's.
-RATIOS = [(1 / 40, 1 / 5), (1 / 60, 1 / 60), (1 / 50, 1 / 42), (1 / 30, 1 / 39), (1 / 12, 1 / 16)]
-# Along the path x in [0, 1) a phase's frame time is its own times 1 + a sin(2 pi (x + b)).
-ALONG_PATH = [((0.0, 0), (0.1, 0.3)), ((0.0, 0), (0.0, 0)), ((0.2, 0), (0.1, 0.5)), ((0.0, 0), (0.0, 0)),
-              ((0.35, 0), (0.35, 0.5))]
+MAIN_JOB_MINUTES = 3
+LIMIT_MINUTES = 6
+PROFILES = os.path.join(HERE, "fixtures", "path_profiles.csv")
+KEPT = draws.read_kept()
+# The measured costs of a program run's start (without the dialog) and of a block's switch.
+START_UP, SWITCH = 6.0, 0.05
+SETTLE, BLOCK = 0.25, KEPT[next(iter(KEPT))].block_seconds if KEPT else 1.0
+PAIR = 2 * (SETTLE + BLOCK + SWITCH)
+# Frame times (s) of the denominators; the numerators follow from the profiles.
+DENOMINATOR_FRAME_TIMES = [1 / 5, 1 / 60, 1 / 42, 1 / 39, 1 / 16]
 PLACES = np.arange(10000) / 10000
-
-
-def frame_time(row, side, place):
-    amplitude, offset = ALONG_PATH[row][side]
-    return RATIOS[row][side] * (1 + amplitude * np.sin(2 * np.pi * (place + offset)))
-
-
-def path_frame_time(row, side):
-    """The frame time a phase shows over its whole path: frames over seconds, the camera
-    going along the path at an even pace."""
-    return 1 / np.mean(1 / frame_time(row, side, PLACES))
-
-
-TRUTH = [path_frame_time(row, 1) / path_frame_time(row, 0) for row in range(len(RATIOS))]
-
-
-def pair_place(pair, shift):
-    """Where a pair (from 1) holds the camera: the van der Corput sequence, shifted, as the program places it."""
-    place, digit, n = 0.0, 0.5, pair - 1
-    while n:
-        place += (n & 1) * digit
-        n, digit = n >> 1, digit / 2
-    return (place + shift) % 1
-SETTLE, BLOCK, SWITCH = 0.25, 1.0, 0.4  # a block's settle, counted seconds and the switch's cost
 WARM_UP, PHASE = 1.0, 6.0
-# Each phase's frame time in a program run is off by a factor e^N(0, RUN_EFFECT), so a
-# ratio moves by about 3.5 % from run to run; the start-up of a program run.
-RUN_EFFECT = 0.025
-START_UP = 8.0
+
+
+def read_profiles():
+    """{ratio name: the log ratio at evenly spaced places along the path}."""
+    with open(PROFILES, newline="") as source:
+        rows = list(csv.DictReader(line for line in source if not line.startswith("#")))
+    return {row["ratio"]: np.array([float(value) for value in row["log_ratio_by_place"].split()]) for row in rows}
+
+
+class Ratio:
+    """One simulated ratio: its profile along the path, its pair spread and its run effect."""
+
+    def __init__(self, name, profile, denominator_time, run_effect):
+        self.name, self.profile = name, profile
+        self.denominator_time = denominator_time
+        self.pair_spread = KEPT[name].pair_spread
+        self.run_effect = run_effect
+        self.truth = float(np.mean(1 / self.numerator_time(PLACES)) / (1 / denominator_time))
+
+    def log_ratio(self, place):
+        """The profile, linear between its places, not closing on itself at the path's end."""
+        grid = (np.arange(len(self.profile)) + 0.5) / len(self.profile)
+        return np.interp(place, grid, self.profile)
+
+    def numerator_time(self, place):
+        return self.denominator_time / np.exp(self.log_ratio(place))
+
+
+def measured_run_effects():
+    """The run effects as measured: the point estimates of the kept file."""
+    with open(draws.KEPT_FILE, newline="") as source:
+        return {row["ratio"]: float(row["run_effect"])
+                for row in csv.DictReader(line for line in source if not line.startswith("#"))}
+
+
+def simulated_ratios(run_effect_factor):
+    profiles, measured = read_profiles(), measured_run_effects()
+    return [Ratio(name, profiles[name], time, measured[name] * run_effect_factor)
+            for name, time in zip(profiles, DENOMINATOR_FRAME_TIMES)]
 
 
 def synthetic_load(rng, seconds):
@@ -83,7 +98,6 @@ def synthetic_load(rng, seconds):
         if on:
             busy[int(now / STEP):int((now + length) / STEP)] = rng.uniform(1.3, 1.8)
         now, on = now + length, not on
-    # Spells of a few seconds: a log-normal AR(1) wander with a 2 s memory.
     keep = math.exp(-STEP / 2)
     shocks = rng.normal(0, 0.08 * math.sqrt(1 - keep ** 2), steps)
     shocks[0] = rng.normal(0, 0.08)
@@ -102,154 +116,194 @@ class Machine:
         return (self.speed[b] - self.speed[a]) / frame_time
 
 
-def block(number, row, pair, phase, frames):
-    """A line of Blocks.csv as the program writes it, read by the package's own reader: whole
-    frames, and the seconds those frames took."""
-    whole = math.floor(frames)
+def block(number, row, pair, phase, frames, place):
+    """A line of Blocks.csv as the program writes it, read by the package's own reader."""
+    whole = max(1, math.floor(frames))
     return pairs.Block({"block": number, "ratio": row, "pair": pair, "phase": phase, "test": "simulated",
                         "variant": str(phase), "instances": 1, "frames": whole,
-                        "counted_seconds": repr(BLOCK * whole / frames)})
+                        "counted_seconds": repr(BLOCK * whole / frames), "path_position": repr(place)})
 
 
-def run_effects(rng):
-    """Each phase's factor on its frame time in one program run."""
-    return np.exp(rng.normal(0, RUN_EFFECT, 2 * len(RATIOS)))
+def pair_place(pair, shift):
+    """Where a pair (from 1) holds the camera: the van der Corput sequence, shifted, as the program places it."""
+    place, digit, n = 0.0, 0.5, pair - 1
+    while n:
+        place += (n & 1) * digit
+        n, digit = n >> 1, digit / 2
+    return (place + shift) % 1
 
 
-def paired_run(machine, rule, seconds, stop_early=True, effects=None):
-    """One program run of the precision loop on the machine, as it was before runs were
-    draws: paired blocks of the ratios still open, paired by the package's own code, the
-    stopping rule after every pair. Returns {row: PairedRatio}. Ratio row r compares phase
-    2r (the numerator) with phase 2r + 1."""
-    effects = np.ones(2 * len(RATIOS)) if effects is None else effects
-    order = {row: 0 for row in range(len(RATIOS))}
-    blocks = {row: [] for row in order}
-    now, open_rows, number = START_UP, list(order), 0
-    while True:
-        for row in open_rows:
-            sides = (0, 1) if order[row] % 2 == 0 else (1, 0)
-            for side in sides:
-                now += SWITCH + SETTLE
-                # The block swept the whole path in its second: about the path's own rate.
-                frames = machine.frames(path_frame_time(row, side) * effects[2 * row + side], now, now + BLOCK)
-                blocks[row].append(block(number, row, order[row], 2 * row + side, frames))
-                number += 1
-                now += BLOCK
-            order[row] += 1
-        measured = {row: (pairs.PairedRatio(pairs.pair_log_ratios(blocks[row], row, 2 * row, 2 * row + 1)), 1.0)
-                    for row in order}
-        decision = stopping.decide(measured, rule, seconds - now, SWITCH + SETTLE + BLOCK)
-        if decision.stop:
-            return {row: paired for row, (paired, _) in measured.items()}
-        if stop_early:
-            open_rows = decision.open_rows
-
-
-def program_run(machine, rng, now, pairs_of_rows, shift):
-    """One short program run from `now`: its own effect on every phase, then the ratios take
-    turns, a pair each, until each has its pairs, both blocks of a pair at one place of the
-    path. Returns (the run's blocks by ratio row, the moment it ended)."""
-    effects = run_effects(rng)
+def program_run(machine, rng, ratios, now, pairs_of_rows, shift):
+    """One short program run from `now`: its own effect on each ratio, then the ratios take
+    turns, a pair each, both blocks of a pair at one place of the path, each block off by the
+    pairs' measured spread. Returns (the run's blocks, the moment it ended)."""
+    effects = [rng.normal(0, ratio.run_effect) for ratio in ratios]
     now += START_UP
     done = {row: 0 for row in pairs_of_rows}
-    blocks = {row: [] for row in pairs_of_rows}
-    number = 0
+    blocks, number = [], 0
     while any(done[row] < wanted for row, wanted in pairs_of_rows.items()):
         for row, wanted in pairs_of_rows.items():
             if done[row] == wanted:
                 continue
             done[row] += 1
             place = pair_place(done[row], shift)
+            ratio = ratios[row]
             for side in ((0, 1) if done[row] % 2 else (1, 0)):
                 now += SWITCH + SETTLE
-                frames = machine.frames(frame_time(row, side, place) * effects[2 * row + side], now, now + BLOCK)
-                blocks[row].append(block(number, row, done[row], 2 * row + side, frames))
+                # A pair's spread, half on each block; the run effect on the numerator.
+                noise = rng.normal(0, ratio.pair_spread / math.sqrt(2))
+                time = ratio.numerator_time(place) * math.exp(-effects[row]) if side == 0 else ratio.denominator_time
+                frames = machine.frames(time * math.exp(noise), now, now + BLOCK)
+                blocks.append(block(number, row, done[row], 2 * row + side, frames, place))
                 number += 1
                 now += BLOCK
     return blocks, now
 
 
-def precision_by_runs(machine, rng, rule, seconds):
-    """The precision loop as program runs: after each, the package's rule plans the next
-    (which ratios, how many pairs each) or stops. Returns ({row: RunsRatio}, its seconds)."""
-    rows = range(len(RATIOS))
-    measured_runs, now = [], 0.0
-    pairs_of_rows = {row: draws.FIRST_PAIRS_PER_RUN for row in rows}
-    while True:
-        shift = len(measured_runs) * 0.6180339887 % 1
-        blocks, now = program_run(machine, rng, now, pairs_of_rows, shift)
-        measured_runs.append(blocks)
-        measured = {row: (draws.RunsRatio([pairs.pair_rates(run.get(row, []), row, 2 * row, 2 * row + 1)
-                                           for run in measured_runs]), 1.0) for row in rows}
-        plan = stopping.plan_next_run(measured, rule, seconds - now, START_UP, 2 * (SWITCH + SETTLE + BLOCK),
-                                      pairs_of_rows)
-        if plan.stop:
-            return {row: ratio for row, (ratio, _) in measured.items()}, now
-        pairs_of_rows = plan.pairs
+class Table:
+    """The ratio table the package reads: row r compares phase 2r with phase 2r + 1."""
+
+    def __init__(self, ratios):
+        self.rows = [runs.RatioRow({"set": "headline", "name": ratio.name, "numerator": 2 * row,
+                                    "denominator": 2 * row + 1, "goal": 0}) for row, ratio in enumerate(ratios)]
 
 
-def round_run(machine, seconds):
-    """Today's schedule: every phase once a round, 6 s each, counted after 1 s. Returns the
-    runs.Phase objects of each ratio's two phases."""
-    phases = [runs.Phase((row, side), None) for row in range(len(RATIOS)) for side in (0, 1)]
+def precision_run(machine, rng, ratios, rule, seconds):
+    """The precision loop as the program's package runs it: the first plan from the kept file,
+    then after each program run the plan for the next, or the stop. Returns ({row: RunsRatio},
+    its seconds, whether it answered, every run's blocks)."""
+    table = Table(ratios).rows
+    rows = range(len(ratios))
+
+    def measured(runs_blocks):
+        over = draws.ratios_over_runs(runs_blocks, table, rows, KEPT)
+        return {row: (over[row], 0.0) for row in rows}
+
+    runs_blocks, now = [], 0.0
+    plan = stopping.plan_next_run(measured([]), rule, seconds, START_UP, PAIR)
+    while not plan.stop:
+        shift = len(runs_blocks) * 0.6180339887 % 1
+        blocks, now = program_run(machine, rng, ratios, now, plan.pairs, shift)
+        runs_blocks.append(blocks)
+        plan = stopping.plan_next_run(measured(runs_blocks), rule, seconds - now, START_UP, PAIR)
+    return {row: ratio for row, (ratio, _) in measured(runs_blocks).items()}, now, plan.reason == stopping.MET, \
+        runs_blocks
+
+
+def over_run_values(runs_blocks, ratios, row):
+    """Today's design before this one: the t interval over the runs' values alone."""
+    values = [draws.run_value(draws.with_places(pairs.pair_rates(blocks, row, 2 * row, 2 * row + 1)))
+              for blocks in runs_blocks]
+    if len(values) < 2:
+        return None
+    reach = stats.t.ppf(0.975, len(values) - 1) * np.std(values, ddof=1) / math.sqrt(len(values))
+    return math.exp(np.mean(values) - reach), math.exp(np.mean(values) + reach)
+
+
+def runs_of_four_pairs(machine, rng, ratios, seconds):
+    """Today's design before this one within the main job's minutes: program runs of four pairs
+    of every ratio until the time is up."""
+    runs_blocks, now = [], 0.0
+    while now + START_UP + PAIR * 4 * len(ratios) <= seconds:
+        blocks, now = program_run(machine, rng, ratios, now, {row: 4 for row in range(len(ratios))},
+                                  len(runs_blocks) * 0.6180339887 % 1)
+        runs_blocks.append(blocks)
+    return runs_blocks
+
+
+def one_run_of_pairs(machine, rng, ratios, seconds):
+    """One program run of paired blocks for the whole time, its interval from its pairs."""
+    pairs_each = int((seconds - START_UP) / PAIR / len(ratios))
+    blocks, _ = program_run(machine, rng, ratios, 0.0, {row: pairs_each for row in range(len(ratios))}, 0.0)
+    return {row: pairs.PairedRatio(pairs.pair_log_ratios(blocks, row, 2 * row, 2 * row + 1))
+            for row in range(len(ratios))}
+
+
+def round_run(machine, rng, ratios, seconds):
+    """The schedule of rounds: every phase once a round, 6 s each, counted after 1 s, the camera
+    going along the whole path in each; a phase's own noise as a block's, over its longer count."""
+    phases = [runs.Phase((row, side), None) for row in range(len(ratios)) for side in (0, 1)]
     now = 0.0
     while now + len(phases) * PHASE <= seconds:
         for phase in phases:
             row, side = phase.key
-            frames = machine.frames(path_frame_time(row, side), now + WARM_UP, now + PHASE)
-            phase.add_round(frames, PHASE - WARM_UP)
+            ratio = ratios[row]
+            time = 1 / np.mean(1 / ratio.numerator_time(PLACES)) if side == 0 else ratio.denominator_time
+            noise = rng.normal(0, ratio.pair_spread / math.sqrt(2) * math.sqrt(BLOCK / (PHASE - WARM_UP)))
+            phase.add_round(machine.frames(time * math.exp(noise), now + WARM_UP, now + PHASE), PHASE - WARM_UP)
             now += PHASE
-    return [(phases[2 * row], phases[2 * row + 1]) for row in range(len(RATIOS))]
+    return [(phases[2 * row], phases[2 * row + 1]) for row in range(len(ratios))]
 
 
-class PairedIntervalsAgainstTheTruth(unittest.TestCase):
+def holds(interval, truth):
+    return interval is not None and interval[0] <= truth <= interval[1]
+
+
+class PrecisionRunsAgainstTheTruth(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         rng = np.random.default_rng(SEED)
-        cls.covered, cls.one_run_covered, cls.total, cls.paired_widths, cls.round_widths = 0, 0, 0, [], []
-        cls.runs, cls.minutes = [], []
         bootstrap = np.random.default_rng(SEED)
         rule = stopping.Rule(stopping.PRECISION, 5.0)
-        for run in range(RUNS):
-            machine = Machine(synthetic_load(rng, MINUTES * 60 + 60))
-            by_runs, seconds = precision_by_runs(machine, rng, rule, MINUTES * 60)
-            cls.minutes.append(seconds / 60)
-            one_run = paired_run(machine, rule, MINUTES * 60, effects=run_effects(rng))
-            for row in by_runs:
-                low, high = by_runs[row].interval()
-                cls.covered += low <= TRUTH[row] <= high
-                low, high = one_run[row].interval()
-                cls.one_run_covered += low <= TRUTH[row] <= high
-                cls.total += 1
-            cls.runs.append(max(ratio.runs for ratio in by_runs.values()))
-            if run % 10 == 0:
-                # The same minutes in both schedules, no early stop, on the same load.
-                fixed = paired_run(machine, stopping.Rule(stopping.PRECISION, 0.0), MINUTES * 60, stop_early=False)
-                for row, (numerator, denominator) in enumerate(round_run(machine, MINUTES * 60)):
-                    value, spread = statistics.ratio_of(numerator, denominator, bootstrap, paired=True)
-                    cls.round_widths.append(statistics.half_width_percent(value, spread))
-                    cls.paired_widths.append(fixed[row].half_width_percent())
+        cls.found = {}
+        for factor in (1, 2):
+            ratios = simulated_ratios(factor)
+            covered = total = answered = 0
+            minutes = []
+            old_answered = old_covered = old_total = 0
+            paired_widths, round_widths = [], []
+            for run in range(RUNS):
+                machine = Machine(synthetic_load(rng, LIMIT_MINUTES * 60 + 60))
+                measured, seconds, met, _ = precision_run(machine, rng, ratios, rule, LIMIT_MINUTES * 60)
+                answered += met
+                minutes.append(seconds / 60)
+                for row, ratio in measured.items():
+                    covered += holds(ratio.interval(), ratios[row].truth)
+                    total += 1
+                if factor != 1:
+                    continue
+                old_runs = runs_of_four_pairs(machine, rng, ratios, MAIN_JOB_MINUTES * 60)
+                old_intervals = [over_run_values(old_runs, ratios, row) for row in range(len(ratios))]
+                old_answered += len(old_runs) >= 4 and all(
+                    interval and 100 * (interval[1] - interval[0]) / 2 / math.sqrt(interval[0] * interval[1]) <= 5
+                    for interval in old_intervals)
+                for row, interval in enumerate(old_intervals):
+                    old_covered += holds(interval, ratios[row].truth)
+                    old_total += 1
+                if run % 10 == 0:
+                    one_run = one_run_of_pairs(machine, rng, ratios, LIMIT_MINUTES * 60)
+                    for row, (numerator, denominator) in enumerate(round_run(machine, rng, ratios, LIMIT_MINUTES * 60)):
+                        value, spread = statistics.ratio_of(numerator, denominator, bootstrap, paired=True)
+                        round_widths.append(statistics.half_width_percent(value, spread))
+                        paired_widths.append(one_run[row].half_width_percent())
+            cls.found[factor] = dict(covered=covered, total=total, answered=answered, minutes=minutes,
+                                     old_answered=old_answered, old_covered=old_covered, old_total=old_total,
+                                     paired_widths=paired_widths, round_widths=round_widths)
 
-    def test_95_percent_intervals_over_program_runs_hold_the_truth_in_at_least_90_percent(self):
-        share = self.covered / self.total
-        print(f"\nintervals over program runs holding the truth: {self.covered} of {self.total} "
-              f"({100 * share:.1f} %); a precision run took {np.median(self.runs):g} program runs and "
-              f"{np.median(self.minutes):.1f} minutes (median), {max(self.runs)} and {max(self.minutes):.1f} at most")
-        self.assertGreaterEqual(share, 0.90)
+    def test_intervals_hold_the_truth_in_at_least_90_percent_with_the_run_effect_as_measured_and_twice_it(self):
+        for factor, found in self.found.items():
+            with self.subTest(run_effect=f"{factor} x measured"):
+                share = found["covered"] / found["total"]
+                print(f"\nrun effect {factor} x measured: intervals holding the truth {found['covered']} of "
+                      f"{found['total']} ({100 * share:.1f} %); answered within {LIMIT_MINUTES} minutes in "
+                      f"{found['answered']} of {RUNS}, in {np.median(found['minutes']):.1f} minutes (median), "
+                      f"{np.percentile(found['minutes'], 90):.1f} (90th percentile)")
+                self.assertGreaterEqual(share, 0.90)
 
-    def test_one_program_run_with_an_interval_from_its_pairs_falls_short(self):
-        share = self.one_run_covered / self.total
-        print(f"\none program run's intervals holding the truth: {self.one_run_covered} of {self.total} "
-              f"({100 * share:.1f} %)")
-        self.assertLess(share, 0.90)
+    def test_todays_design_before_this_one_fails_the_main_job(self):
+        found = self.found[1]
+        print(f"\nruns of four pairs, interval over the runs' values: answered within {MAIN_JOB_MINUTES} minutes in "
+              f"{found['old_answered']} of {RUNS}; its intervals held the truth in {found['old_covered']} of "
+              f"{found['old_total']}")
+        self.assertLess(found["old_answered"] / RUNS, 0.1)
 
     def test_paired_intervals_are_narrower_than_per_round_intervals(self):
-        paired, rounds = np.median(self.paired_widths), np.median(self.round_widths)
-        print(f"\nmedian half width over the same {MINUTES} minutes: paired +-{paired:.1f} %, "
+        found = self.found[1]
+        paired, rounds = np.median(found["paired_widths"]), np.median(found["round_widths"])
+        print(f"\nmedian half width over the same {LIMIT_MINUTES} minutes: paired +-{paired:.1f} %, "
               f"per round +-{rounds:.1f} %")
         self.assertLess(paired, rounds)
-        # Not only on the whole: ratio by ratio, run by run.
-        self.assertGreater(np.mean(np.array(self.paired_widths) < np.array(self.round_widths)), 0.8)
+        self.assertGreater(np.mean(np.array(found["paired_widths"]) < np.array(found["round_widths"])), 0.8)
 
 
 if __name__ == "__main__":

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""The precision run's arithmetic at its edges: a ratio's interval from its pairs, how many
-more pairs (and so blocks) the estimate asks for, whether they fit in the time left, and
-why the run stops; a ratio over program runs, and the plan between two runs (more runs,
-more pairs in each, or the time is up); and Blocks.csv read as the program writes it, by
-its header's names."""
+"""The precision run's arithmetic at its edges: a ratio's interval from the pairs of one run;
+a ratio over program runs (the pairs' spread told by neighbours along the path, the kept
+run effect and its check); the plan between two runs (the first from the kept file, more
+runs, more pairs, a run shrunk to fit, or the time is up); the kept file; and Blocks.csv
+read as the program writes it, by its header's names."""
 import math
 import os
 import sys
 import tempfile
 import unittest
+
+import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "benchmark"))
@@ -72,136 +74,128 @@ class PairsOfBlocks(unittest.TestCase):
         self.assertGreater(100 * math.sinh(stats.t.ppf(0.975, 11) * stats.sem(thrown)), 5 * before.half_width_percent())
 
 
-class MorePairsTheEstimateAsksFor(unittest.TestCase):
-    def test_cases(self):
-        cases = [
-            # (name, pairs, rule, goal, more pairs asked)
-            ("within +-5 % after 8 pairs: done", alternating(0.0308, 8), PRECISION_5, 1, 0),
-            ("just wider: 9 pairs would do, and turns are whole", alternating(0.0309, 8), PRECISION_5, 1, 2),
-            ("+-16 %: 54 pairs would do", alternating(0.1, 8), PRECISION_5, 1, 46),
-            ("narrow enough but half a turn: one more", alternating(0.0308, 9), PRECISION_5, 1, 1),
-            ("narrow enough but fewer than the minimum", alternating(0.0001, 6), PRECISION_5, 1, 2),
-            ("no spread yet, up to the minimum", pairs.PairedRatio([0.1, 0.1]), PRECISION_5, 1, 6),
-            ("fewer than the minimum, and no number of pairs would do", alternating(0.1, 6),
-             stopping.Rule(stopping.PRECISION, 0.001), 1, None),
-            ("one pair: spread unknown, up to the minimum", pairs.PairedRatio([0.1]), PRECISION_5, 1, 7),
-            ("none", pairs.PairedRatio([]), PRECISION_5, 1, 8),
-            ("settled: interval wholly above the goal", alternating(0.1, 8, 1.5), SETTLED, 1.2, 0),
-            ("settled: interval wholly below the goal", alternating(0.1, 8, 1.5), SETTLED, 1.9, 0),
-            ("reaching the goal: more", alternating(0.1, 8, 1.5), SETTLED, 1.3, 4),
-            ("closer to the goal: many more", alternating(0.1, 8, 1.5), SETTLED, 1.4, 22),
-            ("sitting on its goal: cannot be told", alternating(0.1, 8, 1.5), SETTLED, 1.5, None),
-        ]
-        for name, ratio, rule, goal, asked in cases:
-            with self.subTest(name):
-                self.assertEqual(stopping.pairs_asked(ratio, goal, rule), asked)
-                self.assertEqual(stopping.ratio_done(ratio, goal, rule), asked == 0)
+KEPT = draws.Kept(pair_spread=0.05, run_effect=0.01)
 
 
-class StopOrGoOn(unittest.TestCase):
-    def test_cases(self):
-        done, wide, on_goal = alternating(0.0308, 8), alternating(0.1, 8), alternating(0.1, 8, 1.5)
-        cases = [
-            # (name, {row: (pairs, goal)}, rule, seconds left, seconds a block, stop, reason, open, asked, fit)
-            ("every ratio answered", {0: (done, 1), 3: (done, 1)}, PRECISION_5, 100, 3, True, stopping.MET, [], 0, 33),
-            ("answered though the time is up", {0: (done, 1)}, PRECISION_5, 0, 3, True, stopping.MET, [], 0, 0),
-            ("one open: 46 pairs asked, 92 blocks, 33 fit", {0: (done, 1), 3: (wide, 1)}, PRECISION_5, 100, 3,
-             False, "", [3], 92, 33),
-            ("two open: their blocks add up", {1: (wide, 1), 3: (wide, 1)}, PRECISION_5, 1000, 3,
-             False, "", [1, 3], 184, 333),
-            ("a pair still fits", {3: (wide, 1)}, PRECISION_5, 6, 3, False, "", [3], 92, 2),
-            ("the next pair would not fit: the time is up", {3: (wide, 1)}, PRECISION_5, 5.99, 3,
-             True, stopping.TIME, [3], 92, 1),
-            ("a ratio on its goal: the estimate cannot be told", {2: (on_goal, 1.5), 3: (wide, 1)}, SETTLED, 60, 3,
-             False, "", [2, 3], None, 20),
-            ("on its goal, the time is up", {2: (on_goal, 1.5)}, SETTLED, 1, 3, True, stopping.TIME, [2], None, 0),
-        ]
-        for name, measured, rule, left, per_block, stop, reason, open_rows, asked, fit in cases:
-            with self.subTest(name):
-                decision = stopping.decide(measured, rule, left, per_block)
-                self.assertEqual((decision.stop, decision.reason, decision.open_rows, decision.blocks_asked,
-                                  decision.blocks_fit), (stop, reason, open_rows, asked, fit))
+def over_runs(*runs, kept=KEPT):
+    """A ratio over program runs from each run's pair ratios (the denominator's rate 1), its
+    pairs evenly along the path."""
+    return draws.RunsRatio([[(ratio, 1.0) for ratio in run] for run in runs], kept)
 
 
-def over_runs(*runs):
-    """A ratio over program runs from each run's pair ratios (the denominator's rate 1)."""
-    return draws.RunsRatio([[(ratio, 1.0) for ratio in run] for run in runs])
+def noisy_runs(rng, runs, pairs, noise, run_effect=0.0, profile=lambda place: 0.0):
+    """Runs of pairs at shifted places along the path: a profile, each run's own effect and each
+    pair's noise, as logs."""
+    found = []
+    for run in range(runs):
+        places = (np.arange(pairs) / pairs + run * 0.618) % 1
+        effect = rng.normal(0, run_effect)
+        found.append([(math.exp(profile(place) + effect + rng.normal(0, noise)), 1.0, place) for place in places])
+    return found
 
 
 class RatiosOverProgramRuns(unittest.TestCase):
-    def test_a_run_is_one_draw_of_its_mean_rates_and_the_interval_is_over_the_runs(self):
+    def test_a_run_is_one_draw_of_its_mean_rates(self):
         # Within a run, the mean rate over the mean rate: pairs of 2 and 1 give 1.5, not sqrt 2.
         self.assertAlmostEqual(over_runs([2.0, 1.0]).value, 1.5)
-        # Four runs at 1.5 e^(+-a): t at 3 degrees of freedom, the runs' spread over 2.
-        a = 0.02
-        ratio = over_runs(*[[1.5 * math.exp(a if i % 2 else -a)] * 4 for i in range(4)])
-        self.assertAlmostEqual(ratio.value, 1.5)
-        spread = a * math.sqrt(4 / 3)
-        low, high = ratio.interval()
-        self.assertAlmostEqual(math.log(high / 1.5), stats.t.ppf(0.975, 3) * spread / 2)
-        self.assertAlmostEqual(math.log(1.5 / low), stats.t.ppf(0.975, 3) * spread / 2)
-        # However many pairs each run has, one run says nothing of how runs differ.
-        self.assertIsNone(over_runs([1.0, 1.1, 0.9, 1.05] * 10).interval())
+        self.assertAlmostEqual(over_runs([2.0, 1.0], [2.0, 1.0]).value, 1.5)
 
-    def test_the_variance_split_within_and_between_runs(self):
-        runs_differ = over_runs([1.0] * 4, [1.2] * 4, [1.0] * 4, [1.2] * 4)
-        self.assertEqual(runs_differ.within_variance(), 0)
-        self.assertGreater(runs_differ.between_variance(), 0)
-        # Each run's halves differ (first two pairs against the last two) by far more than the
-        # runs' values do: the pairs' noise is all the runs show, and no more than they show.
-        pairs_spread = over_runs(*[[r * math.exp(0.05 if k % 2 else -0.05) for r in (1.2, 1.2, 1 / 1.2, 1 / 1.2)]
-                                   for k in range(3)])
-        self.assertGreater(pairs_spread.halves_variance(), pairs_spread.within_variance())
-        self.assertAlmostEqual(pairs_spread.within_variance(), pairs_spread.run_spread() ** 2 * 4)
-        self.assertEqual(pairs_spread.between_variance(), 0)
+    def test_neighbours_along_the_path_tell_the_noise_and_not_the_profile(self):
+        rng = np.random.default_rng(7)
+        # Early z-out's kind of profile: twice as fast on one side of the orbit as on the other.
+        steep = noisy_runs(rng, 3, 40, 0.04, profile=lambda place: 0.7 * math.cos(2 * math.pi * place))
+        ratio = draws.RunsRatio(steep, KEPT)
+        logs = np.concatenate(ratio.runs_logs)
+        self.assertGreater(np.std(logs), 0.4)  # the plain spread is the profile
+        self.assertAlmostEqual(math.sqrt(ratio.pair_variance()), 0.04, delta=0.012)
+        # A profile that does not close on itself is counted where the path wraps round.
+        jump = draws.RunsRatio(noisy_runs(rng, 1, 20, 0.0, profile=lambda place: 0.3 * (place < 0.5)), KEPT)
+        self.assertAlmostEqual(jump.pair_variance(), 2 * 0.3 ** 2 / (2 * 20), delta=0.002)
+
+    def test_the_interval_pools_the_pairs_with_the_kept_run_effect(self):
+        rng = np.random.default_rng(8)
+        ratio = draws.RunsRatio(noisy_runs(rng, 2, 10, 0.05), KEPT)
+        self.assertTrue(ratio.runs_agree())
+        # Each run weighs 1 / (its pairs' variance + the kept run effect's), the pairs' degrees of freedom.
+        within = ratio.pair_variance() / 10
+        weight = 2 / (within + 0.01 ** 2)
+        expected = stats.t.ppf(0.975, 20 - 2) * math.sqrt(1 / weight)
+        self.assertAlmostEqual(ratio.reach(), expected)
+        low, high = ratio.interval()
+        self.assertAlmostEqual(math.log(high / low) / 2, expected)
+        # Two runs answer when narrow enough; one never does, whatever its pairs.
+        self.assertEqual(ratio.fewest_runs(), draws.MIN_RUNS)
+        one = draws.RunsRatio(noisy_runs(rng, 1, 40, 0.01), KEPT)
+        self.assertFalse(stopping.runs_ratio_done(one, 1, PRECISION_5))
+        self.assertTrue(stopping.runs_ratio_done(draws.RunsRatio(noisy_runs(rng, 2, 40, 0.01), KEPT), 1, PRECISION_5))
+
+    def test_runs_that_differ_beyond_the_kept_effect_get_no_interval_until_four_of_them(self):
+        ratio = over_runs(*[[value * math.exp(0.01 * (-1) ** i) for i in range(6)] for value in (1.0, 1.3)])
+        self.assertFalse(ratio.runs_agree())
+        self.assertIsNone(ratio.interval())  # one degree of freedom is no answer
+        self.assertEqual((ratio.fewest_runs(), ratio.advice()), (draws.MIN_RUNS_WHEN_RUNS_DIFFER, draws.MORE_RUNS))
+        four = over_runs(*[[value * math.exp(0.01 * (-1) ** i) for i in range(6)] for value in (1.0, 1.3, 1.0, 1.3)])
+        self.assertFalse(four.runs_agree())
+        self.assertEqual(four.freedom(), 3)
+        # The run effect is what these runs show, far beyond the kept one.
+        self.assertGreater(math.sqrt(four.between_variance()), 0.1)
+        self.assertLess(four.interval()[0], 1.0)
+
+    def test_the_kept_file_names_ratios_and_a_ratio_it_lacks_takes_the_largest_run_effect(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, "kept.csv")
+            with open(path, "w") as out:
+                out.write("# a comment line\n" + ",".join(draws.KEPT_COLUMNS) + "\n"
+                          "a,0.05,0.0,0.01,12,144,0.5,0.25,2027-01-04\n"
+                          "b,0.20,0.02,0.03,12,144,0.5,0.25,2027-01-04\n"
+                          "c,0.10,0.00,0.00,12,144,0.5,0.25,2027-01-04\n")
+            kept = draws.read_kept(path)
+        self.assertEqual(kept["a"], draws.Kept(0.05, 0.01, 0.5))
+        # Its run effect enters its interval: the largest; its spread only plans a first run.
+        self.assertEqual(draws.kept_for("d", kept), draws.Kept(0.10, 0.03, 0.5))
+        self.assertEqual(draws.read_kept(os.path.join(tempfile.gettempdir(), "no such file.csv")), {})
 
 
 class PlanBetweenProgramRuns(unittest.TestCase):
-    START_UP, PAIR = 8.0, 2.7
+    START_UP, PAIR = 6.5, 1.55
 
-    def plan(self, measured, left=600.0, last=None):
-        return stopping.plan_next_run(measured, PRECISION_5, left, self.START_UP, self.PAIR, last)
+    def plan(self, measured, left=600.0):
+        return stopping.plan_next_run(measured, PRECISION_5, left, self.START_UP, self.PAIR)
 
     def test_cases(self):
-        answered = over_runs(*[[1.0, 1.01, 0.99, 1.0]] * 4)
-        narrow_but_few = over_runs(*[[1.0, 1.01, 0.99, 1.0]] * 2)
-        runs_differ = over_runs([1.0] * 4, [1.25] * 4, [0.85] * 4, [1.1] * 4)
-        # The runs' values spread no more than four such pairs would make them (their halves differ).
-        pairs_spread = over_runs(*[[r * math.exp(0.1 if k % 2 else -0.1) for r in (1.3, 1.25, 0.8, 0.78)]
-                                   for k in range(4)])
+        rng = np.random.default_rng(9)
+        answered = draws.RunsRatio(noisy_runs(rng, 2, 40, 0.01), KEPT)
+        nothing_yet = draws.RunsRatio([], KEPT)
+        wide = draws.RunsRatio([], draws.Kept(0.15, 0.01))
+        runs_differ = over_runs(*[[value * math.exp(0.01 * (-1) ** i) for i in range(6)] for value in (1.0, 1.3)])
+        # (name, measured, seconds left, stop, reason, {row: pairs}, {row: advice})
         cases = [
-            # (name, measured, seconds left, last pairs, stop, reason, {row: pairs}, {row: advice})
-            ("every ratio answered", {0: (answered, 1)}, 600, None, True, stopping.MET, {}, {}),
-            ("narrow, but fewer runs than the minimum: more runs, the fewest pairs",
-             {0: (narrow_but_few, 1), 1: (answered, 1)}, 600, {0: 4}, False, "", {0: 4}, {0: draws.MORE_RUNS}),
-            ("narrow, and 8 pairs last time: 8 again, never fewer",
-             {0: (narrow_but_few, 1)}, 600, {0: 8}, False, "", {0: 8}, {0: draws.MORE_RUNS}),
-            ("the runs differ and their pairs agree: more runs, not more pairs",
-             {2: (runs_differ, 1)}, 600, {2: 4}, False, "", {2: 4}, {2: draws.MORE_RUNS}),
-            ("the pairs spread and the runs agree beyond them: more pairs, at most twice as many",
-             {3: (pairs_spread, 1)}, 600, {3: 4}, False, "", {3: 8}, {3: draws.MORE_PAIRS}),
-            # What it needs stays what the estimate asks, whatever fits.
-            ("a run that would not fit gets fewer pairs", {3: (pairs_spread, 1)}, 8 + 2.7 * 4, {3: 4},
-             False, "", {3: 4}, {3: draws.MORE_PAIRS}),
-            ("not even the fewest pairs fit: the time is up", {3: (pairs_spread, 1)}, 8 + 2.7 * 4 - 0.1, {3: 4},
-             True, stopping.TIME, {3: 4}, {3: draws.MORE_PAIRS}),
+            ("every ratio answered", {0: (answered, 1)}, 600, True, stopping.MET, {}, {}),
+            ("before any run: at least two runs share the work, each the fewest pairs that answer",
+             {0: (nothing_yet, 1)}, 600, False, "", {0: 4}, {0: draws.MORE_PAIRS}),
+            ("a ratio that spreads more gets more pairs", {0: (nothing_yet, 1), 1: (wide, 1)}, 600, False, "",
+             {0: 4, 1: 22}, {0: draws.MORE_PAIRS, 1: draws.MORE_PAIRS}),
+            ("runs that differ beyond the kept effect: more runs", {2: (runs_differ, 1)}, 600, False, "",
+             {2: 4}, {2: draws.MORE_RUNS}),
+            ("a run that would not fit gets fewer pairs", {1: (wide, 1)}, 6.5 + 1.55 * 10, False, "",
+             {1: 10}, {1: draws.MORE_PAIRS}),
+            ("not even two turns fit: the time is up", {1: (wide, 1)}, 6.5 + 1.55 * 4 - 0.1, True, stopping.TIME,
+             {1: 4}, {1: draws.MORE_PAIRS}),
         ]
-        for name, measured, left, last, stop, reason, pairs_of_rows, advice in cases:
+        for name, measured, left, stop, reason, pairs_of_rows, advice in cases:
             with self.subTest(name):
-                plan = self.plan(measured, left, last)
+                plan = self.plan(measured, left)
                 self.assertEqual((plan.stop, plan.reason), (stop, reason))
                 self.assertEqual(plan.pairs, pairs_of_rows)
                 self.assertEqual(plan.advice, advice)
 
-    def test_the_runs_asked_follow_the_hardest_ratio(self):
-        pairs_spread = over_runs(*[[r * math.exp(0.1 if k % 2 else -0.1) for r in (1.3, 1.25, 0.8, 0.78)]
-                                   for k in range(4)])
-        easy = over_runs(*[[1.0, 1.01, 0.99, 1.0]] * 3)
-        plan = self.plan({0: (easy, 1), 3: (pairs_spread, 1)}, last={0: 4, 3: 4})
-        self.assertGreater(plan.runs_asked, 1)
-        # The easy ratio rides along with the fewest pairs a run; the hard one gets its pairs.
-        self.assertEqual(plan.pairs[0], draws.MIN_PAIRS_PER_RUN)
-        self.assertGreater(plan.pairs[3], plan.pairs[0])
+    def test_more_runs_when_they_cost_less_than_more_pairs(self):
+        # The kept run effect is as large as a run's pairs: pairs alone cannot narrow it, runs can.
+        large_effect = draws.RunsRatio([], draws.Kept(0.05, 0.03))
+        plan = self.plan({0: (large_effect, 1)})
+        self.assertGreater(plan.runs_asked, 2)
+        cheap_runs = stopping.plan_next_run({0: (large_effect, 1)}, PRECISION_5, 600, 0.1, self.PAIR)
+        self.assertGreaterEqual(cheap_runs.runs_asked, plan.runs_asked)
 
 
 if __name__ == "__main__":

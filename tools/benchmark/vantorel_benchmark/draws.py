@@ -1,36 +1,58 @@
-"""A ratio over several program runs, each run one draw.
+"""A ratio over several program runs: the pairs of every run pooled, with an honest part for
+what a run adds of its own.
 
-A program run brings its own noise (memory layout, thread placement, the machine's state
-that minute): measured, it moved a ratio by more than one run's pairs could show, so an
-interval drawn from the pairs of one run covers only that run. A precision run is
-therefore several short program runs. Each run's pairs give that run's value: the mean
-frame rate of one side over the mean of the other, over the pairs' camera places, which
-cover the path evenly; so the value is the path's ratio, as a phase of the benchmark
-measures it, even where the ratio changes along the path (early z-out gains twice as
-much on one side of its orbit as on the other). The ratio is the geometric mean of the
-runs' values, and its 95 % interval the t interval over their logs, with the runs less
-one degrees of freedom. With about as many pairs in every run that is the mixed model's
-interval for the mean, and it needs no estimate of the two variances; a bootstrap over
-so few runs would be too narrow.
+A run's value of a ratio is its mean frame rate of one side over its mean of the other,
+over its pairs' camera places, which cover the path evenly: the path's ratio, as a phase
+of the benchmark measures it, even where the ratio changes along the path (early z-out
+gains twice as much on one side of its orbit as on the other).
 
-The two variances still steer the run: the spread of the pairs within a run, and what the
-runs' values spread beyond it. Where the runs differ most, more runs help; where the pairs
-spread most, more pairs in each run do, as far as a run's start-up is worth it."""
+What a run's pairs say of its value's noise is told by the differences of neighbouring
+pairs along the path (the successive-difference estimate of a systematic sample): the
+path's own profile changes little from one place to the next, so it drops out, where the
+plain spread of the pairs' ratios is mostly the path (early z-out's pairs spread by 40 %,
+its neighbours by a few per cent). The differences run round the path, last place to
+first, so a profile that does not close on itself counts too.
+
+A program run also brings noise of its own that no number of pairs within it shows (which
+of the rasterizer's two speeds it settles at, where its memory and threads land). Two or
+three runs cannot measure it: an interval over their values alone has one or two degrees
+of freedom. So the run effect measured on this kind of machine over many program runs is
+kept as data (run_effects.csv, with the pairs' spread it saw) and enters every interval,
+and each precision run checks it: when its runs differ more than their pairs and the kept
+effect allow (a chi-squared test of their spread), the kept effect is not trusted there,
+the run effect is estimated from these runs (DerSimonian and Laird's moment estimate) and
+the interval is a t interval with the runs less one degrees of freedom, which needs more
+runs, as it should."""
+import csv
 import functools
 import math
+import os
+from dataclasses import dataclass
 
 import numpy as np
 from scipy import stats
 
 from .pairs import CONFIDENCE, log_target, pair_rates
 
-# Fewer runs say little of how runs differ: no ratio is answered before this many.
-MIN_RUNS = 4
-# Pairs a ratio gets in a program run: whole turns (A B, B A), from a first guess on.
-FIRST_PAIRS_PER_RUN = 4
+KEPT_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_effects.csv")
+KEPT_COLUMNS = ["ratio", "pair_spread", "run_effect", "run_effect_bound", "program_runs", "pairs", "block_seconds",
+                "settle_seconds", "measured_on"]
+
+# The check needs two runs; with fewer the kept run effect is taken on trust, so no ratio
+# is answered before two.
+MIN_RUNS = 2
+# Where the runs differ more than the kept effect allows, the interval is over the runs
+# alone: fewer than this many say little of how they differ.
+MIN_RUNS_WHEN_RUNS_DIFFER = 4
+# A run whose spread has this little chance under the kept effect fails the check.
+CHECK_LEVEL = 0.05
+# Pairs a ratio gets in a program run: whole turns (A B, B A).
 MIN_PAIRS_PER_RUN = 4
-MAX_PAIRS_PER_RUN = 16
+MAX_PAIRS_PER_RUN = 48
 MAX_RUNS_ESTIMATED = 200
+# What a ratio is taken to spread by, in logs, on a machine with no kept file at all.
+UNKNOWN_PAIR_SPREAD = 0.15
+UNKNOWN_RUN_EFFECT = 0.03
 
 MORE_RUNS = "more runs"
 MORE_PAIRS = "more pairs in each run"
@@ -43,46 +65,182 @@ def whole_turns(pairs):
 
 
 @functools.lru_cache(maxsize=None)
-def t_quantile(runs):
-    return stats.t.ppf(1 - (1 - CONFIDENCE) / 2, runs - 1)
+def t_quantile(freedom):
+    return float(stats.t.ppf(1 - (1 - CONFIDENCE) / 2, freedom))
+
+
+@dataclass(frozen=True)
+class Kept:
+    """What this kind of machine showed for one ratio over many program runs, in logs: a pair's
+    spread (neighbouring pairs' differences) and the run effect, at its upper 90 % bound."""
+    pair_spread: float
+    run_effect: float
+    block_seconds: float = 1.0
+
+
+def read_kept(path=KEPT_FILE):
+    """{ratio name: Kept} from the kept file; {} without one."""
+    if not os.path.exists(path):
+        return {}
+    with open(path, newline="") as source:
+        return {row["ratio"]: Kept(float(row["pair_spread"]), float(row["run_effect_bound"]),
+                                   float(row["block_seconds"]))
+                for row in csv.DictReader(line for line in source if not line.startswith("#"))}
+
+
+def kept_for(name, kept):
+    """A ratio's kept row. One this machine has none for takes the largest run effect kept, which
+    enters its interval, and the middle pair spread, which only plans its first run (from then on
+    its own pairs tell it)."""
+    if name in kept:
+        return kept[name]
+    if not kept:
+        return Kept(UNKNOWN_PAIR_SPREAD, UNKNOWN_RUN_EFFECT)
+    return Kept(float(np.median([k.pair_spread for k in kept.values()])), max(k.run_effect for k in kept.values()),
+                max(k.block_seconds for k in kept.values()))
+
+
+def with_places(rates):
+    """(n, 3) rows of numerator rate, denominator rate and camera place; pairs without places are
+    taken as evenly spread in their order."""
+    rates = np.asarray(rates, dtype=float)
+    if rates.size == 0:
+        return rates.reshape(0, 3)
+    if rates.ndim == 2 and rates.shape[1] == 3:
+        return rates
+    rates = rates.reshape(-1, 2)
+    return np.column_stack([rates, np.arange(len(rates)) / len(rates)])
+
+
+def run_value(rates):
+    """A run's log of its mean numerator rate over its mean denominator rate."""
+    return math.log(rates[:, 0].mean() / rates[:, 1].mean())
+
+
+def shares(rates):
+    """Each pair's pull on its run's log(mean numerator rate / mean denominator rate): relative to
+    the run's own means, so a run's own effect drops out of it."""
+    a, b = rates[:, 0], rates[:, 1]
+    return a / a.mean() - b / b.mean()
+
+
+def neighbour_variance(runs_rates):
+    """What one pair adds to its run's value, as a variance of logs times the pairs: half the mean
+    squared difference of each pair's share from its neighbour's along the path, round the path,
+    the pairs of every run together (their places interleave, so the neighbours are close); None
+    below two pairs."""
+    places = np.concatenate([rates[:, 2] for rates in runs_rates]) if runs_rates else np.array([])
+    if len(places) < 2:
+        return None
+    along = np.concatenate([shares(rates) for rates in runs_rates])[np.argsort(places, kind="stable")]
+    steps = np.diff(np.append(along, along[0]))
+    return float(np.sum(steps ** 2) / (2 * len(along)))
 
 
 class RunsRatio:
     """A ratio as several program runs measured it: each run's pairs, as (numerator rate,
-    denominator rate) at the same camera place."""
+    denominator rate[, camera place]) at the same place, and what the machine keeps of it.
+    It never changes once made, so what it works out is kept."""
 
-    def __init__(self, runs):
-        self.runs_rates = [np.asarray(rates, dtype=float).reshape(-1, 2) for rates in runs if len(rates)]
-        self.runs_logs = [np.log(rates[:, 0] / rates[:, 1]) for rates in self.runs_rates]
+    def __init__(self, runs, kept=None):
+        self.runs_rates = [with_places(rates) for rates in runs if len(rates)]
+        self.kept = kept or Kept(UNKNOWN_PAIR_SPREAD, UNKNOWN_RUN_EFFECT)
 
     @property
     def runs(self):
-        return len(self.runs_logs)
+        return len(self.runs_rates)
 
     @property
     def pairs(self):
-        return sum(len(logs) for logs in self.runs_logs)
-
-    def run_values(self):
-        """Each run's log of its mean numerator rate over its mean denominator rate."""
-        return np.array([math.log(rates[:, 0].mean() / rates[:, 1].mean()) for rates in self.runs_rates])
-
-    def centre(self):
-        return float(np.mean(self.run_values())) if self.runs else None
+        return sum(len(rates) for rates in self.runs_rates)
 
     @property
-    def value(self):
-        return math.exp(self.centre()) if self.runs else None
+    def runs_logs(self):
+        """Each run's pairs' log ratios."""
+        return [np.log(rates[:, 0] / rates[:, 1]) for rates in self.runs_rates]
+
+    @functools.lru_cache(maxsize=None)
+    def run_values(self):
+        return np.array([run_value(rates) for rates in self.runs_rates])
 
     def run_spread(self):
         """Standard deviation of the runs' values (logs)."""
         return float(np.std(self.run_values(), ddof=1)) if self.runs >= 2 else None
 
-    def reach(self):
-        """How far, in logs, the 95 % interval reaches to either side of the mean of the runs."""
-        if self.runs < 2:
+    @functools.lru_cache(maxsize=None)
+    def pair_variance(self):
+        """A pair's variance from the neighbours along the path of every run; the kept spread
+        before two pairs."""
+        seen = neighbour_variance(self.runs_rates)
+        return self.kept.pair_spread ** 2 if seen is None else seen
+
+    def pair_freedom(self):
+        return max(0, self.pairs - self.runs)
+
+    def within_variances(self):
+        """Each run's value's variance from its pairs alone."""
+        pair = self.pair_variance()
+        return np.array([pair / len(rates) for rates in self.runs_rates])
+
+    @functools.lru_cache(maxsize=None)
+    def spread_beyond_pairs(self):
+        """Cochran's Q of the runs' values with their pairs' variances alone, and the moment
+        estimate of the run effect's variance it gives (at least 0)."""
+        within = self.within_variances()
+        weights = 1 / within
+        values = self.run_values()
+        centre = np.sum(weights * values) / np.sum(weights)
+        q = float(np.sum(weights * (values - centre) ** 2))
+        scale = np.sum(weights) - np.sum(weights ** 2) / np.sum(weights)
+        return q, max(0.0, (q - (self.runs - 1)) / scale) if scale > 0 else 0.0
+
+    @functools.lru_cache(maxsize=None)
+    def runs_agree(self):
+        """The check of the kept run effect: the runs' values spread as their pairs and the kept
+        effect say they would. True below two runs, where nothing can be checked."""
+        if self.runs < 2 or self.pair_freedom() < 1:
+            return True
+        weights = 1 / (self.within_variances() + self.kept.run_effect ** 2)
+        values = self.run_values()
+        centre = np.sum(weights * values) / np.sum(weights)
+        q = float(np.sum(weights * (values - centre) ** 2))
+        return stats.chi2.sf(q, self.runs - 1) >= CHECK_LEVEL
+
+    @functools.lru_cache(maxsize=None)
+    def between_variance(self):
+        """The run effect's variance the interval takes: the kept one while the runs agree with it,
+        else the one these runs show (never less than the kept one)."""
+        if self.runs_agree():
+            return self.kept.run_effect ** 2
+        return max(self.kept.run_effect ** 2, self.spread_beyond_pairs()[1])
+
+    def freedom(self):
+        """Degrees of freedom of the interval: the pairs' while the kept effect holds, the runs' when not."""
+        return max(1, self.pair_freedom()) if self.runs_agree() else self.runs - 1
+
+    @functools.lru_cache(maxsize=None)
+    def weights(self):
+        return 1 / (self.within_variances() + self.between_variance())
+
+    def centre(self):
+        if not self.runs:
             return None
-        return float(t_quantile(self.runs) * self.run_spread() / math.sqrt(self.runs))
+        weights = self.weights()
+        return float(np.sum(weights * self.run_values()) / np.sum(weights))
+
+    @property
+    def value(self):
+        return math.exp(self.centre()) if self.runs else None
+
+    def reach(self):
+        """How far, in logs, the 95 % interval reaches to either side; None without a pair's spread,
+        and None while runs that differ beyond the kept effect are too few to say by how much (an
+        interval of one or two degrees of freedom is no answer)."""
+        if not self.runs or self.pair_freedom() < 1:
+            return None
+        if not self.runs_agree() and self.runs < MIN_RUNS_WHEN_RUNS_DIFFER:
+            return None
+        return t_quantile(self.freedom()) * math.sqrt(1 / float(np.sum(self.weights())))
 
     def interval(self):
         reach = self.reach()
@@ -94,83 +252,78 @@ class RunsRatio:
         reach = self.reach()
         return None if reach is None else 100 * math.sinh(reach)
 
-    def pairs_per_run_seen(self):
-        """The harmonic mean of the runs' pairs: what their values' spread was measured at."""
-        return len(self.runs_logs) / sum(1 / len(logs) for logs in self.runs_logs)
+    def kept_as_seen(self):
+        """What these runs saw, as a kept row would hold it: for planning a precision run anew."""
+        return Kept(math.sqrt(self.pair_variance()), math.sqrt(self.between_variance()), self.kept.block_seconds)
 
-    def within_variance(self):
-        """What one pair adds to a run's value, as a variance of logs times the pairs (a run
-        of m pairs varies by this over m from its pairs alone), from the halves of the runs,
-        and never more than the runs' own spread shows; None before a run of two pairs."""
-        halves = self.halves_variance()
-        if halves is None or self.runs < 2:
-            return halves
-        return min(halves, self.run_spread() ** 2 * self.pairs_per_run_seen())
+    def fewest_runs(self):
+        """Runs before the interval may answer: more when the runs differ beyond the kept effect."""
+        return MIN_RUNS if self.runs_agree() else MIN_RUNS_WHEN_RUNS_DIFFER
 
-    def halves_variance(self):
-        """What one pair adds to a run's value, told by the two halves of each run.
+    def advice(self):
+        return MORE_PAIRS if self.runs_agree() else MORE_RUNS
 
-        Not the spread of the pairs' own ratios: where the ratio changes along the path, that
-        is mostly the path (early z-out's pairs spread by 40 % while its runs agree within
-        1 %), and the run's mean over its evenly spread places takes it out. Instead each run
-        is cut into its first and second halves, whose places are each spread over the path
-        as well, and the halves' difference d tells its noise: a run of 2h pairs varies by
-        about d^2 / 4."""
-        terms = []
-        for rates in self.runs_rates:
-            half = len(rates) // 2
-            if half == 0:
-                continue
-            first, second = rates[:half], rates[half:2 * half]
-            difference = math.log(first[:, 0].mean() / first[:, 1].mean()) - \
-                math.log(second[:, 0].mean() / second[:, 1].mean())
-            terms.append(2 * half * difference ** 2 / 4)
-        return float(np.mean(terms)) if terms else None
+    def reach_with(self, more_runs, pairs_per_run):
+        """The reach after `more_runs` further runs of `pairs_per_run` pairs each, at the variances seen."""
+        pair, between = self.pair_variance(), self.between_variance()
+        weight = float(np.sum(self.weights())) if self.runs else 0.0
+        weight += more_runs / (between + pair / pairs_per_run)
+        if weight == 0:
+            return math.inf
+        runs = self.runs + more_runs
+        freedom = max(1, self.pair_freedom() + more_runs * (pairs_per_run - 1)) if self.runs_agree() else runs - 1
+        if freedom < 1:
+            return math.inf
+        return t_quantile(freedom) * math.sqrt(1 / weight)
 
-    def between_variance(self):
-        """What the runs' values vary by beyond their pairs' own noise (at least 0); None before 2 runs."""
-        within = self.within_variance()
-        if self.runs < 2 or within is None:
-            return None
-        return max(0.0, self.run_spread() ** 2 - within / self.pairs_per_run_seen())
-
-    def pairs_per_run(self, start_up_seconds, pair_seconds):
-        """The pairs a run should give this ratio: a run's start-up against a pair's cost, as
-        the two variances weigh them (sqrt(S w / (c b)) minimises the time to a given width).
-        The first guess while the variances are unknown."""
-        within, between = self.within_variance(), self.between_variance()
-        if within is None or between is None:
-            return FIRST_PAIRS_PER_RUN
-        if between <= 0:
-            return MAX_PAIRS_PER_RUN
-        return whole_turns(math.sqrt(start_up_seconds * within / (pair_seconds * between)))
-
-    def runs_needed(self, reach, pairs_per_run):
-        """Runs in all, of pairs_per_run pairs each, for the interval to reach no further than
-        `reach` at the variances seen; None when that cannot be told."""
-        within, between = self.within_variance(), self.between_variance()
-        if within is None or between is None:
-            return None
-        variance = between + within / pairs_per_run
-        if variance == 0:
-            return max(self.runs, MIN_RUNS)
-        for runs in range(MIN_RUNS, MAX_RUNS_ESTIMATED + 1):
-            if t_quantile(runs) * math.sqrt(variance / runs) <= reach:
-                return max(runs, self.runs)
+    def plan(self, reach):
+        """(further runs, pairs in each) that bring the interval to `reach` soonest: the fewest runs
+        (at least up to fewest_runs), then the fewest pairs in each; None when no number within
+        the bounds would."""
+        least = max(1, self.fewest_runs() - self.runs)
+        for more in range(least, MAX_RUNS_ESTIMATED + 1):
+            pairs = self.pairs_within(reach, more)
+            if pairs is not None:
+                return more, pairs
         return None
 
-    def runs_to_precision(self, half_width_percent, pairs_per_run):
-        return self.runs_needed(log_target(half_width_percent), pairs_per_run)
+    def pairs_within(self, reach, more_runs):
+        """The fewest pairs a run (whole turns) that bring the interval to `reach` in `more_runs`
+        further runs; None when even the most would not."""
+        for pairs in range(MIN_PAIRS_PER_RUN, MAX_PAIRS_PER_RUN + 1, 2):
+            if self.reach_with(more_runs, pairs) <= reach:
+                return pairs
+        return None
 
-    def runs_to_leave_goal(self, goal, pairs_per_run):
+    def pairs_for_precision(self, half_width_percent):
+        """Pairs in all that the pairs' spread alone asks for +-half_width_percent, with no run
+        effect and the normal's quantile: the floor no design of runs goes below."""
+        reach = log_target(half_width_percent)
+        return math.ceil(self.pair_variance() * (stats.norm.ppf(1 - (1 - CONFIDENCE) / 2) / reach) ** 2)
+
+    def target_reach(self, rule_mode, percent, goal):
+        """The reach that answers the rule: +-percent, or off the goal."""
+        if rule_mode == "precision":
+            return log_target(percent)
         if not self.runs:
             return None
-        return self.runs_needed(abs(self.centre() - math.log(goal)) * 0.999, pairs_per_run)
+        return abs(self.centre() - math.log(goal)) * 0.999
+
+    def runs_to_precision(self, half_width_percent, pairs_per_run):
+        """Runs in all, of pairs_per_run pairs each, for +-half_width_percent; None when that cannot be told."""
+        reach = log_target(half_width_percent)
+        for more in range(0, MAX_RUNS_ESTIMATED + 1):
+            if self.runs + more >= self.fewest_runs() and self.reach_with(more, pairs_per_run) <= reach:
+                return self.runs + more
+        return None
 
 
-def ratios_over_runs(runs_blocks, table_ratios, rows=None):
-    """{ratio row: RunsRatio} from each program run's blocks (a list of lists of Blocks)."""
+def ratios_over_runs(runs_blocks, table_ratios, rows=None, kept=None):
+    """{ratio row: RunsRatio} from each program run's blocks (a list of lists of Blocks), each with
+    what the machine keeps of it."""
     rows = range(len(table_ratios)) if rows is None else rows
-    return {row: RunsRatio([pair_rates(blocks, row, table_ratios[row].numerator, table_ratios[row].denominator)
-                            for blocks in runs_blocks])
+    kept = read_kept() if kept is None else kept
+    return {row: RunsRatio([pair_rates(blocks, row, table_ratios[row].numerator, table_ratios[row].denominator,
+                                       places=True)
+                            for blocks in runs_blocks], kept_for(table_ratios[row].name, kept))
             for row in rows}

@@ -19,6 +19,13 @@ from scipy import stats
 from scipy.stats import mstats
 
 BLOCKS = "Blocks.csv"
+# A precision run's blocks: counted seconds, after a settle dropped at each switch. Half a
+# second counts as well as one (a pair's spread is the same within a per cent or so) for
+# three fifths of a pair's cost: precision.md, "Block length".
+BLOCK_SECONDS = 0.5
+SETTLE_SECONDS = 0.25
+# Where a precision run notes the blocks it asked for, beside its runs.
+BLOCK_OPTIONS = "block_options.csv"
 CONFIDENCE = 0.95
 # Fewer pairs say little of their own spread: no ratio is called settled before this many.
 MIN_PAIRS = 8
@@ -38,6 +45,7 @@ class Block:
         self.key = row["test"], row["variant"], int(row["instances"])
         self.frames = int(row["frames"])
         self.seconds = float(row["counted_seconds"])
+        self.place = float(row.get("path_position") or 0)  # where on the path the pair stood
 
     def rate(self):
         return self.frames / self.seconds if self.seconds > 0 else None
@@ -70,14 +78,18 @@ def read_blocks(directory):
     return BlockReader(os.path.join(directory, BLOCKS)).new_blocks()
 
 
-def pair_rates(blocks, ratio_row, numerator, denominator):
-    """(numerator rate, denominator rate) of every complete pair of that ratio, in pair order."""
-    sides = {}
+def pair_rates(blocks, ratio_row, numerator, denominator, places=False):
+    """(numerator rate, denominator rate) of every complete pair of that ratio, in pair order;
+    with places, the pair's camera place as a third column."""
+    sides, where = {}, {}
     for block in blocks:
         if block.ratio == ratio_row and block.rate():
             sides.setdefault(block.pair, {})[block.phase] = block.rate()
-    return np.array([(rates[numerator], rates[denominator])
-                     for _, rates in sorted(sides.items()) if numerator in rates and denominator in rates]).reshape(-1, 2)
+            where[block.pair] = block.place
+    columns = 3 if places else 2
+    return np.array([(rates[numerator], rates[denominator], where[pair])[:columns]
+                     for pair, rates in sorted(sides.items())
+                     if numerator in rates and denominator in rates]).reshape(-1, columns)
 
 
 def pair_log_ratios(blocks, ratio_row, numerator, denominator):

@@ -30,7 +30,7 @@ TABLES = (runs.PHASE_TABLE, runs.RATIO_TABLE, runs.CHOSEN_PHASES)
 POLL_SECONDS = 0.25
 # Until a run has shown them: a program run's start-up (dialog, window, first frames), and
 # the wall seconds of a block beyond its planned ones (the switch).
-START_UP_SECONDS = 10.0
+START_UP_SECONDS = 8.0
 SWITCH_SECONDS = 0.4
 STOP_GRACE_SECONDS = 60.0
 # Each program run's pairs stand at places shifted by this much more along the path, so the
@@ -103,7 +103,8 @@ class ProgramRun:
     def command(self, seconds_left):
         options = self.options
         shift = (self.index - 1) * PATH_SHIFT_STEP % 1.0
-        return [options.program, "--phases", options.phases_text, "--paired", "--block-seconds",
+        # A measuring run starts from the saved configuration: no dialog to answer.
+        return [options.program, "--no-dialog", "--phases", options.phases_text, "--paired", "--block-seconds",
                 f"{options.block_seconds:g}", "--settle-seconds", f"{options.settle_seconds:g}",
                 "--path-shift", f"{shift:.6f}", "--max-seconds", f"{max(1, seconds_left) + 60:.0f}",
                 *options.passed_on]
@@ -116,7 +117,6 @@ class ProgramRun:
             self.process = subprocess.Popen(self.command(seconds_left), cwd=self.work, stdin=subprocess.PIPE,
                                             stdout=out, stderr=err, text=True, start_new_session=True)
         try:
-            driver.answer_dialog(self.process, driver.DIALOG_ACCEPT)
             driver.wait_for_window(driver.WINDOW_TITLE, self.process)
         except driver.DriverError as problem:
             early = ended_early(self.process, self.work)
@@ -214,6 +214,27 @@ def progress_text(measured, rule, open_rows):
     return text
 
 
+def fixed_plan(options, rows, runs_done):
+    """A calibration's plan: the same pairs of every ratio in each of a fixed number of runs."""
+    if runs_done >= options.fixed_runs:
+        return stopping.RunPlan(True, stopping.MET)
+    return stopping.RunPlan(False, pairs={row: options.fixed_pairs for row in rows},
+                            runs_asked=options.fixed_runs - runs_done)
+
+
+def first_plan(options, table_ratios, rows, seconds_left, clock):
+    if options.fixed_runs:
+        return fixed_plan(options, rows, 0)
+    return stopping.plan_next_run(measured_ratios([], table_ratios, rows), options.rule, seconds_left,
+                                  clock.start_up(), clock.pair())
+
+
+def next_plan(options, measured, seconds_left, clock, runs_done):
+    if options.fixed_runs:
+        return fixed_plan(options, measured, runs_done)
+    return stopping.plan_next_run(measured, options.rule, seconds_left, clock.start_up(), clock.pair())
+
+
 def run(options, report):
     """options: program, run_dir, ogre_cfg, phases_text, passed_on (--extended, --mesh FILE,
     --rooms DIR as given), rule, max_minutes, block_seconds, settle_seconds, output, started
@@ -224,6 +245,8 @@ def run(options, report):
     output = options.output
     deadline = options.started + options.max_minutes * 60
     clock = Clock(options)
+    runs.write_csv(os.path.join(output, pairs.BLOCK_OPTIONS), ["block_seconds", "settle_seconds"],
+                   [[f"{options.block_seconds:g}", f"{options.settle_seconds:g}"]])
     works, runs_blocks, rows, table_ratios = [], [], None, None
     plan_pairs, plan = None, None
     bar = tqdm(total=None, unit="block", file=sys.stderr, dynamic_ncols=True,
@@ -247,14 +270,16 @@ def run(options, report):
                     current.finish()
                     print("no ratio has both its phases among the chosen ones", file=sys.stderr)
                     return 1
-                plan_pairs = {row: draws.FIRST_PAIRS_PER_RUN for row in rows}
+                # The first run's pairs from what this machine keeps of each ratio: at least two
+                # runs share the work, so the second can check the first.
+                plan = first_plan(options, table_ratios, rows, deadline - time.time(), clock)
+                plan_pairs = plan.pairs
             current.measure(plan_pairs, bar)
             clock.add(current)
             runs_blocks.append(current.blocks)
             current = None
             measured = measured_ratios(runs_blocks, table_ratios, rows)
-            plan = stopping.plan_next_run(measured, options.rule, deadline - time.time(), clock.start_up(),
-                                          clock.pair(), plan_pairs)
+            plan = next_plan(options, measured, deadline - time.time(), clock, len(runs_blocks))
             bar.set_postfix_str(f"{len(runs_blocks)} runs, " + progress_text(measured, options.rule, plan.pairs))
             if plan.stop:
                 break
@@ -283,21 +308,71 @@ def minutes(seconds):
     return max(1, round(seconds / 60))
 
 
+def command_for(rule, options):
+    what = f"--precision {rule.percent:g}" if rule.mode == stopping.PRECISION else "--until settled"
+    return f"bash scripts/benchmark.sh --phases {options.phases_text}" + \
+        "".join(" " + shlex.quote(argument) for argument in options.passed_on) + f" {what}"
+
+
 def estimate_line(rule, measured, options, clock):
     """The command that would answer every ratio by the rule, and about how long it takes."""
-    what = f"--precision {rule.percent:g}" if rule.mode == stopping.PRECISION else "--until settled"
-    command = f"bash scripts/benchmark.sh --phases {options.phases_text}" + \
-        "".join(" " + shlex.quote(argument) for argument in options.passed_on) + f" {what}"
+    command = command_for(rule, options)
     plan = stopping.plan_next_run(measured, rule, float("inf"), clock.start_up(), clock.pair())
     if plan.stop:
         return f"{rule.describe()}: {command}"
-    if plan.runs_asked is None:
+    if plan.seconds_asked is None:
         why = "a ratio sits on its goal" if rule.mode == stopping.SETTLED else \
-            "the runs so far do not tell it"
+            "no number of runs within the bounds would do"
         return f"{rule.describe()}: {command} (how long cannot be told: {why})"
-    # A new precision run measures every ratio again from its first run.
-    total_runs = max(ratio.runs for ratio, _ in measured.values()) + plan.runs_asked
-    return f"{rule.describe()}: {command} (about {minutes(total_runs * plan.seconds_next)} minutes)"
+    # A new precision run starts again from nothing, with what this one saw of the spreads.
+    fresh = {row: (draws.RunsRatio([], ratio.kept_as_seen()), goal) for row, (ratio, goal) in measured.items()}
+    again = stopping.plan_next_run(fresh, rule, float("inf"), clock.start_up(), clock.pair())
+    seconds = again.seconds_asked if again.seconds_asked is not None else plan.seconds_asked
+    return f"{rule.describe()}: {command} (about {minutes(seconds)} minutes)"
+
+
+def verdict_text(ratio, goal, rule):
+    """Its goal's verdict, and why it is not answered yet when it is not."""
+    interval = ratio.interval()
+    verdict = "no interval" if interval is None else "met" if interval[0] > goal else \
+        "NOT met" if interval[1] < goal else "interval holds the goal"
+    if stopping.runs_ratio_done(ratio, goal, rule):
+        return verdict
+    if not ratio.runs_agree():
+        why = "its runs differ beyond the run effect kept for this machine"
+    elif ratio.runs < ratio.fewest_runs():
+        why = f"fewer than {ratio.fewest_runs()} program runs"
+    else:
+        why = "too wide" if rule.mode == stopping.PRECISION else "its interval holds the goal"
+    return f"{verdict}; not answered: {why}"
+
+
+def answer_lines(measured, table_ratios, rule):
+    """One line a ratio: its value, its interval (none while it cannot be trusted: runs that
+    differ beyond the kept effect, too few to say by how much), its goal and verdict."""
+    width = max(len(table_ratios[row].name) for row in measured)
+    lines = [f"  {'ratio':<{width}}  {'value':>7}  {'95 % interval':<17} {'+-':>7}  {'goal':<7} verdict"]
+    for row, (ratio, goal) in sorted(measured.items()):
+        name = table_ratios[row].name
+        if not ratio.runs:
+            lines.append(f"  {name:<{width}}  {'n/a':>7}  {'':<17} {'':>7}  >= {goal:<4g} not measured")
+            continue
+        interval = ratio.interval()
+        shown = f"[{interval[0]:.3f}, {interval[1]:.3f}]" if interval else "none yet"
+        width_text = f"{ratio.half_width_percent():.1f} %" if interval else ""
+        verdict = verdict_text(ratio, goal, rule)
+        lines.append(f"  {name:<{width}}  {ratio.value:>7.3f}  {shown:<17} {width_text:>7}  >= {goal:<4g} {verdict}")
+    return lines
+
+
+def floor_line(measured, options, clock, elapsed):
+    """The fewest pairs that the pairs' spread allows for the rule's width, with no run effect,
+    as minutes at the pair's cost and one start-up, against what this precision run took."""
+    percent = options.rule.percent if options.rule.mode == stopping.PRECISION else 5.0
+    pairs = sum(ratio.pairs_for_precision(percent) for ratio, _ in measured.values())
+    seconds = clock.start_up() + pairs * clock.pair()
+    return (f"  the floor: {pairs} pairs for +-{percent:g} % at the pairs' spread, {seconds / 60:.1f} minutes with "
+            f"one start-up; this took {elapsed / seconds:.1f} times the floor")
 
 
 def stop_lines(plan, measured, table_ratios, options, runs_blocks, clock):
@@ -305,30 +380,25 @@ def stop_lines(plan, measured, table_ratios, options, runs_blocks, clock):
     rule = options.rule
     block_count = sum(len(blocks) for blocks in runs_blocks)
     pair_count = sum(ratio.pairs for ratio, _ in measured.values())
-    why = rule.describe() if plan is not None and plan.reason == stopping.MET else \
-        f"the time limit of {options.max_minutes:g} minutes"
-    lines = [f"precision: stopped by {why}, after {block_count} blocks ({pair_count} pairs) in {len(runs_blocks)} "
-             f"program runs, about {minutes(elapsed)} minutes ({elapsed:.0f} s)",
-             f"  a program run started in {clock.start_up():.1f} s at most (not measured); a pair took "
-             f"{clock.pair():.2f} s"]
-    if plan is not None and plan.reason != stopping.MET:
-        for row, (ratio, goal) in sorted(measured.items()):
-            if stopping.runs_ratio_done(ratio, goal, rule):
-                continue
-            name = table_ratios[row].name
-            interval = ratio.interval()
-            advice = plan.advice.get(row)
-            if rule.mode == stopping.SETTLED and interval and interval[0] <= goal <= interval[1]:
-                lines.append(f"  {name}: its interval [{interval[0]:.3f}, {interval[1]:.3f}] still holds its goal "
-                             f"{goal:g} at the time limit")
-            else:
-                width = ratio.half_width_percent()
-                lines.append(f"  {name}: not yet answered at the time limit" +
-                             (f" (+-{width:.1f} % over {ratio.runs} runs)" if width is not None else "") +
-                             (f"; it needs {advice}" if advice else ""))
-        if plan.runs_asked is not None:
-            lines.append(f"  the estimate asked for {plan.runs_asked} more program runs of about "
-                         f"{plan.seconds_next:.0f} s each")
+    answered = sum(stopping.runs_ratio_done(ratio, goal, rule) for ratio, goal in measured.values())
+    agree = sum(ratio.runs_agree() for ratio, _ in measured.values())
+    if plan is not None and plan.reason == stopping.MET:
+        head = f"The answer: {rule.describe()}, in {elapsed / 60:.1f} minutes"
+    else:
+        head = (f"Not answered in the time limit of {options.max_minutes:g} minutes: {answered} of {len(measured)} "
+                f"ratios answered ({rule.describe()})")
+    lines = [head + f" ({len(runs_blocks)} program runs, {pair_count} pairs, {block_count} blocks, {elapsed:.0f} s)",
+             *answer_lines(measured, table_ratios, rule),
+             f"  intervals: every pair of every program run, with the run effect kept for this machine "
+             f"({os.path.basename(draws.KEPT_FILE)}); its check held for {agree} of {len(measured)} ratios",
+             f"  a program run started in {clock.start_up():.1f} s at most; a pair took {clock.pair():.2f} s",
+             floor_line(measured, options, clock, elapsed),
+             f"  chart: {os.path.join(options.output, 'benchmark.png')}; every figure: "
+             f"{os.path.join(options.output, 'summary.txt')}, ratios.csv, results.csv; each program run's files in "
+             "run-1, run-2, ..."]
+    if plan is not None and plan.reason != stopping.MET and plan.runs_asked is not None:
+        lines.append(f"  the estimate asked for {plan.runs_asked} more program runs of about "
+                     f"{plan.seconds_next:.0f} s each")
     for other in (stopping.Rule(stopping.PRECISION, rule.percent if rule.mode == stopping.PRECISION else 5.0),
                   stopping.Rule(stopping.SETTLED)):
         if not all(stopping.runs_ratio_done(ratio, goal, other) for ratio, goal in measured.values()):

@@ -9,7 +9,7 @@ import re
 import numpy as np
 from scipy import stats
 
-from . import draws, pairs, runs
+from . import draws, pairs, run_effects, runs
 
 STOP_LINE = re.compile(r"^precision: stopped by (?P<why>.*), after (?P<blocks>\d+) blocks .* \((?P<seconds>\d+) s\)$")
 
@@ -107,22 +107,22 @@ def coverage_lines(kind, precision_runs):
 
 
 def variance_lines(every):
-    """How far a program run's value of each ratio strays, and how much of that its own pairs
-    explain (told by the halves of each run, as draws.py does, not capped here): the rest is
-    the runs' own effect. Standard deviations of the logs, in percent."""
+    """How far a program run's value of each ratio strays, how much of that its own pairs explain
+    (told by neighbouring pairs along the path, as draws.py does), and the rest: the runs' own
+    effect, with its upper 90 % bound as the kept file would hold it. Standard deviations of the
+    logs, in percent."""
     lines = []
     for name, whole in every.items():
-        halves = whole.halves_variance()
-        if halves is None or whole.runs < 2:
+        if whole.runs < 3:
             continue
-        per_run = whole.pairs_per_run_seen()
+        per_run = whole.runs / sum(1 / len(rates) for rates in whole.runs_rates)
         total = whole.run_spread() ** 2
-        within = halves / per_run
-        between = max(0.0, total - within)
+        within = whole.pair_variance() / per_run
+        between = whole.spread_beyond_pairs()[1]
         lines.append(f"  {name}: a run's value {100 * math.sqrt(total):.1f} % over {whole.runs} program runs of "
                      f"{per_run:.1f} pairs (harmonic mean); its pairs alone {100 * math.sqrt(within):.1f} %; the "
-                     f"runs' own effect {100 * math.sqrt(between):.1f} % ({100 * between / total:.0f} % of the "
-                     f"variance)" if total > 0 else f"  {name}: the runs agree exactly")
+                     f"runs' own effect {100 * math.sqrt(between):.1f} % (at most "
+                     f"{100 * run_effects.run_effect_bound(whole):.1f} % at 90 %)")
     return lines
 
 
