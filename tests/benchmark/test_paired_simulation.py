@@ -37,9 +37,10 @@ MAIN_JOB_MINUTES = 3
 LIMIT_MINUTES = 6
 PROFILES = os.path.join(HERE, "fixtures", "path_profiles.csv")
 KEPT = draws.read_kept()
-# The measured costs of a program run's start (without the dialog) and of a block's switch.
-START_UP, SWITCH = 6.0, 0.05
-SETTLE, BLOCK = 0.25, KEPT[next(iter(KEPT))].block_seconds if KEPT else 1.0
+# The measured costs of a program run's start (without the dialog) and of a block's switch:
+# a pair of 0.5 s blocks took 1.54 s.
+START_UP, SWITCH = 6.5, 0.02
+SETTLE, BLOCK = pairs.SETTLE_SECONDS, pairs.BLOCK_SECONDS
 PAIR = 2 * (SETTLE + BLOCK + SWITCH)
 # Frame times (s) of the denominators; the numerators follow from the profiles.
 DENOMINATOR_FRAME_TIMES = [1 / 5, 1 / 60, 1 / 42, 1 / 39, 1 / 16]

@@ -382,7 +382,9 @@ def stop_lines(plan, measured, table_ratios, options, runs_blocks, clock):
     pair_count = sum(ratio.pairs for ratio, _ in measured.values())
     answered = sum(stopping.runs_ratio_done(ratio, goal, rule) for ratio, goal in measured.values())
     agree = sum(ratio.runs_agree() for ratio, _ in measured.values())
-    if plan is not None and plan.reason == stopping.MET:
+    if options.fixed_runs:
+        head = f"Calibrated: {options.fixed_pairs} pairs of every ratio in each program run"
+    elif plan is not None and plan.reason == stopping.MET:
         head = f"The answer: {rule.describe()}, in {elapsed / 60:.1f} minutes"
     else:
         head = (f"Not answered in the time limit of {options.max_minutes:g} minutes: {answered} of {len(measured)} "

@@ -9,9 +9,10 @@ import re
 import numpy as np
 from scipy import stats
 
-from . import draws, pairs, run_effects, runs
+from . import draws, run_effects, runs
 
-STOP_LINE = re.compile(r"^precision: stopped by (?P<why>.*), after (?P<blocks>\d+) blocks .* \((?P<seconds>\d+) s\)$")
+STOP_LINE = re.compile(r"^(?P<why>The answer|Calibrated|Not answered in the time limit of [\d.]+ minutes): .*\((?P<runs>\d+) "
+                       r"program runs, (?P<pairs>\d+) pairs, (?P<blocks>\d+) blocks, (?P<seconds>\d+) s\)$")
 
 
 def ratio_figures(directory):
@@ -34,10 +35,10 @@ def stop_of(directory):
 
 
 def pair_spreads(directory):
-    """{ratio name: standard deviation of its pairs' log ratios}."""
+    """{ratio name: a pair's spread, told by neighbours along the path over every program run}."""
     run = runs.load_run(directory)
-    return {run.ratios[row].name: paired.spread() for row, paired in pairs.paired_ratios(run.blocks, run.ratios).items()
-            if paired.spread() is not None}
+    return {run.ratios[row].name: math.sqrt(ratio.pair_variance())
+            for row, ratio in draws.ratios_over_runs(run.runs_blocks, run.ratios).items() if ratio.pairs >= 2}
 
 
 def round_spreads(directory):
@@ -56,10 +57,10 @@ def minutes_to_precision(directory, percent=5.0):
     """Minutes of blocks every ratio of a paired run would take to reach +-percent, at the
     spread its pairs showed and the seconds its blocks took."""
     run = runs.load_run(directory)
-    measured = pairs.paired_ratios(run.blocks, run.ratios)
+    measured = draws.ratios_over_runs(run.runs_blocks, run.ratios)
     per_block = block_seconds(directory)
-    needed = [paired.pairs_for_precision(percent) for paired in measured.values()]
-    if None in needed or per_block is None:
+    needed = [ratio.pairs_for_precision(percent) for ratio in measured.values() if ratio.pairs >= 2]
+    if not needed or per_block is None:
         return None, per_block
     return sum(2 * n for n in needed) * per_block / 60, per_block
 
@@ -167,7 +168,7 @@ def summary(trial_dir, loads):
         why, blocks, seconds = stop_of(os.path.join(trial_dir, name))
         figures = ratio_figures(os.path.join(trial_dir, name))
         widest = max((f[3] for f in figures.values() if f[3] is not None), default=None)
-        lines.append(f"{name}: {seconds / 60:.1f} min, {blocks} blocks, stopped by {why}; widest +-{widest:.1f} %"
+        lines.append(f"{name}: {seconds / 60:.1f} min, {blocks} blocks, {why.lower()}; widest +-{widest:.1f} %"
                      if seconds is not None and widest is not None else f"{name}: no stop line")
         lines.append(f"  load: {loads.get(name, '?')}")
 
