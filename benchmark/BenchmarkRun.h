@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "benchmark/BenchmarkOptions.h"
+#include "benchmark/BenchmarkSchedule.h"
 #include "benchmark/ControlInput.h"
 #include "benchmark/FrameTimeFile.h"
 #include "common/PhaseTable.h"

@@ -27,6 +27,8 @@ BuildingToExport importedBuilding(const ImportedBuilding& building);
 // The forms an export holds: the fully textured rooms and every extended form, in object
 // space and following the facade.
 std::vector<std::string> exportedForms();
+// The form the description names and view.html draws first when none is asked for.
+inline const char* const defaultExportForm = "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade";
 
 struct ExportSummary {
     int files = 0;

@@ -8,7 +8,7 @@
 #include "CatalogueRows.h"
 #include "TestDemo.h"
 #include "benchmark/BenchmarkListing.h"
-#include "benchmark/BenchmarkOptions.h"
+#include "commands/ProgramOptions.h"
 #include "common/PhaseSets.h"
 #include "common/PhaseTable.h"
 #include "common/RatioTable.h"
