@@ -19,8 +19,8 @@ struct BuildingToExport {
     Ogre::Vector3 sourceOffset = Ogre::Vector3::ZERO;
 };
 
-// The built-in meshes are made at the grid's scale, where the default 2.99 rooms per unit
-// are rooms 3.5 m wide: a unit is 10.465 m.
+// The built-in meshes are made at the grid's scale, where the default rooms per unit are
+// rooms defaultRoomWidthMetres wide (model/RoomGrid.h).
 BuildingToExport builtInBuilding(const std::string& meshName); // the engine must run
 BuildingToExport importedBuilding(const ImportedBuilding& building);
 
