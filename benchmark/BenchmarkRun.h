@@ -10,7 +10,7 @@
 #include "benchmark/BenchmarkSchedule.h"
 #include "benchmark/ControlInput.h"
 #include "benchmark/FrameTimeFile.h"
-#include "common/PhaseTable.h"
+#include "benchmark/PhaseTable.h"
 #include "benchmark/ResultFile.h"
 
 class BenchmarkStage;

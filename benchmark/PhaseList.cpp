@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/PhaseSets.h"
+#include "benchmark/PhaseSets.h"
 
 namespace {
 bool isNumber(const std::string& text)

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "commands/Commands.h"
-#include "common/UserBuildings.h"
+#include "model/UserBuildings.h"
 #include "export/ExportSession.h"
 
 // --export DIR: one building, the user's or a built-in one, written for another engine.

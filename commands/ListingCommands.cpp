@@ -5,7 +5,7 @@
 #include "benchmark/BenchmarkListing.h"
 #include "commands/Commands.h"
 #include "commands/ProgramCatalogue.h"
-#include "common/DemoKeys.h"
+#include "demo/DemoKeys.h"
 #include "demo/OverlayTexts.h"
 
 namespace {

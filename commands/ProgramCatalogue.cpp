@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "common/ExtendedCatalogue.h"
-#include "common/UserBuildings.h"
+#include "model/UserBuildings.h"
 
 ProgramCatalogue openProgramCatalogue(ProgramOptions& options)
 {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "benchmark/PhaseList.h"
-#include "common/PhaseSets.h"
+#include "benchmark/PhaseSets.h"
 #include "export/BuildingExport.h"
 #include "model/ImportInChild.h"
 #include "model/ModelFormats.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "benchmark/BenchmarkSchedule.h"
-#include "common/PhaseTable.h"
-#include "common/RatioTable.h"
+#include "benchmark/PhaseTable.h"
+#include "benchmark/RatioTable.h"
 #include "export/BuildingExport.h"
 #include "rooms/RoomBake.h"
 

@@ -1,10 +1,10 @@
 #include "common/LiveParameters.h"
 
-#include "model/BuildingModel.h"
+#include "common/RoomGrid.h"
 
 const std::vector<LiveParameter>& liveParameterRows()
 {
-    // The wall frequencies' default is the room grid's (model/RoomGrid.h), which the media step
+    // The wall frequencies' default is the room grid's (common/RoomGrid.h), which the media step
     // also writes into the programs' default_params, for a material that nobody tunes.
     static const std::vector<LiveParameter> rows = {
         {"Wall frequencies", wallFrequenciesUniform, 3, defaultRoomFrequencies,

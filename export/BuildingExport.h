@@ -20,7 +20,7 @@ struct BuildingToExport {
 };
 
 // The built-in meshes are made at the grid's scale, where the default rooms per unit are
-// rooms defaultRoomWidthMetres wide (model/RoomGrid.h).
+// rooms defaultRoomWidthMetres wide (common/RoomGrid.h).
 BuildingToExport builtInBuilding(const std::string& meshName); // the engine must run
 BuildingToExport importedBuilding(const ImportedBuilding& building);
 

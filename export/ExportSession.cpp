@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/EngineWithoutDialog.h"
-#include "common/UserRooms.h"
+#include "rooms/UserRooms.h"
 #include "export/ExportFolder.h"
 
 ExportSession::ExportSession(std::optional<ImportedBuilding> building, std::string builtInMesh, std::string form,

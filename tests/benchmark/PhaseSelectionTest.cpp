@@ -9,9 +9,9 @@
 #include "TestDemo.h"
 #include "benchmark/BenchmarkListing.h"
 #include "commands/ProgramOptions.h"
-#include "common/PhaseSets.h"
-#include "common/PhaseTable.h"
-#include "common/RatioTable.h"
+#include "benchmark/PhaseSets.h"
+#include "benchmark/PhaseTable.h"
+#include "benchmark/RatioTable.h"
 #include "common/ExtendedCatalogue.h"
 
 // The phase table, its ratios and the choice of phases, from the catalogues of a demo

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "meshes/RoundTower.h"
-#include "model/RoomGrid.h"
+#include "common/RoomGrid.h"
 #include "meshes/Shapes.h"
 
 // Buildings whose facades do not lie along the object's axes, each with its facade's own

@@ -3,7 +3,7 @@
 #include "meshes/GridFace.h"
 #include "meshes/RoundTower.h"
 #include "meshes/Shapes.h"
-#include "model/RoomGrid.h"
+#include "common/RoomGrid.h"
 
 // The tower x in [0, 1], y in [0, 3], z in [-1, 0] with its rooms built as real
 // polygons on the same room grid the Vantorelled materials ray-cast, so the two can

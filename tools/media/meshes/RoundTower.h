@@ -3,7 +3,7 @@
 #include <OgreVector.h>
 #include <cmath>
 
-#include "model/RoomGrid.h"
+#include "common/RoomGrid.h"
 
 // The round tower, drawn both ways: a prism whose every side is one room wide at the rooms'
 // default frequencies, so each window is a whole room, evenly round. Its bottom corners go

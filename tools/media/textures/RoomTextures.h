@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Colour.h"
-#include "model/RoomGrid.h"
+#include "common/RoomGrid.h"
 
 // Room surfaces, painted as a person would see them from inside a room.
 // Walls: u across the wall, v from the ceiling (0) down to the floor (1); a wall is
