@@ -31,7 +31,7 @@ struct OptionRow {
     std::optional<Command> picks = std::nullopt; // the command it asks for
     std::string needs = {};         // another option it needs beside it
     std::string missingValues = {}; // for two values: what "needs ..." says when the second is missing
-    void (*apply)(ProgramOptions&, const Values&) = nullptr;
+    void (*apply)(ProgramOptions&, const Values&) = nullptr; // none: picking its command is all it does
 };
 
 bool isNumber(const std::string& text)
@@ -283,16 +283,19 @@ void refuseConflicts(const std::vector<GivenOption>& given)
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments)
 {
     ProgramOptions options;
-    // --help and --version answer whatever else the line holds, malformed or not.
-    for (const Command command : {Command::help, Command::version}) {
-        for (const std::string& argument : arguments) {
-            const OptionRow* row = rowOf(argument);
-            if (row && row->picks == command) {
-                row->apply(options, {});
-                options.command = command;
-                return options;
-            }
-        }
+    // An option of every command line that picks a command of its own (--help, --version)
+    // answers whatever else the line holds, malformed or not.
+    const OptionRow* answering = nullptr;
+    for (const std::string& argument : arguments) {
+        const OptionRow* row = rowOf(argument);
+        if (row && row->picks && row->commands == anyCommand && (!answering || *row->picks < *answering->picks))
+            answering = row;
+    }
+    if (answering) {
+        if (answering->apply)
+            answering->apply(options, {});
+        options.command = *answering->picks;
+        return options;
     }
     std::vector<GivenOption> given;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -330,7 +333,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments)
             throw std::invalid_argument(option.row->flag + " needs " + option.row->needs);
     }
     for (const GivenOption& option : given) {
-        option.row->apply(options, option.values);
+        if (option.row->apply)
+            option.row->apply(options, option.values);
         if (option.row->picks && *option.row->picks < options.command)
             options.command = *option.row->picks;
     }
