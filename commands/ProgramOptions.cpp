@@ -251,6 +251,11 @@ struct GivenOption {
     Values values;
 };
 
+bool isGiven(const std::vector<GivenOption>& given, const std::string& flag)
+{
+    return std::any_of(given.begin(), given.end(), [&](const GivenOption& g) { return g.row->flag == flag; });
+}
+
 // The option that asks for a command: what an option of that command needs beside it.
 std::string pickerOf(Commands commands)
 {
@@ -264,18 +269,15 @@ std::string pickerOf(Commands commands)
 // Options that cannot stand together.
 void refuseConflicts(const std::vector<GivenOption>& given)
 {
-    const auto isGiven = [&](const std::string& flag) {
-        return std::any_of(given.begin(), given.end(), [&](const GivenOption& g) { return g.row->flag == flag; });
-    };
     std::vector<std::string> tables;
     for (const OptionRow& row : optionRows()) {
         if (row.picks == Command::listing)
             tables.push_back(row.flag);
     }
-    if (std::count_if(tables.begin(), tables.end(), isGiven) > 1)
+    if (std::count_if(tables.begin(), tables.end(), [&](const std::string& flag) { return isGiven(given, flag); }) > 1)
         throw std::invalid_argument(joined({tables.begin(), tables.end() - 1}, ", ") + " and " + tables.back() +
                                     " print one table each; give one of them");
-    if (isGiven("--paired") && isGiven("--rounds"))
+    if (isGiven(given, "--paired") && isGiven(given, "--rounds"))
         throw std::invalid_argument("--paired measures until it is told to stop; give it no --rounds");
 }
 }
@@ -318,18 +320,15 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments)
         }
         given.push_back(option);
     }
-    const auto isGiven = [&](const std::string& flag) {
-        return std::any_of(given.begin(), given.end(), [&](const GivenOption& g) { return g.row->flag == flag; });
-    };
     refuseConflicts(given);
     for (const GivenOption& option : given) {
         const OptionRow& row = *option.row;
         const std::string picker = pickerOf(row.commands);
-        if (!row.picks && row.commands != anyCommand && !isGiven(picker))
+        if (!row.picks && row.commands != anyCommand && !isGiven(given, picker))
             throw std::invalid_argument(row.flag + " needs " + picker);
     }
     for (const GivenOption& option : given) {
-        if (!option.row->needs.empty() && !isGiven(option.row->needs))
+        if (!option.row->needs.empty() && !isGiven(given, option.row->needs))
             throw std::invalid_argument(option.row->flag + " needs " + option.row->needs);
     }
     for (const GivenOption& option : given) {
