@@ -10,9 +10,10 @@
 
 #include "app/ConsoleLog.h"
 #include "app/EngineConfiguration.h"
+#include "app/EngineWithoutDialog.h"
 #include "app/ErrorBox.h"
 #include "app/RenderLoop.h"
-#include "common/ResourceLocations.h"
+#include "app/ResourceLocations.h"
 #include "app/ShutdownSignals.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
@@ -85,7 +86,7 @@ bool ApplicationShell::startUp()
     makeSceneManager();
     makeCamera();
     makeViewport();
-    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(programTextureMipmaps);
     prepareResourceLoading();
     initialiseResourceGroups();
     InputDispatcher::getSingleton();

@@ -5,7 +5,7 @@
 
 #include "benchmark/ResultFile.h"
 #include "common/CsvField.h"
-#include "common/PhaseSets.h"
+#include "benchmark/PhaseSets.h"
 
 void writePhaseListing(std::ostream& out, const std::vector<BenchmarkPhase>& table,
                        const std::vector<BenchmarkRatio>& ratios, const std::vector<int>& phases)

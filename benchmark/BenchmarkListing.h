@@ -3,8 +3,8 @@
 #include <ostream>
 #include <vector>
 
-#include "common/PhaseTable.h"
-#include "common/RatioTable.h"
+#include "benchmark/PhaseTable.h"
+#include "benchmark/RatioTable.h"
 
 // The benchmark's own tables as CSV (--list-phases, --list-ratios): scripts take the
 // phases, their durations and the ratios from the program instead of writing them again.

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <vector>
 
-#include "benchmark/BenchmarkOptions.h"
+#include "benchmark/BenchmarkSchedule.h"
 #include "benchmark/ControlInput.h"
 #include "benchmark/FrameTimeFile.h"
-#include "common/PhaseTable.h"
+#include "benchmark/PhaseTable.h"
 #include "benchmark/ResultFile.h"
 
 class BenchmarkStage;

@@ -1,11 +1,13 @@
 #include "common/LiveParameters.h"
 
+#include "common/RoomGrid.h"
+
 const std::vector<LiveParameter>& liveParameterRows()
 {
-    // The defaults are also the programs' default_params in media/programs/Vantorel.program,
-    // for a material that nobody tunes; a core test holds the two together.
+    // The wall frequencies' default is the room grid's (common/RoomGrid.h), which the media step
+    // also writes into the programs' default_params, for a material that nobody tunes.
     static const std::vector<LiveParameter> rows = {
-        {"Wall frequencies", wallFrequenciesUniform, 3, Ogre::Vector3(2.99f, 7.99f, 2.99f),
+        {"Wall frequencies", wallFrequenciesUniform, 3, defaultRoomFrequencies,
          {{OIS::KC_U, OIS::KC_J}, {OIS::KC_I, OIS::KC_K}, {OIS::KC_O, OIS::KC_L}}, 2.0f, HeldKeyChange::multiply,
          std::nullopt, "UJIKOL: change wall frequencies", {"YZ-walls", "XZ-walls", "XY-walls"}, Ogre::Vector3::ZERO},
         {"Light threshold", "lightThreshold", 1, Ogre::Vector3(0.6f, 0, 0), {{OIS::KC_Y, OIS::KC_H}}, 0.25f,

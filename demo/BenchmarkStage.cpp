@@ -1,6 +1,6 @@
 #include "demo/DemoApplication.h"
 #include "common/ExtendedCatalogue.h"
-#include "common/UserBuildings.h"
+#include "model/UserBuildings.h"
 
 #include <stdexcept>
 

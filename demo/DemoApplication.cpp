@@ -5,14 +5,14 @@
 #include <iostream>
 
 #include "benchmark/BenchmarkRun.h"
-#include "common/DemoKeys.h"
+#include "demo/DemoKeys.h"
 #include "common/ExtendedCatalogue.h"
 #include "common/ParameterPass.h"
-#include "common/UserBuildings.h"
-#include "common/UserRooms.h"
+#include "model/UserBuildings.h"
+#include "rooms/UserRooms.h"
 #include "input/InputDispatcher.h"
 #include "viewer/ViewerFrameListener.h"
-#include "common/ViewerKeys.h"
+#include "viewer/ViewerKeys.h"
 
 namespace {
 std::vector<MaterialEntry> materialRows(bool extendedCatalogue, bool roomSet)

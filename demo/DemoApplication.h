@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/ApplicationShell.h"
-#include "benchmark/BenchmarkOptions.h"
+#include "benchmark/BenchmarkSchedule.h"
 #include "benchmark/BenchmarkStage.h"
 #include "demo/CameraMode.h"
 #include "demo/GridSelection.h"

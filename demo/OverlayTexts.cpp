@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "common/FacadeFrame.h"
-#include "common/DemoKeys.h"
+#include "demo/DemoKeys.h"
 #include "common/LiveParameters.h"
 
 namespace {

@@ -21,7 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-const float roomWidthMetres = 3.5f;
 const char* const fullyTexturedRooms = "VT_DiffuseCube_FullyTexturedRooms";
 
 // As the shaders' headers print them: a float's six significant digits, not its binary tail.
@@ -176,7 +175,7 @@ BuildingToExport builtInBuilding(const std::string& meshName)
     RawModel raw = readOgreMesh(*mesh);
     if (!raw.hasFacadeCoordinates)
         throw ExportError(meshName + " has no facade coordinates to export");
-    const float metresPerUnit = roomWidthMetres * defaultRoomFrequencies.x;
+    const float metresPerUnit = defaultRoomWidthMetres * defaultRoomFrequencies.x;
     return {meshName, std::move(raw.geometry), metresPerUnit, "the built-in mesh's facade coordinates", metresPerUnit,
             Ogre::Vector3::ZERO};
 }

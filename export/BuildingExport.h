@@ -19,14 +19,16 @@ struct BuildingToExport {
     Ogre::Vector3 sourceOffset = Ogre::Vector3::ZERO;
 };
 
-// The built-in meshes are made at the grid's scale, where the default 2.99 rooms per unit
-// are rooms 3.5 m wide: a unit is 10.465 m.
+// The built-in meshes are made at the grid's scale, where the default rooms per unit are
+// rooms defaultRoomWidthMetres wide (common/RoomGrid.h).
 BuildingToExport builtInBuilding(const std::string& meshName); // the engine must run
 BuildingToExport importedBuilding(const ImportedBuilding& building);
 
 // The forms an export holds: the fully textured rooms and every extended form, in object
 // space and following the facade.
 std::vector<std::string> exportedForms();
+// The form the description names and view.html draws first when none is asked for.
+inline const char* const defaultExportForm = "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade";
 
 struct ExportSummary {
     int files = 0;

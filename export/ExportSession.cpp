@@ -2,10 +2,11 @@
 
 #include <Ogre.h>
 #include <chrono>
-
-#include "common/UserRooms.h"
-#include "export/ExportFolder.h"
 #include <iostream>
+
+#include "app/EngineWithoutDialog.h"
+#include "rooms/UserRooms.h"
+#include "export/ExportFolder.h"
 
 ExportSession::ExportSession(std::optional<ImportedBuilding> building, std::string builtInMesh, std::string form,
                              std::filesystem::path target, std::optional<std::string> roomsFolder)
@@ -16,33 +17,23 @@ ExportSession::ExportSession(std::optional<ImportedBuilding> building, std::stri
 
 void ExportSession::run()
 {
-    // The engine's log goes to Ogre.log only: stderr keeps the one line a failure gets.
-    if (!Ogre::LogManager::getSingletonPtr()) {
-        logManager = new Ogre::LogManager();
-        logManager->createLog("Ogre.log", true, false, false);
+    try {
+        EngineStart start;
+        // The engine's log goes to Ogre.log only: stderr keeps the one line a failure gets.
+        start.logFile = "Ogre.log";
+        start.windowTitle = "Vantorel Demo export";
+        // The pictures and their samplers as the program's window has them.
+        start.programMipmaps = true;
+        const EngineWithoutDialog engine(start);
+        exportWithEngine();
+    } catch (const Ogre::Exception& error) {
+        failureText = error.getDescription();
+    } catch (const std::exception& error) {
+        failureText = error.what();
     }
-    if (!startUp() && !exported && failureText.empty())
-        failureText = "the configuration dialog was cancelled; nothing was exported";
-    clearScene();
 }
 
-bool ExportSession::openWindow()
-{
-    Ogre::RenderSystem* renderSystem = root->getRenderSystemByName("OpenGL Rendering Subsystem");
-    if (!renderSystem) {
-        failureText = "the engine has no OpenGL render system (plugins.cfg)";
-        return false;
-    }
-    root->setRenderSystem(renderSystem);
-    root->initialise(false);
-    Ogre::NameValuePairList options;
-    options["vsync"] = "false";
-    window = root->createRenderWindow("Vantorel Demo export", 64, 64, false, &options);
-    window->setAutoUpdated(false);
-    return true;
-}
-
-void ExportSession::buildScene()
+void ExportSession::exportWithEngine()
 {
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -50,7 +41,6 @@ void ExportSession::buildScene()
         // A set that cannot be used is told on stderr, and the program's own rooms go out.
         const std::string roomSet = roomsFolder ? useUserRooms(*roomsFolder, std::cerr) : generatedRoomSet;
         written = exportBuilding(source, form, target, roomSet);
-        exported = true;
     } catch (const ExportError& error) {
         failureText = error.what();
     } catch (const Ogre::Exception& error) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/RoomGrid.h"
+
 // A user's building as the program draws it: one list of triangles, placed on the grid.
 // Facade coordinates (texture coordinate set 1) count wallFrequencies.x rooms per unit
 // along a facade and wallFrequencies.y rooms per unit up it.
@@ -52,8 +54,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The default wall frequencies the derived facade coordinates are scaled for.
-inline const Ogre::Vector3 defaultRoomFrequencies(2.99f, 7.99f, 2.99f);
 
 // Reads an OGRE .mesh, or glTF 2.0, OBJ, FBX or Collada through the Open Asset Import
 // Library, in this process. Throws BuildingImportError.

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 namespace {
-const float preferredRoomWidth = 3.5f;
+const float preferredRoomWidth = defaultRoomWidthMetres;
 const float preferredStorey = 3.0f;
 // A triangle is wall when its normal is within 45 degrees of horizontal.
 const float wallSlope = 0.7071f;

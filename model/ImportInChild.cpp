@@ -14,6 +14,8 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <new>
+#include <type_traits>
+#include <vector>
 #include <ostream>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -79,32 +81,61 @@ void holdChild(const ImportLimits& limits, int said)
     holdChildMemory(limits.megabytes);
 }
 
-template <typename T>
-bool writeVector(int fd, const std::vector<T>& values)
+// The building's fields in the order they go through the pipe: the one list the child
+// writes and the parent reads.
+template <typename Building, typename Field>
+void eachField(Building& b, Field&& field)
 {
-    const std::uint64_t count = values.size();
-    return writeAll(fd, &count, sizeof count) && writeAll(fd, values.data(), values.size() * sizeof(T));
+    field(b.path);
+    field(b.fileName);
+    field(b.roomsText);
+    field(b.rooms);
+    field(b.metresPerUnit);
+    field(b.placedScale);
+    field(b.placedOffset);
+    field(b.boundsMin);
+    field(b.boundsMax);
+    field(b.orbitTarget);
+    field(b.orbitRadius);
+    field(b.geometry.positions);
+    field(b.geometry.normals);
+    field(b.geometry.textureCoordinates);
+    field(b.geometry.facadeCoordinates);
+    field(b.geometry.indices);
+}
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+// A list as its length, then its values; a plain value as its bytes.
+template <typename T>
+bool writeField(int fd, const T& value)
+{
+    if constexpr (std::is_same_v<T, std::string>) {
+        return writeField(fd, std::vector<char>(value.begin(), value.end()));
+    } else if constexpr (IsVector<T>::value) {
+        const std::uint64_t count = value.size();
+        return writeAll(fd, &count, sizeof count) && writeAll(fd, value.data(), value.size() * sizeof(value[0]));
+    } else {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return writeAll(fd, &value, sizeof value);
+    }
 }
 
 bool writeBuilding(int fd, const ImportedBuilding& b)
 {
     const Reply reply = Reply::building;
-    const std::uint8_t rooms = std::uint8_t(b.rooms);
-    const float placing[] = {b.boundsMin.x, b.boundsMin.y, b.boundsMin.z, b.boundsMax.x, b.boundsMax.y, b.boundsMax.z,
-                             b.orbitTarget.x, b.orbitTarget.y, b.orbitTarget.z, b.orbitRadius, b.metresPerUnit,
-                             b.placedScale, b.placedOffset.x, b.placedOffset.y, b.placedOffset.z};
-    const BuildingGeometry& g = b.geometry;
-    return writeAll(fd, &reply, 1) && writeVector(fd, std::vector<char>(b.path.begin(), b.path.end())) &&
-           writeVector(fd, std::vector<char>(b.fileName.begin(), b.fileName.end())) &&
-           writeVector(fd, std::vector<char>(b.roomsText.begin(), b.roomsText.end())) && writeAll(fd, &rooms, 1) &&
-           writeAll(fd, placing, sizeof placing) && writeVector(fd, g.positions) && writeVector(fd, g.normals) &&
-           writeVector(fd, g.textureCoordinates) && writeVector(fd, g.facadeCoordinates) && writeVector(fd, g.indices);
+    bool written = writeAll(fd, &reply, 1);
+    eachField(b, [&](const auto& value) { written = written && writeField(fd, value); });
+    return written;
 }
 
 bool writeRefusal(int fd, const std::string& cause)
 {
     const Reply reply = Reply::refused;
-    return writeAll(fd, &reply, 1) && writeVector(fd, std::vector<char>(cause.begin(), cause.end()));
+    return writeAll(fd, &reply, 1) && writeField(fd, cause);
 }
 
 [[noreturn]] void runChild(int fd, int said, const std::string& path, const ImportLimits& limits)
@@ -167,6 +198,18 @@ public:
     {
         const std::vector<char> text = this->readVector<char>(size_t(1) << 20);
         return std::string(text.begin(), text.end());
+    }
+
+    // What writeField wrote.
+    template <typename T>
+    void readField(T& value)
+    {
+        if constexpr (std::is_same_v<T, std::string>)
+            value = readText();
+        else if constexpr (IsVector<T>::value)
+            value = readVector<typename T::value_type>(size_t(1) << 32);
+        else
+            read(&value, sizeof value);
     }
 
     // The child has said all; it exits at once.
@@ -280,28 +323,9 @@ ImportedBuilding importBuildingInChild(const std::string& path, const ImportLimi
         throw BuildingImportError(cause);
     }
     ImportedBuilding b;
-    b.path = reader.readText();
-    b.fileName = reader.readText();
-    b.roomsText = reader.readText();
-    std::uint8_t rooms = 0;
-    reader.read(&rooms, 1);
-    b.rooms = rooms == std::uint8_t(RoomSource::fileCoordinates) ? RoomSource::fileCoordinates
-                                                                  : RoomSource::derivedFromFacades;
-    float placing[15];
-    reader.read(placing, sizeof placing);
-    b.boundsMin = Ogre::Vector3(placing[0], placing[1], placing[2]);
-    b.boundsMax = Ogre::Vector3(placing[3], placing[4], placing[5]);
-    b.orbitTarget = Ogre::Vector3(placing[6], placing[7], placing[8]);
-    b.orbitRadius = placing[9];
-    b.metresPerUnit = placing[10];
-    b.placedScale = placing[11];
-    b.placedOffset = Ogre::Vector3(placing[12], placing[13], placing[14]);
-    const size_t most = size_t(1) << 32;
-    b.geometry.positions = reader.readVector<Ogre::Vector3>(most);
-    b.geometry.normals = reader.readVector<Ogre::Vector3>(most);
-    b.geometry.textureCoordinates = reader.readVector<Ogre::Vector2>(most);
-    b.geometry.facadeCoordinates = reader.readVector<Ogre::Vector2>(most);
-    b.geometry.indices = reader.readVector<std::uint32_t>(most);
+    eachField(b, [&](auto& value) { reader.readField(value); });
+    if (b.rooms != RoomSource::fileCoordinates)
+        b.rooms = RoomSource::derivedFromFacades;
     reader.finish();
     return b;
 }

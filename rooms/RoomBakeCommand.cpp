@@ -5,34 +5,21 @@
 #include <cstdlib>
 #include <iomanip>
 
+#include "app/EngineWithoutDialog.h"
+
 namespace {
-// The engine for one bake: plugins from the run directory, its log in a file only.
-struct BakeEngine {
-    Ogre::LogManager* logs = nullptr;
-    Ogre::Root* root = nullptr;
-
-    BakeEngine()
-    {
-        logs = new Ogre::LogManager;
-        logs->createLog("bake_room.log", true, false, false);
-        root = new Ogre::Root("plugins.cfg", "", "");
-        Ogre::RenderSystem* renderSystem = root->getRenderSystemByName("OpenGL Rendering Subsystem");
-        if (!renderSystem)
-            throw RoomBakeError("the engine has no OpenGL render system (plugins.cfg in the run directory?)");
-        root->setRenderSystem(renderSystem);
-        root->initialise(false);
-        Ogre::NameValuePairList options;
-        options["hidden"] = "true";
-        options["vsync"] = "false";
-        root->createRenderWindow("Vantorel room bake", 16, 16, false, &options)->setAutoUpdated(false);
-    }
-
-    ~BakeEngine()
-    {
-        delete root;
-        delete logs;
-    }
-};
+// The engine for one bake: its log in a file only, a hidden window for the GL context, no
+// resources of the program's.
+EngineStart bakeEngine()
+{
+    EngineStart start;
+    start.logFile = "bake_room.log";
+    start.windowTitle = "Vantorel room bake";
+    start.windowSize = 16;
+    start.hiddenWindow = true;
+    start.resources = false;
+    return start;
+}
 }
 
 int runRoomBake(const RoomBakeRequest& request, std::ostream& out, std::ostream& err)
@@ -53,9 +40,10 @@ int runRoomBake(const RoomBakeRequest& request, std::ostream& out, std::ostream&
     }
     BakedRoom baked;
     try {
-        BakeEngine engine;
+        const EngineWithoutDialog engine(bakeEngine());
         baked = bakeRoom(room, request);
-    } catch (const RoomBakeError& cause) {
+    } catch (const std::runtime_error& cause) {
+        // A room the bake cannot use (RoomBakeError) or an engine that does not start.
         err << "VantorelDemo: " << request.modelFile << " into " << request.outputFolder << ": " << cause.what()
             << std::endl;
         return EXIT_FAILURE;

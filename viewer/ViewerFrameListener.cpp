@@ -11,7 +11,7 @@
 #include <string>
 
 #include "input/InputDispatcher.h"
-#include "common/ViewerKeys.h"
+#include "viewer/ViewerKeys.h"
 
 namespace {
 std::atomic<bool> stopFlag(false);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/KeyBindings.h"
+#include "input/KeyBindings.h"
 
 namespace Ogre {
 class Overlay;

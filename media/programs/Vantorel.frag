@@ -29,7 +29,7 @@
 
 // Recipes without rooms declare no wallFrequencies, so the program cannot tune them; their
 // windows sit where the rooms' default wallFrequencies (Vantorel.program) put them.
-#define DEFAULT_FREQUENCIES vec3(2.99, 7.99, 2.99)
+#define DEFAULT_FREQUENCIES vec3(@ROOMS_PER_UNIT@, @STOREYS_PER_UNIT@, @ROOMS_PER_UNIT@)
 #define NO_HIT 1.0e30
 
 #ifdef INTERIOR

@@ -8,10 +8,10 @@
 #include "CatalogueRows.h"
 #include "TestDemo.h"
 #include "benchmark/BenchmarkListing.h"
-#include "benchmark/BenchmarkOptions.h"
-#include "common/PhaseSets.h"
-#include "common/PhaseTable.h"
-#include "common/RatioTable.h"
+#include "commands/ProgramOptions.h"
+#include "benchmark/PhaseSets.h"
+#include "benchmark/PhaseTable.h"
+#include "benchmark/RatioTable.h"
 #include "common/ExtendedCatalogue.h"
 
 // The phase table, its ratios and the choice of phases, from the catalogues of a demo
@@ -263,6 +263,11 @@ TEST(PhaseSelection, CommandLines)
         {{"--bake-room", "room.obj", "set", "--room-box", "0,0,0,1,nan,1"}, "--room-box takes six numbers"},
         {{"--bake-room", "room.obj", "set", "--room-box", "0,0,0,1,1,1,"}, "--room-box takes six numbers"},
         {{"--bake-room", "room.obj", "set", "--room-box", "0,0,0,1,0,1"}, "--room-box needs x1 > x0, y1 > y0 and z1 > z0"},
+        // An option of one command only is refused without the option that picks it.
+        {{"--export-mesh", "RoundTower.mesh"}, "--export-mesh needs --export"},
+        {{"--bake-room", "room.obj", "set", "--export-form", "VT_DiffuseCube_FullyTexturedRooms"},
+         "--export-form needs --export"},
+        {{"--rooms", "a", "--rooms", "b"}, "--rooms takes one folder"},
     };
     for (const auto& [arguments, message] : refused) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -472,5 +477,24 @@ TEST(PhaseSelection, PairedCommandLines)
         } catch (const std::invalid_argument& error) {
             EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(PhaseSelection, EachLinePicksOneCommand)
+{
+    // The command a line picks, by precedence when it names more than one.
+    const std::pair<std::vector<std::string>, Command> cases[] = {
+        {{}, Command::demo},
+        {{"--extended", "--no-dialog"}, Command::demo},
+        {{"--phases", "1", "--rounds", "2"}, Command::phases},
+        {{"--phases", "1", "--list-phases"}, Command::listing},
+        {{"--list-keys", "--export", "out"}, Command::exportBuilding},
+        {{"--export", "out", "--bake-room", "room.obj", "set"}, Command::bakeRoom},
+        {{"--phases", "999", "--rounds", "x", "--version"}, Command::version},
+        {{"--version", "-h"}, Command::help},
+    };
+    for (const auto& [arguments, command] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        EXPECT_EQ(parseProgramOptions(arguments).command, command);
     }
 }

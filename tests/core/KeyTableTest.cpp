@@ -4,7 +4,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "common/DemoKeys.h"
+#include "demo/DemoKeys.h"
 #include "common/LiveParameters.h"
 
 // The program's one table of key bindings: no key runs two commands at once, and the

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "common/ResourceLocations.h"
+#include "app/ResourceLocations.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 
 #include "BuildingFiles.h"
 #include "FuzzFindings.h"
-#include "common/UserBuildings.h"
+#include "model/UserBuildings.h"
 #include "model/FacadeCoordinates.h"
 #include "model/ImportInChild.h"
 

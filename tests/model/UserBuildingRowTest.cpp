@@ -4,10 +4,10 @@
 
 #include "BuildingFiles.h"
 #include "TestDemo.h"
-#include "common/PhaseSets.h"
-#include "common/RatioTable.h"
+#include "benchmark/PhaseSets.h"
+#include "benchmark/RatioTable.h"
 #include "common/ExtendedCatalogue.h"
-#include "common/UserBuildings.h"
+#include "model/UserBuildings.h"
 
 namespace fs = std::filesystem;
 

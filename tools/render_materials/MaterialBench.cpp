@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "MaterialRenderer.h"
-#include "common/PhaseTable.h"
-#include "common/RatioTable.h"
+#include "benchmark/PhaseTable.h"
+#include "benchmark/RatioTable.h"
 #include "common/Catalogues.h"
 #include "common/ExtendedCatalogue.h"
 #include "common/LiveParameters.h"

@@ -1,29 +1,17 @@
 #include "MaterialRenderer.h"
 
-#include "common/ResourceLocations.h"
 #include "common/ParameterPass.h"
 
 MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile, Ogre::LogListener* listener)
 {
     MaterialRenderer renderer;
-    // Our own log manager, so the log goes to the file only, not to the console.
-    renderer.logs = new Ogre::LogManager;
-    Ogre::Log* log = renderer.logs->createLog(logFile, true, false, false);
-    if (listener)
-        log->addListener(listener);
-    renderer.root = new Ogre::Root("plugins.cfg", "", "");
-    Ogre::RenderSystem* renderSystem = renderer.root->getRenderSystemByName("OpenGL Rendering Subsystem");
-    renderer.root->setRenderSystem(renderSystem);
-    renderer.root->initialise(false);
-    Ogre::NameValuePairList options;
-    options["vsync"] = "false";
-    renderer.window = renderer.root->createRenderWindow("Vantorel materials", 64, 64, false, &options);
-    renderer.window->setAutoUpdated(false);
+    EngineStart start;
+    start.logFile = logFile;
+    start.listener = listener;
+    start.windowTitle = "Vantorel materials";
+    renderer.engine = std::make_unique<EngineWithoutDialog>(start);
 
-    addResourceLocationsFrom("resources.cfg");
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-
-    renderer.scene = renderer.root->createSceneManager();
+    renderer.scene = renderer.engine->root().createSceneManager();
     renderer.camera = renderer.scene->createCamera("MaterialCamera");
     renderer.camera->setNearClipDistance(0.01f);
     renderer.camera->setFarClipDistance(200.0f);
@@ -46,8 +34,6 @@ MaterialRenderer startMaterialRenderer(int width, int height, const std::string&
 
 void stopMaterialRenderer(MaterialRenderer& renderer)
 {
-    delete renderer.root;
-    delete renderer.logs;
     renderer = MaterialRenderer();
 }
 

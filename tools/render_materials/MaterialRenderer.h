@@ -1,15 +1,16 @@
 #pragma once
 
 #include <Ogre.h>
+#include <memory>
 #include <string>
+
+#include "app/EngineWithoutDialog.h"
 
 // The engine started from the run directory (plugins.cfg, resources.cfg) with one mesh in
 // front of a fixed camera, drawn into an off-screen target: what the material tests, the
 // contact sheet and the bench all need. A small window only provides the GL context.
 struct MaterialRenderer {
-    Ogre::LogManager* logs = nullptr;
-    Ogre::Root* root = nullptr;
-    Ogre::RenderWindow* window = nullptr;
+    std::unique_ptr<EngineWithoutDialog> engine;
     Ogre::SceneManager* scene = nullptr;
     Ogre::Camera* camera = nullptr;
     Ogre::SceneNode* cameraNode = nullptr;

@@ -4,7 +4,7 @@
 
 #include "MaterialRenderer.h"
 #include "common/ExtendedCatalogue.h"
-#include "common/UserBuildings.h"
+#include "model/UserBuildings.h"
 
 // Usage, from the run directory:
 //   render_building FILE <directory>

@@ -4,8 +4,8 @@
 
 #include "MaterialRenderer.h"
 #include "common/ExtendedCatalogue.h"
-#include "common/UserBuildings.h"
-#include "common/UserRooms.h"
+#include "model/UserBuildings.h"
+#include "rooms/UserRooms.h"
 
 // Usage, from the run directory:
 //   render_rooms DIR <directory> [FILE]

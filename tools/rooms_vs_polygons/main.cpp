@@ -6,7 +6,7 @@
 
 #include "BuildingRooms.h"
 #include "common/ExtendedCatalogue.h"
-#include "common/UserBuildings.h"
+#include "model/UserBuildings.h"
 
 // Usage, from the run directory:
 //   rooms_vs_polygons FILE <directory>

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "meshes/RoundTower.h"
+#include "common/RoomGrid.h"
 #include "meshes/Shapes.h"
 
 // Buildings whose facades do not lie along the object's axes, each with its facade's own
@@ -85,7 +86,7 @@ std::vector<MeshPart> makeRoundTower()
 // axis inside its own object space: the object-space grid cuts its rooms diagonally.
 std::vector<MeshPart> makeTurnedBlock()
 {
-    const float side = 3 / 2.99f, height = 2;
+    const float side = 3 / float(defaultRoomsPerUnit), height = 2;
     const Ogre::Quaternion turn(Ogre::Degree(30), Ogre::Vector3::UNIT_Y);
     const Ogre::Vector3 centre(0.5f, 0, -0.5f);
     auto at = [&](float x, float z) { return centre + turn * Ogre::Vector3(x, 0, z); };

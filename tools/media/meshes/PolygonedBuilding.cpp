@@ -3,14 +3,15 @@
 #include "meshes/GridFace.h"
 #include "meshes/RoundTower.h"
 #include "meshes/Shapes.h"
+#include "common/RoomGrid.h"
 
 // The tower x in [0, 1], y in [0, 3], z in [-1, 0] with its rooms built as real
 // polygons on the same room grid the Vantorelled materials ray-cast, so the two can
 // be compared side by side.
 namespace {
 
-const double roomsPerUnit = 2.99;   // along x and z
-const double storeysPerUnit = 7.99; // along y
+const double roomsPerUnit = defaultRoomsPerUnit;     // along x and z
+const double storeysPerUnit = defaultStoreysPerUnit; // along y
 const double towerHeight = 3;
 const Ogre::Vector3 unitX(1, 0, 0), unitY(0, 1, 0), unitZ(0, 0, 1);
 

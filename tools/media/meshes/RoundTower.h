@@ -3,14 +3,16 @@
 #include <OgreVector.h>
 #include <cmath>
 
+#include "common/RoomGrid.h"
+
 // The round tower, drawn both ways: a prism whose every side is one room wide at the rooms'
 // default frequencies, so each window is a whole room, evenly round. Its bottom corners go
 // round from +z towards +x, so a side's right, seen from outside, is from corner i to i + 1.
 namespace roundTower {
 
 const int sides = 16;
-const double roomsPerUnit = 2.99;   // along the facade and in depth, as the box's grid
-const double storeysPerUnit = 7.99;
+const double roomsPerUnit = defaultRoomsPerUnit; // along the facade and in depth, as the box's grid
+const double storeysPerUnit = defaultStoreysPerUnit;
 const double sideWidth = 1 / roomsPerUnit;
 const double height = 2;
 // Where the benchmark's straight camera path looks, as it looks at the box.

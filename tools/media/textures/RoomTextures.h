@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Colour.h"
+#include "common/RoomGrid.h"
 
 // Room surfaces, painted as a person would see them from inside a room.
 // Walls: u across the wall, v from the ceiling (0) down to the floor (1); a wall is
 // about kWallAspect times as wide as it is high at the default room frequencies.
 // Floors and ceilings: u along x, v along z; they are about square.
-constexpr float kWallAspect = 7.99f / 2.99f;
+constexpr float kWallAspect = float(defaultStoreysPerUnit) / float(defaultRoomsPerUnit);
 
 Colour stripedWallpaperWithPicture(float u, float v);
 Colour blueWallpaperWithSideboard(float u, float v);

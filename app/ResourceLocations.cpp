@@ -1,4 +1,4 @@
-#include "common/ResourceLocations.h"
+#include "app/ResourceLocations.h"
 
 #include <OgreConfigFile.h>
 #include <OgreResourceGroupManager.h>

@@ -1,11 +1,11 @@
-#include "common/DemoKeys.h"
+#include "demo/DemoKeys.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "common/CsvField.h"
 #include "common/LiveParameters.h"
-#include "common/ViewerKeys.h"
+#include "viewer/ViewerKeys.h"
 
 namespace {
 std::string lowerCase(std::string text)

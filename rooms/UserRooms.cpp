@@ -1,4 +1,4 @@
-#include "common/UserRooms.h"
+#include "rooms/UserRooms.h"
 
 #include <OgreMaterial.h>
 #include <OgreMaterialManager.h>

@@ -1,4 +1,4 @@
-#include "common/RatioTable.h"
+#include "benchmark/RatioTable.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/KeyBindings.h"
+#include "input/KeyBindings.h"
 
 // The viewer's commands, as its rows of the key table name them.
 namespace viewerCommand {

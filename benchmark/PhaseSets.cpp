@@ -1,4 +1,4 @@
-#include "common/PhaseSets.h"
+#include "benchmark/PhaseSets.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "common/ViewerKeys.h"
+#include "viewer/ViewerKeys.h"
 
 const KeyBindings& viewerKeyBindings()
 {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "common/KeyBindings.h"
+#include "input/KeyBindings.h"
 
 // The demo's commands, as its rows of the key table name them.
 namespace demoCommand {

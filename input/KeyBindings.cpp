@@ -1,4 +1,4 @@
-#include "common/KeyBindings.h"
+#include "input/KeyBindings.h"
 
 #include <algorithm>
 

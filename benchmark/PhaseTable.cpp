@@ -1,4 +1,4 @@
-#include "common/PhaseTable.h"
+#include "benchmark/PhaseTable.h"
 
 #include <algorithm>
 #include <sstream>

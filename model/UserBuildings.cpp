@@ -1,4 +1,4 @@
-#include "common/UserBuildings.h"
+#include "model/UserBuildings.h"
 
 #include <OgreMeshManager.h>
 #include <chrono>

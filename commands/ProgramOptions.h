@@ -1,25 +1,23 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "benchmark/PairedBlocks.h"
-#include "common/PhaseTable.h"
-#include "common/RatioTable.h"
+#include "benchmark/BenchmarkSchedule.h"
+#include "benchmark/PhaseTable.h"
+#include "benchmark/RatioTable.h"
+#include "export/BuildingExport.h"
 #include "rooms/RoomBake.h"
 
-// Which phases a run measures and how often: round by round, each round every listed
-// phase once in the listed order, so a passing load weighs on all of them alike. Or, when
-// paired, the ratios of the listed phases in paired blocks until told to stop.
-struct BenchmarkSchedule {
-    std::vector<int> phases;
-    int rounds;
-    std::optional<PairedBlocksOptions> paired = std::nullopt;
-};
+// What the program does, one file each in commands/. The order is the precedence when a
+// line picks more than one: --help wins over everything, a bake over an export, and so on.
+enum class Command { help, version, bakeRoom, exportBuilding, listing, phases, demo };
 
-// What the command line asks for.
+// What the command line asks for, filled in by the rows of ProgramOptions.cpp.
 struct ProgramOptions {
+    Command command = Command::demo;
     bool help = false;                         // --help or -h: the usage, nothing else
     bool version = false;                      // --version: the version, nothing else
     bool listKeys = false;                     // --list-keys
@@ -39,13 +37,17 @@ struct ProgramOptions {
     std::vector<std::string> ignored;          // arguments the program does not know
     std::optional<std::string> exportFolder;   // --export DIR
     std::string exportMesh;                    // --export-mesh NAME: a built-in mesh to export
-    std::string exportForm;                    // --export-form NAME: the form the export names
+    std::string exportForm = defaultExportForm; // --export-form NAME: the form the export names
 };
 
-// "48,49,90-91,headline": phase numbers, ranges and named sets, in the order given,
-// each phase once. Throws std::invalid_argument naming what it cannot read.
-std::vector<int> parsePhaseList(const std::string& list, const std::vector<BenchmarkPhase>& table,
-                                const std::vector<BenchmarkRatio>& ratios);
+// A command line the program refuses: exit status 2, the cause on stderr and, unless the
+// lines before it already said what went wrong, the usage.
+class CommandLineRefused : public std::invalid_argument {
+public:
+    explicit CommandLineRefused(const std::string& cause, bool withUsage = true)
+        : std::invalid_argument(cause), withUsage(withUsage) {}
+    bool withUsage;
+};
 
 // Arguments it does not know (a desktop launcher adds some) are only collected; a
 // malformed value of its own options throws std::invalid_argument saying what is allowed.

@@ -1,0 +1,52 @@
+#include "app/EngineWithoutDialog.h"
+
+#include <Ogre.h>
+
+#include "app/ResourceLocations.h"
+
+EngineWithoutDialog::EngineWithoutDialog(const EngineStart& start)
+{
+    // Our own log manager, so the log goes to the file only: stderr keeps the program's lines.
+    logs = new Ogre::LogManager;
+    Ogre::Log* log = logs->createLog(start.logFile, true, false, false);
+    if (start.listener)
+        log->addListener(start.listener);
+    try {
+        engineRoot = new Ogre::Root("plugins.cfg", "", "");
+        Ogre::RenderSystem* renderSystem = engineRoot->getRenderSystemByName("OpenGL Rendering Subsystem");
+        if (!renderSystem)
+            throw EngineStartError("the engine has no OpenGL render system (plugins.cfg in the run directory?)");
+        engineRoot->setRenderSystem(renderSystem);
+        if (start.resources)
+            addResourceLocationsFrom("resources.cfg");
+        engineRoot->initialise(false);
+        Ogre::NameValuePairList options;
+        options["vsync"] = "false";
+        if (start.hiddenWindow)
+            options["hidden"] = "true";
+        contextWindow =
+            engineRoot->createRenderWindow(start.windowTitle, start.windowSize, start.windowSize, false, &options);
+        contextWindow->setAutoUpdated(false);
+        if (start.programMipmaps)
+            Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(programTextureMipmaps);
+        if (start.resources)
+            Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+EngineWithoutDialog::~EngineWithoutDialog()
+{
+    stop();
+}
+
+void EngineWithoutDialog::stop()
+{
+    delete engineRoot;
+    engineRoot = nullptr;
+    contextWindow = nullptr;
+    delete logs;
+    logs = nullptr;
+}
