@@ -76,6 +76,7 @@ class Kept:
     pair_spread: float
     run_effect: float
     block_seconds: float = 1.0
+    freedom: int = 0  # of the pair spread: the pairs it saw less one a run
 
 
 def read_kept(path=KEPT_FILE):
@@ -84,7 +85,7 @@ def read_kept(path=KEPT_FILE):
         return {}
     with open(path, newline="") as source:
         return {row["ratio"]: Kept(float(row["pair_spread"]), float(row["run_effect_bound"]),
-                                   float(row["block_seconds"]))
+                                   float(row["block_seconds"]), int(row["pairs"]) - int(row["program_runs"]))
                 for row in csv.DictReader(line for line in source if not line.startswith("#"))}
 
 
@@ -177,6 +178,7 @@ class RunsRatio:
     def pair_freedom(self):
         return max(0, self.pairs - self.runs)
 
+    @functools.lru_cache(maxsize=None)
     def within_variances(self):
         """Each run's value's variance from its pairs alone."""
         pair = self.pair_variance()
@@ -254,7 +256,8 @@ class RunsRatio:
 
     def kept_as_seen(self):
         """What these runs saw, as a kept row would hold it: for planning a precision run anew."""
-        return Kept(math.sqrt(self.pair_variance()), math.sqrt(self.between_variance()), self.kept.block_seconds)
+        return Kept(math.sqrt(self.pair_variance()), math.sqrt(self.between_variance()), self.kept.block_seconds,
+                    self.pair_freedom())
 
     def fewest_runs(self):
         """Runs before the interval may answer: more when the runs differ beyond the kept effect."""
