@@ -126,16 +126,19 @@ def shares(rates):
 
 
 def neighbour_variance(runs_rates):
-    """What one pair adds to its run's value, as a variance of logs times the pairs: half the mean
-    squared difference of each pair's share from its neighbour's along the path, round the path,
-    the pairs of every run together (their places interleave, so the neighbours are close); None
-    below two pairs."""
+    """What one pair adds to its run's value, as a variance of logs times the pairs: from each
+    pair's share against its two neighbours' along the path, round the path, the pairs of every
+    run together (their places interleave, so the neighbours are close). A pair's share less
+    the mean of its neighbours' takes out the path's profile where it runs straight, and its
+    slope too, where a difference from one neighbour would keep the slope: early z-out's
+    profile falls by half between a third and a half of the path. None below two pairs."""
     places = np.concatenate([rates[:, 2] for rates in runs_rates]) if runs_rates else np.array([])
     if len(places) < 2:
         return None
     along = np.concatenate([shares(rates) for rates in runs_rates])[np.argsort(places, kind="stable")]
-    steps = np.diff(np.append(along, along[0]))
-    return float(np.sum(steps ** 2) / (2 * len(along)))
+    round_the_path = np.concatenate([along[-1:], along, along[:1]])
+    second = round_the_path[2:] - 2 * round_the_path[1:-1] + round_the_path[:-2]
+    return float(np.sum(second ** 2) / (6 * len(along)))
 
 
 class RunsRatio:
