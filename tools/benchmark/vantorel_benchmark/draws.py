@@ -6,12 +6,12 @@ over its pairs' camera places, which cover the path evenly: the path's ratio, as
 of the benchmark measures it, even where the ratio changes along the path (early z-out
 gains twice as much on one side of its orbit as on the other).
 
-What a run's pairs say of its value's noise is told by the differences of neighbouring
-pairs along the path (the successive-difference estimate of a systematic sample): the
-path's own profile changes little from one place to the next, so it drops out, where the
-plain spread of the pairs' ratios is mostly the path (early z-out's pairs spread by 40 %,
-its neighbours by a few per cent). The differences run round the path, last place to
-first, so a profile that does not close on itself counts too.
+What a run's pairs say of its value's noise is told by each pair against its neighbours
+along the path (a second-difference estimate for a systematic sample): the path's own
+profile runs nearly straight from one place to the next, so it drops out, where the plain
+spread of the pairs' ratios is mostly the path (early z-out's pairs spread by 40 %, against
+their neighbours by about 10 %). The differences run round the path, last place to first,
+so a profile that does not close on itself counts too.
 
 A program run also brings noise of its own that no number of pairs within it shows (which
 of the rasterizer's two speeds it settles at, where its memory and threads land). Two or
