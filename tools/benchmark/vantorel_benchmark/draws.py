@@ -48,6 +48,8 @@ MIN_RUNS_WHEN_RUNS_DIFFER = 4
 CHECK_LEVEL = 0.05
 # Pairs a ratio gets in a program run: whole turns (A B, B A).
 MIN_PAIRS_PER_RUN = 4
+# Below this many pairs in all, the runs to come are planned by the kept pair spread.
+FEWEST_PAIRS_TO_PLAN_BY = 8
 MAX_PAIRS_PER_RUN = 48
 MAX_RUNS_ESTIMATED = 200
 # What a ratio is taken to spread by, in logs, on a machine with no kept file at all.
@@ -182,6 +184,16 @@ class RunsRatio:
         return max(0, self.pairs - self.runs)
 
     @functools.lru_cache(maxsize=None)
+    def planning_pair_variance(self):
+        """What a pair of the runs to come is taken to add: the spread seen here, but the kept one
+        while these runs have too few pairs to tell it. Few pairs stand far apart on the path and
+        see its profile between them (early z-out's four places a quarter of the path apart
+        showed a pair spread of 45 %, the 144 of the calibration 9.7 %)."""
+        if self.pairs < FEWEST_PAIRS_TO_PLAN_BY:
+            return self.kept.pair_spread ** 2
+        return self.pair_variance()
+
+    @functools.lru_cache(maxsize=None)
     def within_variances(self):
         """Each run's value's variance from its pairs alone."""
         pair = self.pair_variance()
@@ -271,7 +283,7 @@ class RunsRatio:
 
     def reach_with(self, more_runs, pairs_per_run):
         """The reach after `more_runs` further runs of `pairs_per_run` pairs each, at the variances seen."""
-        pair, between = self.pair_variance(), self.between_variance()
+        pair, between = self.planning_pair_variance(), self.between_variance()
         weight = float(np.sum(self.weights())) if self.runs else 0.0
         weight += more_runs / (between + pair / pairs_per_run)
         if weight == 0:
