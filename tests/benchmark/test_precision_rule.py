@@ -110,7 +110,8 @@ class RatiosOverProgramRuns(unittest.TestCase):
         self.assertAlmostEqual(math.sqrt(ratio.pair_variance()), 0.04, delta=0.012)
         # A profile that does not close on itself is counted where the path wraps round.
         jump = draws.RunsRatio(noisy_runs(rng, 1, 20, 0.0, profile=lambda place: 0.3 * (place < 0.5)), KEPT)
-        self.assertAlmostEqual(jump.pair_variance(), 2 * 0.3 ** 2 / (2 * 20), delta=0.002)
+        # Each of its two steps (of 0.298 in shares) meets two second differences: 4 J^2 / (6 n).
+        self.assertAlmostEqual(jump.pair_variance(), 4 * 0.298 ** 2 / (6 * 20), delta=0.0001)
 
     def test_the_interval_pools_the_pairs_with_the_kept_run_effect(self):
         rng = np.random.default_rng(8)
@@ -150,7 +151,7 @@ class RatiosOverProgramRuns(unittest.TestCase):
                           "b,0.20,0.02,0.03,12,144,0.5,0.25,2027-01-04\n"
                           "c,0.10,0.00,0.00,12,144,0.5,0.25,2027-01-04\n")
             kept = draws.read_kept(path)
-        self.assertEqual(kept["a"], draws.Kept(0.05, 0.01, 0.5))
+        self.assertEqual(kept["a"], draws.Kept(0.05, 0.01, 0.5, 144 - 12))
         # Its run effect enters its interval: the largest; its spread only plans a first run.
         self.assertEqual(draws.kept_for("d", kept), draws.Kept(0.10, 0.03, 0.5))
         self.assertEqual(draws.read_kept(os.path.join(tempfile.gettempdir(), "no such file.csv")), {})

@@ -6,12 +6,12 @@ over its pairs' camera places, which cover the path evenly: the path's ratio, as
 of the benchmark measures it, even where the ratio changes along the path (early z-out
 gains twice as much on one side of its orbit as on the other).
 
-What a run's pairs say of its value's noise is told by the differences of neighbouring
-pairs along the path (the successive-difference estimate of a systematic sample): the
-path's own profile changes little from one place to the next, so it drops out, where the
-plain spread of the pairs' ratios is mostly the path (early z-out's pairs spread by 40 %,
-its neighbours by a few per cent). The differences run round the path, last place to
-first, so a profile that does not close on itself counts too.
+What a run's pairs say of its value's noise is told by each pair against its neighbours
+along the path (a second-difference estimate for a systematic sample): the path's own
+profile runs nearly straight from one place to the next, so it drops out, where the plain
+spread of the pairs' ratios is mostly the path (early z-out's pairs spread by 40 %, against
+their neighbours by about 10 %). The differences run round the path, last place to first,
+so a profile that does not close on itself counts too.
 
 A program run also brings noise of its own that no number of pairs within it shows (which
 of the rasterizer's two speeds it settles at, where its memory and threads land). Two or
@@ -48,6 +48,8 @@ MIN_RUNS_WHEN_RUNS_DIFFER = 4
 CHECK_LEVEL = 0.05
 # Pairs a ratio gets in a program run: whole turns (A B, B A).
 MIN_PAIRS_PER_RUN = 4
+# Below this many pairs in all, the runs to come are planned by the kept pair spread.
+FEWEST_PAIRS_TO_PLAN_BY = 8
 MAX_PAIRS_PER_RUN = 48
 MAX_RUNS_ESTIMATED = 200
 # What a ratio is taken to spread by, in logs, on a machine with no kept file at all.
@@ -76,6 +78,7 @@ class Kept:
     pair_spread: float
     run_effect: float
     block_seconds: float = 1.0
+    freedom: int = 0  # of the pair spread: the pairs it saw less one a run
 
 
 def read_kept(path=KEPT_FILE):
@@ -84,7 +87,7 @@ def read_kept(path=KEPT_FILE):
         return {}
     with open(path, newline="") as source:
         return {row["ratio"]: Kept(float(row["pair_spread"]), float(row["run_effect_bound"]),
-                                   float(row["block_seconds"]))
+                                   float(row["block_seconds"]), int(row["pairs"]) - int(row["program_runs"]))
                 for row in csv.DictReader(line for line in source if not line.startswith("#"))}
 
 
@@ -125,16 +128,19 @@ def shares(rates):
 
 
 def neighbour_variance(runs_rates):
-    """What one pair adds to its run's value, as a variance of logs times the pairs: half the mean
-    squared difference of each pair's share from its neighbour's along the path, round the path,
-    the pairs of every run together (their places interleave, so the neighbours are close); None
-    below two pairs."""
+    """What one pair adds to its run's value, as a variance of logs times the pairs: from each
+    pair's share against its two neighbours' along the path, round the path, the pairs of every
+    run together (their places interleave, so the neighbours are close). A pair's share less
+    the mean of its neighbours' takes out the path's profile where it runs straight, and its
+    slope too, where a difference from one neighbour would keep the slope: early z-out's
+    profile falls by half between a third and a half of the path. None below two pairs."""
     places = np.concatenate([rates[:, 2] for rates in runs_rates]) if runs_rates else np.array([])
     if len(places) < 2:
         return None
     along = np.concatenate([shares(rates) for rates in runs_rates])[np.argsort(places, kind="stable")]
-    steps = np.diff(np.append(along, along[0]))
-    return float(np.sum(steps ** 2) / (2 * len(along)))
+    round_the_path = np.concatenate([along[-1:], along, along[:1]])
+    second = round_the_path[2:] - 2 * round_the_path[1:-1] + round_the_path[:-2]
+    return float(np.sum(second ** 2) / (6 * len(along)))
 
 
 class RunsRatio:
@@ -177,6 +183,17 @@ class RunsRatio:
     def pair_freedom(self):
         return max(0, self.pairs - self.runs)
 
+    @functools.lru_cache(maxsize=None)
+    def planning_pair_variance(self):
+        """What a pair of the runs to come is taken to add: the spread seen here, but the kept one
+        while these runs have too few pairs to tell it. Few pairs stand far apart on the path and
+        see its profile between them (early z-out's four places a quarter of the path apart
+        showed a pair spread of 45 %, the 144 of the calibration 9.7 %)."""
+        if self.pairs < FEWEST_PAIRS_TO_PLAN_BY:
+            return self.kept.pair_spread ** 2
+        return self.pair_variance()
+
+    @functools.lru_cache(maxsize=None)
     def within_variances(self):
         """Each run's value's variance from its pairs alone."""
         pair = self.pair_variance()
@@ -254,7 +271,8 @@ class RunsRatio:
 
     def kept_as_seen(self):
         """What these runs saw, as a kept row would hold it: for planning a precision run anew."""
-        return Kept(math.sqrt(self.pair_variance()), math.sqrt(self.between_variance()), self.kept.block_seconds)
+        return Kept(math.sqrt(self.pair_variance()), math.sqrt(self.between_variance()), self.kept.block_seconds,
+                    self.pair_freedom())
 
     def fewest_runs(self):
         """Runs before the interval may answer: more when the runs differ beyond the kept effect."""
@@ -265,7 +283,7 @@ class RunsRatio:
 
     def reach_with(self, more_runs, pairs_per_run):
         """The reach after `more_runs` further runs of `pairs_per_run` pairs each, at the variances seen."""
-        pair, between = self.pair_variance(), self.between_variance()
+        pair, between = self.planning_pair_variance(), self.between_variance()
         weight = float(np.sum(self.weights())) if self.runs else 0.0
         weight += more_runs / (between + pair / pairs_per_run)
         if weight == 0:
