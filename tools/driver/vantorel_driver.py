@@ -190,10 +190,9 @@ class LaunchFailed(DriverError):
     """The program did not get as far as launch() waited for; what is left of it is killed.
     status is its own exit status when it ended by itself, else None."""
 
-    def __init__(self, text, program):
+    def __init__(self, text, program, status):
         super().__init__(text)
-        self.program, self.process = program, program.process
-        self.status = program.process.returncode if program.ended_by_itself else None
+        self.program, self.process, self.status = program, program.process, status
 
     def stderr(self):
         return self.program.stderr()
@@ -205,7 +204,6 @@ class Program:
     def __init__(self, process, work_dir):
         self.process, self.work_dir = process, Path(work_dir)
         self.window = None
-        self.ended_by_itself = False
 
     @property
     def pid(self):
@@ -269,7 +267,7 @@ def launch(command, work_dir, dialog=ACCEPT, window=None, prepare_from=None, ogr
         if window or (window is None and dialog in (ACCEPT, NO_DIALOG)):
             program.window = wait_for_window(WINDOW_TITLE, process, timeout)
     except DriverError as problem:
-        program.ended_by_itself = process.poll() is not None
+        status = process.poll()
         program.kill()
-        raise LaunchFailed(str(problem), program) from problem
+        raise LaunchFailed(str(problem), program, status) from problem
     return program
