@@ -28,7 +28,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from dataclasses import dataclass
 from pathlib import Path
+from typing import Callable
 
 ROOT = Path(__file__).resolve().parents[2]
 DOCS = ROOT / "docs"
@@ -37,197 +39,111 @@ TILE = "400x300+6+6"
 MEDIA_TARGETS = ["generate_media", "run_media"]
 
 
-def numbered(tiles, suffix=".png"):
-    """The renderer's tiles NN_name<suffix> in their order, with their names."""
-    found = sorted(path for path in tiles.glob(f"[0-9][0-9]_*{suffix}"))
-    return [(path.name[3:-len(suffix)], path) for path in found]
-
-
-def material_label(index, name):
-    """'index  name'; a long name breaks after an underscore near its middle."""
-    if len(name) > 46:
-        cut = name[:len(name) // 2].rsplit("_", 1)[0]
-        name = cut + "_\n" + name[len(cut) + 1:]
-    return f"{index}  {name}"
-
-
-class Picture:
-    """One kind of picture: its renderer, its default path, and its layout, all read from
-    the tiles the renderer wrote."""
-    target = ""
-    takes = []           # names of the positional inputs, optional ones in brackets
-    across = 3
-    pointsize = 14
-    depth8 = False       # the comparison pictures are written 8 bits a channel
-    quiet = False        # the renderer's own lines are not shown
-
-    def __init__(self, inputs):
-        self.inputs = inputs  # paths, as takes names them
-
-    def render(self, tiles):
-        raise NotImplementedError
-
-    def default_output(self, build):
-        raise NotImplementedError
-
-    def title(self, tiles):
-        return None
-
-    def labelled(self, tiles):
-        """The (label, tile) pairs in their order."""
-        return numbered(tiles)
-
-    def finish(self, tiles, output):
-        pass
-
-
 def user_file(text):
     return Path(text).expanduser().resolve()
 
 
-class Materials(Picture):
-    target = "render_materials"
-    across = 6
-    pointsize = 13
-
-    def render(self, tiles):
-        return ["./render_materials", tiles, "400", "300"]
-
-    def default_output(self, build):
-        return DOCS / "materials.png"
-
-    def title(self, tiles):
-        return f"Vantorel Demo: the {len(numbered(tiles))} catalogue materials"
-
-    def labelled(self, tiles):
-        return [(material_label(int(path.name[:2]), name), path) for name, path in numbered(tiles)]
+def numbered(tiles, suffix=".png"):
+    """The renderer's tiles NN_name<suffix> in their order, each under its name."""
+    return [(path.name[3:-len(suffix)], path) for path in sorted(tiles.glob(f"[0-9][0-9]_*{suffix}"))]
 
 
-class Extended(Picture):
-    target = "render_pictures"
-
-    def render(self, tiles):
-        return ["./render_pictures", "extended", tiles]
-
-    def default_output(self, build):
-        return DOCS / "extended.png"
-
-    def title(self, tiles):
-        return "Vantorel Demo: the fully textured rooms and the extended materials"
+def by_name(inputs, tiles):
+    return numbered(tiles)
 
 
-class Panels(Picture):
-    """A fixed set of panels, each under its label."""
-    panels = []
-    depth8 = True
-
-    def labelled(self, tiles):
-        return [(label, tiles / name) for name, label in self.panels]
-
-
-class RoundTower(Panels):
-    target = "render_pictures"
-    panels = [("object-space.png", "object-space rooms"), ("following.png", "rooms following the facade"),
-              ("polygons.png", "real polygon rooms")]
-
-    def render(self, tiles):
-        return ["./render_pictures", "round-tower", tiles]
-
-    def default_output(self, build):
-        return DOCS / "round-tower.png"
+def material_labels(inputs, tiles):
+    """'index  name'; a long name breaks after an underscore near its middle."""
+    labelled = []
+    for name, path in numbered(tiles):
+        if len(name) > 46:
+            cut = name[:len(name) // 2].rsplit("_", 1)[0]
+            name = cut + "_\n" + name[len(cut) + 1:]
+        labelled.append((f"{int(path.name[:2])}  {name}", path))
+    return labelled
 
 
-class OwnRooms(Panels):
-    target = "render_own_rooms"
-    across = 2
-    panels = [("cube-map-polygons.png", "real polygons, turned as the cube map turns this room"),
-              ("cube-map.png", "baked: cube-map room"),
-              ("projected-polygons.png", "real polygons, turned as the picture turns this room"),
-              ("projected.png", "baked: pre-projected room")]
-
-    def render(self, tiles):
-        return ["./render_own_rooms", tiles]
-
-    def default_output(self, build):
-        return DOCS / "own-rooms.png"
+def panels(*named):
+    """A fixed set of panels (file, label) in their order."""
+    return lambda inputs, tiles: [(label, tiles / name) for name, label in named]
 
 
-class MappedVsPolygons(Panels):
-    target = "render_pictures"
+def camera_pairs(inputs, tiles):
+    """Each camera's real polygon rooms beside its mapped rooms."""
+    pairs = []
+    for camera, polygons in numbered(tiles, ".polygon.png"):
+        pairs += [(f"{camera}: real polygon rooms", polygons),
+                  (f"{camera}: rooms following the facade", tiles / polygons.name.replace(".polygon", ".mapped"))]
+    return pairs
+
+
+def in_docs(name):
+    return lambda inputs, build: DOCS / name
+
+
+def in_build(folder):
+    return lambda inputs, build: build / folder / f"{inputs[0].name}.png"
+
+
+@dataclass
+class Kind:
+    """One kind of picture: its renderer (run in the run directory, tiles into a folder),
+    where it goes by default, and its layout, read from the tiles the renderer wrote."""
+    target: str
+    render: Callable   # (inputs, tiles) -> the renderer's command
+    output: Callable   # (inputs, build directory) -> the picture's default path
+    labelled: Callable = by_name   # (inputs, tiles) -> [(label, tile)]
+    title: Callable = lambda inputs, tiles: None
+    takes: tuple = ()  # the positional inputs by name, an optional one in brackets
+    across: int = 3
+    pointsize: int = 14
+    depth8: bool = False   # the comparisons are written 8 bits a channel
+    quiet: bool = False    # the renderer's stdout is not shown
+    beside: Callable = lambda tiles, output: None  # what is written beside the picture
+
+
+KINDS = {
+    "materials": Kind(
+        "render_materials", lambda inputs, tiles: ["./render_materials", tiles, "400", "300"],
+        in_docs("materials.png"), material_labels, across=6, pointsize=13,
+        title=lambda inputs, tiles: f"Vantorel Demo: the {len(numbered(tiles))} catalogue materials"),
+    "extended": Kind(
+        "render_pictures", lambda inputs, tiles: ["./render_pictures", "extended", tiles], in_docs("extended.png"),
+        title=lambda inputs, tiles: "Vantorel Demo: the fully textured rooms and the extended materials"),
+    "round-tower": Kind(
+        "render_pictures", lambda inputs, tiles: ["./render_pictures", "round-tower", tiles],
+        in_docs("round-tower.png"),
+        panels(("object-space.png", "object-space rooms"), ("following.png", "rooms following the facade"),
+               ("polygons.png", "real polygon rooms")), depth8=True),
+    "own-rooms": Kind(
+        "render_own_rooms", lambda inputs, tiles: ["./render_own_rooms", tiles], in_docs("own-rooms.png"),
+        panels(("cube-map-polygons.png", "real polygons, turned as the cube map turns this room"),
+               ("cube-map.png", "baked: cube-map room"),
+               ("projected-polygons.png", "real polygons, turned as the picture turns this room"),
+               ("projected.png", "baked: pre-projected room")), across=2, depth8=True),
     # Cameras 01 (corner) and 04 (close), as the edge agreement test lists them.
-    panels = [(f"{index}_{side}.png", f"{camera}: {label}") for index, camera in (("01", "corner"), ("04", "close"))
-              for side, label in (("polygoned", "polygons"), ("mapped", "Vantorelled"),
-                                  ("difference", "difference x 2"))]
-
-    def render(self, tiles):
-        return ["./render_pictures", "comparison", tiles]
-
-    def default_output(self, build):
-        return DOCS / "mapped-vs-polygons.png"
-
-
-class Building(Picture):
-    target = "render_building"
-    takes = ["FILE"]
-    quiet = True
-
-    def render(self, tiles):
-        return ["./render_building", self.inputs[0], tiles]
-
-    def default_output(self, build):
-        return build / "building-sheets" / f"{self.inputs[0].name}.png"
-
-    def title(self, tiles):
-        return f"Vantorel Demo: {self.inputs[0].name}, the rooms in object space and along the facade"
-
-
-class Rooms(Picture):
-    target = "render_rooms"
-    takes = ["DIR", "[FILE]"]
-    across = 2
-    quiet = True
-
-    def render(self, tiles):
-        return ["./render_rooms", self.inputs[0], tiles, *self.inputs[1:]]
-
-    def default_output(self, build):
-        return build / "room-sheets" / f"{self.inputs[0].name}.png"
-
-    def title(self, tiles):
-        where = self.inputs[1].name if len(self.inputs) > 1 else "the box"
-        return f"{self.inputs[0].name} on {where} | the program's own rooms"
-
-
-class RoomsVsPolygons(Picture):
-    target = "rooms_vs_polygons"
-    takes = ["FILE"]
-    across = 2
-    depth8 = True
-
-    def render(self, tiles):
-        return ["./rooms_vs_polygons", self.inputs[0], tiles]
-
-    def default_output(self, build):
-        return build / "rooms-vs-polygons" / f"{self.inputs[0].name}.png"
-
-    def title(self, tiles):
-        return f"{self.inputs[0].name}: real rooms and mapped rooms"
-
-    def labelled(self, tiles):
-        pairs = []
-        for camera, polygons in numbered(tiles, ".polygon.png"):
-            pairs += [(f"{camera}: real polygon rooms", polygons),
-                      (f"{camera}: rooms following the facade", polygons.with_name(
-                          polygons.name.replace(".polygon.png", ".mapped.png")))]
-        return pairs
-
-    def finish(self, tiles, output):
-        shutil.copy(tiles / "agreement.csv", output.with_suffix(".csv"))
-
-
-KINDS = {"materials": Materials, "extended": Extended, "round-tower": RoundTower, "own-rooms": OwnRooms,
-         "mapped-vs-polygons": MappedVsPolygons, "building": Building, "rooms": Rooms,
-         "rooms-vs-polygons": RoomsVsPolygons}
+    "mapped-vs-polygons": Kind(
+        "render_pictures", lambda inputs, tiles: ["./render_pictures", "comparison", tiles],
+        in_docs("mapped-vs-polygons.png"),
+        panels(*[(f"{index}_{side}.png", f"{camera}: {label}") for index, camera in (("01", "corner"), ("04", "close"))
+                 for side, label in (("polygoned", "polygons"), ("mapped", "Vantorelled"),
+                                     ("difference", "difference x 2"))]), depth8=True),
+    "building": Kind(
+        "render_building", lambda inputs, tiles: ["./render_building", inputs[0], tiles], in_build("building-sheets"),
+        title=lambda inputs, tiles: f"Vantorel Demo: {inputs[0].name}, the rooms in object space and along the facade",
+        takes=("FILE",), quiet=True),
+    "rooms": Kind(
+        "render_rooms", lambda inputs, tiles: ["./render_rooms", inputs[0], tiles, *inputs[1:]], in_build("room-sheets"),
+        title=lambda inputs, tiles: f"{inputs[0].name} on {inputs[1].name if len(inputs) > 1 else 'the box'} | "
+                                    "the program's own rooms",
+        takes=("DIR", "[FILE]"), across=2, quiet=True),
+    "rooms-vs-polygons": Kind(
+        "rooms_vs_polygons", lambda inputs, tiles: ["./rooms_vs_polygons", inputs[0], tiles],
+        in_build("rooms-vs-polygons"), camera_pairs,
+        title=lambda inputs, tiles: f"{inputs[0].name}: real rooms and mapped rooms",
+        takes=("FILE",), across=2, depth8=True,
+        beside=lambda tiles, output: shutil.copy(tiles / "agreement.csv", output.with_suffix(".csv"))),
+}
 
 
 def on_a_display(command):
@@ -252,17 +168,15 @@ def build(directory, target):
         raise subprocess.CalledProcessError(result.returncode, ["cmake"])
 
 
-def montage(picture, tiles, output):
+def montage(kind, inputs, tiles, output):
     arguments = ["montage", "-background", "#202226", "-fill", "#e8e8e8", "-font", "DejaVu-Sans",
-                 "-pointsize", str(picture.pointsize)]
-    title = picture.title(tiles)
+                 "-pointsize", str(kind.pointsize)]
+    title = kind.title(inputs, tiles)
     if title:
         arguments += ["-title", title]
-    for label, tile in picture.labelled(tiles):
+    for label, tile in kind.labelled(inputs, tiles):
         arguments += ["-label", label, tile]
-    arguments += ["-tile", f"{picture.across}x", "-geometry", TILE]
-    if picture.depth8:
-        arguments += ["-depth", "8"]
+    arguments += ["-tile", f"{kind.across}x", "-geometry", TILE] + (["-depth", "8"] if kind.depth8 else [])
     run([*arguments, output])
 
 
@@ -273,7 +187,7 @@ def parse(arguments):
     parser.add_argument("kind", choices=KINDS)
     parser.add_argument("inputs", nargs="*", metavar="INPUT")
     parser.add_argument("--output", type=user_file, help="the picture's path")
-    parser.add_argument("--build", type=user_file, default=Path(os.environ.get("BUILD_DIR") or ROOT / "build"),
+    parser.add_argument("--build", type=user_file, default=os.environ.get("BUILD_DIR") or str(ROOT / "build"),
                         help="the build directory")
     options = parser.parse_intermixed_args(arguments)
     kind = KINDS[options.kind]
@@ -281,20 +195,20 @@ def parse(arguments):
     inputs = [text for text in options.inputs if text]  # an empty optional input is none
     if not len(required) <= len(inputs) <= len(kind.takes):
         parser.error(f"{options.kind} takes {' '.join(kind.takes) or 'no inputs'}")
-    return kind([user_file(text) for text in inputs]), options
+    return kind, [user_file(text) for text in inputs], options
 
 
 def main(arguments):
-    picture, options = parse(arguments)
-    output = options.output or picture.default_output(options.build)
+    kind, inputs, options = parse(arguments)
+    output = options.output or kind.output(inputs, options.build)
     output.parent.mkdir(parents=True, exist_ok=True)
     try:
-        build(options.build, picture.target)
+        build(options.build, kind.target)
         with tempfile.TemporaryDirectory(prefix="vantorel_picture_") as folder:
             tiles = Path(folder)
-            run(on_a_display(picture.render(tiles)), picture.quiet, cwd=options.build / "run")
-            montage(picture, tiles, output)
-            picture.finish(tiles, output)
+            run(on_a_display(kind.render(inputs, tiles)), kind.quiet, cwd=options.build / "run")
+            montage(kind, inputs, tiles, output)
+            kind.beside(tiles, output)
     except subprocess.CalledProcessError as failure:
         print(f"picture: {Path(str(failure.cmd[0])).name} failed with status {failure.returncode}", file=sys.stderr)
         return 1
