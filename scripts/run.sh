@@ -75,30 +75,8 @@ precision_benchmark() {
 run_headless() {
   start_xvfb
   echo "No display: running on virtual display $DISPLAY"
-  rm -f screenshot_1.png
-  ./VantorelDemo "${program_options[@]}" >VantorelDemo.log 2>&1 &
-  PROGRAM_PID=$!
-  on_exit 'kill -9 "$PROGRAM_PID" 2>/dev/null'
-
-  local window
-  if ! driver accept-dialog "$PROGRAM_PID" || ! window=$(driver wait-program-window "$PROGRAM_PID"); then
-    echo "The program's output is in $PWD/VantorelDemo.log" >&2
-    tail -n 20 VantorelDemo.log >&2
-    return 1
-  fi
-  echo "The window is up; letting it run for a few seconds"
-  sleep 5
-  driver press-key "$window" Print
-  local tries=0
-  until [ -s screenshot_1.png ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || { echo "No screenshot was written" >&2; return 1; }
-    sleep 0.1
-  done
-  sleep 0.5
-  driver press-key "$window" Escape
-  wait "$PROGRAM_PID"
-  echo "Screenshot: $PWD/screenshot_1.png"
+  # The demo as a user sees it: dialog accepted, a few seconds, Print Screen, Escape.
+  "$PYTHON" "$ROOT/tools/driver/demo_screenshot.py" "$PWD" "${program_options[@]}" || return 1
 
   # Without a display the benchmark is the main job: the README's ratios in paired
   # blocks, or with --full every phase once as F5 runs them.

@@ -37,17 +37,15 @@ FIRST_ROWS = [
 class BenchmarkCutShort(unittest.TestCase):
     def setUp(self):
         self.directory = app.make_scratch_dir()
-        self.process = app.start_program(self.directory)
-        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
-        self.window = app.wait_for_window(app.WINDOW_TITLE, self.process)
+        self.program = app.launch(self.directory)
         time.sleep(3)  # shaders compile and the first frames settle
-        app.press_key(self.window, "F5")
+        self.program.press("F5")
         # Two phases of 6 s complete, the third is under way.
         time.sleep(15)
-        self.assertIsNone(self.process.poll(), "the program stopped during the benchmark")
+        self.assertIsNone(self.program.process.poll(), "the program stopped during the benchmark")
 
     def tearDown(self):
-        app.stop_program(self.process)
+        self.program.kill()
         app.remove_scratch_dir(self.directory)
 
     def check_application_log(self):
@@ -64,13 +62,13 @@ class BenchmarkCutShort(unittest.TestCase):
             self.assertGreater(int(row.rsplit("\t", 1)[1]), 0, f"no frames counted in {row!r}")
 
     def test_escape_logs_the_results_so_far(self):
-        app.press_key(self.window, "Escape")
-        self.assertEqual(app.wait_for_exit(self.process), 0)
+        self.program.press("Escape")
+        self.assertEqual(self.program.wait(), 0)
         self.check_application_log()
 
     def test_sigterm_logs_the_results_so_far(self):
-        self.process.send_signal(signal.SIGTERM)
-        self.assertEqual(app.wait_for_exit(self.process), 0)
+        self.program.process.send_signal(signal.SIGTERM)
+        self.assertEqual(self.program.wait(), 0)
         self.check_application_log()
 
 

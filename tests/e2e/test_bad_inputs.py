@@ -98,17 +98,15 @@ SIGNALS = [
 
 
 @contextlib.contextmanager
-def program_in(change, arguments=()):
-    """The program in a run directory of its own, changed. Each row cleans up after
-    itself, so a failed row leaves nothing for the next one to find."""
+def program_in(change, arguments=(), dialog=app.UNANSWERED, window=None):
+    """The program in a run directory of its own, changed, launched with its dialog
+    answered as asked. Each row cleans up after itself, so a failed row leaves nothing
+    for the next one to find."""
     directory = app.make_scratch_dir(linked_files=True)
     try:
         change(directory)
-        process = app.start_program(directory, arguments)
-        try:
-            yield directory, process
-        finally:
-            app.stop_program(process)
+        with app.launch(directory, arguments, dialog, window=window) as program:
+            yield program
     finally:
         app.remove_scratch_dir(directory)
 
@@ -116,63 +114,60 @@ def program_in(change, arguments=()):
 class NoDeadEnds(unittest.TestCase):
     def test_each_bad_input_is_shown_in_a_box_that_return_closes(self):
         for name, change, after_dialog, named in BAD_INPUTS:
-            with self.subTest(name), program_in(change) as (directory, process):
-                if after_dialog:
-                    app.answer_dialog(process, app.DIALOG_ACCEPT)
+            dialog = app.ACCEPT if after_dialog else app.UNANSWERED
+            with self.subTest(name), program_in(change, dialog=dialog, window=False) as program:
+                process = program.process
                 box = app.wait_for_window(app.ERROR_BOX_TITLE, process, timeout=120)
-                report = (directory / "stderr.txt").read_text().split(app.ERROR_BOX_TITLE + "\n", 1)
+                report = program.stderr().split(app.ERROR_BOX_TITLE + "\n", 1)
                 self.assertEqual(len(report), 2, "no report on stderr")
                 self.assertIn(named, report[1])
-                self.assertEqual(app.dismiss_box(process, box), 1)
+                self.assertEqual(app.dismiss_box(program, box), 1)
                 self.assertTrue(app.wait_until_nothing_left(process, timeout=5),
                                 f"left behind: processes {app.session_processes(process)}, "
                                 f"windows {app.program_windows()}")
 
     def test_a_fault_the_program_runs_through_is_told_on_stderr(self):
         for name, change, told in SURVIVABLE_INPUTS:
-            with self.subTest(name), program_in(change) as (directory, process):
-                app.answer_dialog(process, app.DIALOG_ACCEPT)
-                window = app.wait_for_window(app.WINDOW_TITLE, process)
+            with self.subTest(name), program_in(change, dialog=app.ACCEPT) as program:
                 time.sleep(3)
-                self.assertIsNone(process.poll(), "the program ended")
+                self.assertIsNone(program.process.poll(), "the program ended")
                 self.assertEqual(app.find_windows(app.ERROR_BOX_TITLE), [])
-                self.assertIn(told, (directory / "stderr.txt").read_text())
-                app.press_key(window, "Escape")
-                self.assertEqual(app.wait_for_exit(process), 0)
+                self.assertIn(told, program.stderr())
+                program.press("Escape")
+                self.assertEqual(program.wait(), 0)
 
     def test_results_that_cannot_be_written_are_told_and_still_printed(self):
         for name in UNWRITABLE_RESULTS:
             full_disk = lambda directory: (directory / name).symlink_to("/dev/full")
-            with self.subTest(name), program_in(full_disk, ["--phases", "92"]) as (directory, process):
-                app.answer_dialog(process, app.DIALOG_ACCEPT)
-                self.assertEqual(app.wait_for_exit(process, timeout=120), 3)
-                stderr = (directory / "stderr.txt").read_text()
+            with self.subTest(name), program_in(full_disk, ["--phases", "92"], app.ACCEPT, window=False) as \
+                    program:
+                self.assertEqual(program.wait(timeout=120), 3)
+                stderr = program.stderr()
                 self.assertIn(f"could not write {name}: No space left on device", stderr)
                 self.assertIn("results could not be written", stderr)
-                self.assertRegex((directory / "stdout.txt").read_text(),
+                self.assertRegex(program.stdout(),
                                  r"\n  Different materials\tVT_Ceiling\t1\t[1-9]\d*\n  Finished benchmarking!")
 
     def test_a_screenshot_that_cannot_be_written_is_told_and_the_program_runs(self):
         full_disk = lambda directory: (directory / "screenshot_1.png").symlink_to("/dev/full")
-        with program_in(full_disk) as (directory, process):
-            app.answer_dialog(process, app.DIALOG_ACCEPT)
-            window = app.wait_for_window(app.WINDOW_TITLE, process)
+        with program_in(full_disk, dialog=app.ACCEPT) as program:
             told = "could not write screenshot_1.png: No space left on device"
             # The first frames of a busy machine may miss a key; a missed press leaves the count.
             for _ in range(5):
-                app.press_key(window, "Print")
+                program.press("Print")
                 time.sleep(2)
-                if told in (directory / "stderr.txt").read_text():
+                if told in program.stderr():
                     break
-            self.assertIn(told, (directory / "stderr.txt").read_text())
-            self.assertIsNone(process.poll(), "the program ended")
-            app.press_key(window, "Escape")
-            self.assertEqual(app.wait_for_exit(process), 0)
+            self.assertIn(told, program.stderr())
+            self.assertIsNone(program.process.poll(), "the program ended")
+            program.press("Escape")
+            self.assertEqual(program.wait(), 0)
 
     def test_a_signal_while_the_program_waits_ends_it_at_once(self):
         for stage, signal_number, status in SIGNALS:
             broken = remove("resources.cfg") if stage == "error box" else (lambda directory: None)
-            with self.subTest(stage=stage, signal=signal_number.name), program_in(broken) as (_, process):
+            with self.subTest(stage=stage, signal=signal_number.name), program_in(broken) as program:
+                process = program.process
                 app.wait_for_window(app.ERROR_BOX_TITLE if stage == "error box" else app.DIALOG_TITLE, process)
                 time.sleep(0.5)  # the window is up and its loop waits
                 process.send_signal(signal_number)

@@ -121,29 +121,18 @@ class PlainOutput(unittest.TestCase):
 
     def setUp(self):
         self.directory = app.make_scratch_dir()
-        self.process = None
+        self.program = None
 
     def tearDown(self):
-        if self.process:
-            app.stop_program(self.process)
+        if self.program:
+            self.program.kill()
         app.remove_scratch_dir(self.directory)
 
-    def start(self, arguments=()):
-        environment = dict(os.environ, TERM="xterm-256color")
-        with open(self.directory / "stdout.txt", "w") as stdout, open(self.directory / "stderr.txt", "w") as stderr:
-            self.process = subprocess.Popen([str(app.EXECUTABLE), *arguments], cwd=self.directory, stdout=stdout,
-                                            stderr=stderr, stdin=subprocess.DEVNULL, start_new_session=True,
-                                            env=environment)
-
-    def output(self):
-        return (self.directory / "stdout.txt").read_text(), (self.directory / "stderr.txt").read_text()
-
     def test_engine_and_result_lines_carry_no_escape_codes(self):
-        app.require_display()
-        self.start(["--phases", "92"])
-        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
-        self.assertEqual(app.wait_for_exit(self.process, timeout=120), 0)
-        stdout, stderr = self.output()
+        self.program = app.launch(self.directory, ["--phases", "92"], window=False,
+                                  env=dict(os.environ, TERM="xterm-256color"))
+        self.assertEqual(self.program.wait(timeout=120), 0)
+        stdout, stderr = self.program.stdout(), self.program.stderr()
         # The engine's own lines and the results both reached stdout, as plain text.
         self.assertIn("Loading library", stdout)
         self.assertIn("Results:", stdout)

@@ -30,10 +30,11 @@ def mean_brightness(path, box):
 class ExtendedCatalogueByKey(unittest.TestCase):
     def setUp(self):
         self.directory = app.make_scratch_dir()
-        self.process = app.start_program(self.directory, ["--extended"])
+        self.program = None
 
     def tearDown(self):
-        app.stop_program(self.process)
+        if self.program:
+            self.program.kill()
         app.remove_scratch_dir(self.directory)
 
     def shoot(self, name):
@@ -47,8 +48,8 @@ class ExtendedCatalogueByKey(unittest.TestCase):
         time.sleep(1.5)
 
     def test_period_steps_past_the_29_into_the_night(self):
-        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
-        self.window = app.wait_for_window(app.WINDOW_TITLE, self.process)
+        self.program = app.launch(self.directory, ["--extended"])
+        self.window = self.program.window
         time.sleep(5)
         # The free camera holds still, so only the material changes the picture.
         app.press_key(self.window, "c")
@@ -82,13 +83,9 @@ class ExtendedPhases(unittest.TestCase):
         app.remove_scratch_dir(self.directory)
 
     def test_the_set_extended_is_measured_and_logged(self):
-        process = app.start_program(self.directory, ["--extended", "--phases", "extended"])
-        try:
-            app.answer_dialog(process, app.DIALOG_ACCEPT)
+        with app.launch(self.directory, ["--extended", "--phases", "extended"], window=False) as program:
             # Settling, then one phase of 6 s for each extended material and their denominator.
-            status = app.wait_for_exit(process, timeout=180)
-        finally:
-            app.stop_program(process)
+            status = program.wait(timeout=180)
         self.assertEqual(status, 0, (self.directory / "stderr.txt").read_text())
 
         log = (self.directory / "Application.log").read_text()

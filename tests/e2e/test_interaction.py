@@ -101,9 +101,8 @@ class Interaction(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.directory = app.make_scratch_dir()
-        cls.process = app.start_program(cls.directory)
-        app.answer_dialog(cls.process, app.DIALOG_ACCEPT)
-        cls.window = app.wait_for_window(app.WINDOW_TITLE, cls.process)
+        cls.program = app.launch(cls.directory)
+        cls.window = cls.program.window
         cls.shots = 0
         # The orbit starts with the first frame, which shows once the shaders are compiled.
         first_frame = cls.wait_for_first_frame()
@@ -113,7 +112,7 @@ class Interaction(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        app.stop_program(cls.process)
+        cls.program.kill()
         app.remove_scratch_dir(cls.directory)
 
     @classmethod

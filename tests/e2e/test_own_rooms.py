@@ -60,16 +60,17 @@ class OwnRoomsInTheWindow(unittest.TestCase):
     def setUp(self):
         self.directory = app.make_scratch_dir()
         self.rooms = Path(tempfile.mkdtemp(prefix="vantorel_rooms_"))
+        self.program = None
 
     def tearDown(self):
-        app.stop_program(self.process)
+        if self.program:
+            self.program.kill()
         app.remove_scratch_dir(self.directory)
         subprocess.run(["rm", "-rf", str(self.rooms)], check=False)
 
     def start(self, rooms):
-        self.process = app.start_program(self.directory, ["--extended", "--rooms", str(rooms)])
-        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
-        self.window = app.wait_for_window(app.WINDOW_TITLE, self.process)
+        self.program = app.launch(self.directory, ["--extended", "--rooms", str(rooms)])
+        self.window = self.program.window
         time.sleep(4)
 
     def stderr(self):
@@ -93,7 +94,7 @@ class OwnRoomsInTheWindow(unittest.TestCase):
         theirs = app.screenshot(self.window, self.directory / "theirs.png")
         self.assertGreater(app.changed_share(own, theirs, CENTRE), 0.1, "the set and the program's rooms look alike")
         app.press_key(self.window, "Escape")
-        self.assertEqual(app.wait_for_exit(self.process), 0)
+        self.assertEqual(self.program.wait(), 0)
 
     def test_a_set_that_cannot_be_used_is_one_line_and_the_program_goes_on(self):
         (self.rooms / "rooms.json").write_text('{"rooms": {"hall0": {"depth": -1}}}')
@@ -104,7 +105,7 @@ class OwnRoomsInTheWindow(unittest.TestCase):
         self.assertIn("left out: its rooms.json gives the depth in room 'hall0' as -1", lines[0])
         self.assertIn("the program's own rooms are shown", lines[0])
         app.press_key(self.window, "Escape")
-        self.assertEqual(app.wait_for_exit(self.process), 0)
+        self.assertEqual(self.program.wait(), 0)
 
 
 if __name__ == "__main__":

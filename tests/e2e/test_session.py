@@ -11,15 +11,14 @@ class Session(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.directory = app.make_scratch_dir()
-        cls.process = app.start_program(cls.directory)
-        app.answer_dialog(cls.process, app.DIALOG_ACCEPT)
-        cls.window = app.wait_for_window(app.WINDOW_TITLE, cls.process)
+        cls.program = app.launch(cls.directory)
+        cls.window = cls.program.window
         # Shaders compile and the first frames settle.
         time.sleep(4)
 
     @classmethod
     def tearDownClass(cls):
-        app.stop_program(cls.process)
+        cls.program.kill()
         app.remove_scratch_dir(cls.directory)
 
     def test_1_window_shows_the_box(self):
@@ -48,7 +47,7 @@ class Session(unittest.TestCase):
 
     def test_4_escape_exits_with_status_0(self):
         app.press_key(self.window, "Escape")
-        self.assertEqual(app.wait_for_exit(self.process), 0)
+        self.assertEqual(self.program.wait(), 0)
         self.assertEqual(app.find_windows(app.WINDOW_TITLE), [])
 
 

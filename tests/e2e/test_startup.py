@@ -28,25 +28,21 @@ COMMAND_LINES = [
 class Startup(unittest.TestCase):
     def setUp(self):
         self.directory = None
-        self.process = None
+        self.program = None
 
     def tearDown(self):
-        if self.process:
-            app.stop_program(self.process)
+        if self.program:
+            self.program.kill()
         if self.directory:
             app.remove_scratch_dir(self.directory)
-
-    def start(self):
-        self.directory = app.make_scratch_dir()
-        self.process = app.start_program(self.directory)
 
     def stderr(self):
         return (self.directory / "stderr.txt").read_text()
 
     def test_cancel_in_the_dialog_exits_quietly(self):
-        self.start()
-        app.answer_dialog(self.process, app.DIALOG_CANCEL)
-        status, shown = app.watch_until_exit(self.process, [app.WINDOW_TITLE, app.ERROR_BOX_TITLE])
+        self.directory = app.make_scratch_dir()
+        self.program = app.launch(self.directory, dialog=app.CANCEL)
+        status, shown = app.watch_until_exit(self.program, [app.WINDOW_TITLE, app.ERROR_BOX_TITLE])
         self.assertEqual(status, 0)
         self.assertEqual(shown, set())
         self.assertEqual(error_lines(self.stderr()), [])
@@ -55,10 +51,8 @@ class Startup(unittest.TestCase):
         for arguments, status, told in COMMAND_LINES:
             with self.subTest(arguments=arguments):
                 self.directory = app.make_scratch_dir()
-                self.process = app.start_program(self.directory, arguments)
-                if status == 0:
-                    app.answer_dialog(self.process, app.DIALOG_CANCEL)
-                self.assertEqual(app.wait_for_exit(self.process), status)
+                self.program = app.launch(self.directory, arguments, app.CANCEL if status == 0 else app.UNANSWERED)
+                self.assertEqual(self.program.wait(), status)
                 self.assertIn(told, self.stderr())
                 if status == 2:
                     self.assertIn("usage: VantorelDemo", self.stderr())
@@ -99,36 +93,49 @@ class Startup(unittest.TestCase):
         config = self.directory / "ogre.cfg"
         config.write_text(config.read_text().replace("Render System=OpenGL Rendering Subsystem",
                                                      "Render System=Direct3D11 Rendering Subsystem"))
-        self.process = app.start_program(self.directory)
-        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
-        window = app.wait_for_window(app.WINDOW_TITLE, self.process)
+        self.program = app.launch(self.directory)
         self.assertIn("Render System=OpenGL Rendering Subsystem", config.read_text())
         time.sleep(3)  # the first frames, before the keys are read
-        app.press_key(window, "Escape")
-        self.assertEqual(app.wait_for_exit(self.process), 0)
+        self.program.press("Escape")
+        self.assertEqual(self.program.wait(), 0)
         self.assertIn("'ogre.cfg' names the render system 'Direct3D11 Rendering Subsystem', which no plugin provides",
                       self.stderr())
 
     def test_without_ogre_cfg_accept_starts_the_program_and_saves_the_choice(self):
         self.directory = app.make_scratch_dir()
         (self.directory / "ogre.cfg").unlink()
-        self.process = app.start_program(self.directory)
-        app.answer_dialog(self.process, app.DIALOG_ACCEPT)
-        window = app.wait_for_window(app.WINDOW_TITLE, self.process)
+        self.program = app.launch(self.directory)
         self.assertIn("Render System=OpenGL Rendering Subsystem", (self.directory / "ogre.cfg").read_text())
         time.sleep(3)  # the first frames, before the keys are read
-        app.press_key(window, "Escape")
-        self.assertEqual(app.wait_for_exit(self.process), 0)
+        self.program.press("Escape")
+        self.assertEqual(self.program.wait(), 0)
+
+    def test_no_dialog_starts_from_the_saved_configuration_and_refuses_without_one(self):
+        for saved in (True, False):
+            with self.subTest(saved=saved):
+                self.directory = app.make_scratch_dir()
+                if not saved:
+                    (self.directory / "ogre.cfg").unlink()
+                self.program = app.launch(self.directory, dialog=app.NO_DIALOG, window=saved)
+                if saved:
+                    self.assertEqual(app.find_windows(app.DIALOG_TITLE), [])
+                    time.sleep(3)  # the first frames, before the keys are read
+                    self.program.press("Escape")
+                    self.assertEqual(self.program.wait(), 0)
+                else:
+                    box = app.wait_for_window(app.ERROR_BOX_TITLE, self.program.process)
+                    self.assertIn("--no-dialog needs a saved configuration in ogre.cfg", self.stderr())
+                    self.assertEqual(app.dismiss_box(self.program, box), 1)
+                self.program.kill()
+                app.remove_scratch_dir(self.directory)
+                self.directory = self.program = None
 
     def test_an_unreachable_display_is_reported_without_a_crash(self):
         # The render system fails inside the engine's own start, with no display to
         # show a box on: the report goes to stderr and the program ends by itself.
         self.directory = app.make_scratch_dir()
-        with open(self.directory / "stderr.txt", "w") as stderr:
-            self.process = subprocess.Popen([str(app.EXECUTABLE)], cwd=self.directory, stdout=subprocess.DEVNULL,
-                                            stderr=stderr, stdin=subprocess.DEVNULL, start_new_session=True,
-                                            env=dict(os.environ, DISPLAY=":4097"))
-        status = app.wait_for_exit(self.process)
+        self.program = app.launch(self.directory, dialog=app.UNANSWERED, env=dict(os.environ, DISPLAY=":4097"))
+        status = self.program.wait()
         self.assertIsNotNone(status, "the program did not end")
         self.assertGreaterEqual(status, 0, f"the program died of signal {-status}")
         stderr = self.stderr()

@@ -1,7 +1,6 @@
 """What the shell sets up before the first frame, read from the program's own start-up
 (configuration dialog accepted, real window) by tests/e2e/StartUpProbe.cpp."""
 
-import subprocess
 import unittest
 
 import vantorel_app as app
@@ -16,13 +15,10 @@ def numbers(text):
 class StartUpConstants(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        app.require_display()
         cls.directory = app.make_scratch_dir()
-        with open(cls.directory / "stdout.txt", "w") as stdout, open(cls.directory / "stderr.txt", "w") as stderr:
-            cls.process = subprocess.Popen([str(PROBE)], cwd=cls.directory, stdout=stdout, stderr=stderr,
-                                           stdin=subprocess.DEVNULL, start_new_session=True)
-        app.answer_dialog(cls.process, app.DIALOG_ACCEPT)
-        cls.status = app.wait_for_exit(cls.process, timeout=120)
+        # The probe stops before the first frame: its window may be gone before it is found.
+        cls.program = app.launch(cls.directory, executable=PROBE, window=False)
+        cls.status = cls.program.wait(timeout=120)
         cls.lines = {}
         # The engine logs to stdout too; the probe's lines start with "probe ".
         for line in (cls.directory / "stdout.txt").read_text().splitlines():
@@ -32,7 +28,7 @@ class StartUpConstants(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        app.stop_program(cls.process)
+        cls.program.kill()
         app.remove_scratch_dir(cls.directory)
 
     def value(self, key):

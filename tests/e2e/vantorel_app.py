@@ -1,6 +1,6 @@
 """Starting the real VantorelDemo on the X server in $DISPLAY and driving it like a person:
-the program driver (tools/driver) for its windows, dialog and keys, ImageMagick for
-screenshots and their statistics."""
+the program driver (tools/driver) for its lifecycle, windows, dialog and keys, ImageMagick
+for screenshots and their statistics."""
 
 import os
 import shutil
@@ -11,10 +11,10 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "driver"))
-from vantorel_driver import (DIALOG_ACCEPT, DIALOG_CANCEL, DIALOG_TITLE, ERROR_BOX_TITLE, WINDOW_TITLE,  # noqa: E402,F401
-                             answer_dialog, click_in_window, find_windows, prepare_work_dir, press_key,
-                             program_windows, session_processes, stop_program, wait_for_window,
-                             wait_until_nothing_left, xdotool)
+from vantorel_driver import (ACCEPT, CANCEL, DIALOG_TITLE, ERROR_BOX_TITLE, NO_DIALOG, UNANSWERED,  # noqa: E402,F401
+                             WINDOW_TITLE, find_windows, prepare_work_dir, press_key, program_windows,
+                             session_processes, wait_for_window, wait_until_nothing_left)
+import vantorel_driver  # noqa: E402
 
 # The tests run from the build's run directory, next to the executable and its media.
 RUN_DIR = Path.cwd()
@@ -37,37 +37,29 @@ def remove_scratch_dir(directory):
     shutil.rmtree(directory, ignore_errors=True)
 
 
-def start_program(directory, arguments=()):
+def launch(directory, arguments=(), dialog=ACCEPT, executable=EXECUTABLE, **options):
+    """The program in the scratch directory, launched by the driver (its dialog accepted and
+    its window found unless asked otherwise)."""
     require_display()
-    with open(directory / "stdout.txt", "w") as stdout, open(directory / "stderr.txt", "w") as stderr:
-        return subprocess.Popen([str(EXECUTABLE), *arguments], cwd=directory, stdout=stdout, stderr=stderr,
-                                stdin=subprocess.DEVNULL, start_new_session=True)
+    return vantorel_driver.launch([executable, *arguments], directory, dialog, **options)
 
 
-def wait_for_exit(process, timeout=30):
-    """The exit status, or None if the program is still running after timeout seconds."""
-    try:
-        return process.wait(timeout)
-    except subprocess.TimeoutExpired:
-        return None
-
-
-def watch_until_exit(process, titles, timeout=30):
+def watch_until_exit(program, titles, timeout=30):
     """Waits for the program to end; returns its status (None if it did not) and which
     of the window titles were shown meanwhile."""
     seen = set()
     deadline = time.monotonic() + timeout
-    while process.poll() is None and time.monotonic() < deadline:
+    while program.process.poll() is None and time.monotonic() < deadline:
         seen.update(title for title in titles if find_windows(title))
         time.sleep(0.1)
-    return process.poll(), seen
+    return program.process.poll(), seen
 
 
-def dismiss_box(process, box, tries=10):
+def dismiss_box(program, box, tries=10):
     """Presses Return on a message box until the program ends; returns its status."""
     for _ in range(tries):
         press_key(box, "Return", hold=0.1)
-        status = wait_for_exit(process, timeout=3)
+        status = program.wait(timeout=3)
         if status is not None:
             return status
     return None

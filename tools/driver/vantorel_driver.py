@@ -1,22 +1,14 @@
-#!/usr/bin/env python3
-"""Drives the real VantorelDemo on the X server in $DISPLAY, for the end-to-end tests and the
-scripts alike: its working directory, finding its windows (xwininfo), accepting or cancelling
-the configuration dialog, holding keys (xdotool), stopping it.
-
-As a command, for the shell scripts:
-  vantorel_driver.py work-dir RUN_DIR WORK_DIR OGRE_CFG
-  vantorel_driver.py wait-window TITLE PID [SECONDS]     prints the window once it shows
-  vantorel_driver.py wait-program-window PID [SECONDS]   the same for the program's own window
-  vantorel_driver.py accept-dialog PID
-  vantorel_driver.py press-key WINDOW KEY
-  vantorel_driver.py stop PID [GRACE_SECONDS]            SIGTERM, then SIGKILL after the grace
+"""Drives the real VantorelDemo on the X server in $DISPLAY, for the end-to-end tests, the
+measuring runs and the scripts alike. launch() is the program's one lifecycle: its
+working directory, its start, the configuration dialog answered (or --no-dialog), its
+window found; the Program it returns holds keys down (xdotool) and stops it, and as a
+context manager leaves nothing of it behind.
 """
 import os
 import re
 import shutil
 import signal
 import subprocess
-import sys
 import time
 from pathlib import Path
 
@@ -189,26 +181,93 @@ def wait_until_nothing_left(process, timeout):
     return False
 
 
-def main(arguments):
-    commands = {
-        "work-dir": (3, lambda run_dir, work_dir, ogre_cfg: prepare_work_dir(run_dir, work_dir, ogre_cfg)),
-        "wait-window": (2, lambda title, pid, seconds="60": print(wait_for_window(title, int(pid), float(seconds)))),
-        "wait-program-window": (1, lambda pid, seconds="60": print(wait_for_window(WINDOW_TITLE, int(pid),
-                                                                                   float(seconds)))),
-        "accept-dialog": (1, lambda pid: answer_dialog(int(pid), DIALOG_ACCEPT)),
-        "press-key": (2, press_key),
-        "stop": (1, lambda pid, grace="10": stop(int(pid), float(grace))),
-    }
-    if not arguments or arguments[0] not in commands or len(arguments) - 1 < commands[arguments[0]][0]:
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
+# How launch() meets the configuration dialog: click Accept or Cancel, start without it
+# (--no-dialog: the saved ogre.cfg), or leave it to the caller.
+ACCEPT, CANCEL, NO_DIALOG, UNANSWERED = "accept", "cancel", "no dialog", "unanswered"
+
+
+class LaunchFailed(DriverError):
+    """The program did not get as far as launch() waited for; what is left of it is killed.
+    status is its own exit status when it ended by itself, else None."""
+
+    def __init__(self, text, program, status):
+        super().__init__(text)
+        self.program, self.process, self.status = program, program.process, status
+
+    def stderr(self):
+        return self.program.stderr()
+
+
+class Program:
+    """The running program launch() started: its process, working directory and window."""
+
+    def __init__(self, process, work_dir):
+        self.process, self.work_dir = process, Path(work_dir)
+        self.window = None
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def stdout(self):
+        return (self.work_dir / "stdout.txt").read_text()
+
+    def stderr(self):
+        return (self.work_dir / "stderr.txt").read_text()
+
+    def press(self, key, hold=0.3):
+        press_key(self.window, key, hold)
+
+    def wait(self, timeout=30):
+        """The exit status, or None if the program is still running after timeout seconds."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self, grace=10.0):
+        """SIGTERM (a running benchmark then writes what it measured), and after the grace
+        seconds everything left of it; its exit status."""
+        stop(self.pid, grace)
+        self.kill()
+        return self.process.returncode
+
+    def kill(self):
+        stop_program(self.process)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.kill()
+
+
+def launch(command, work_dir, dialog=ACCEPT, window=None, prepare_from=None, ogre_cfg=None, stdin=subprocess.DEVNULL,
+           env=None, timeout=60):
+    """Starts command (the program and its arguments) in work_dir, its stdout and stderr in
+    stdout.txt and stderr.txt there, as a session of its own; answers the dialog as asked
+    and, by default once the dialog is accepted or skipped, waits for the window. With
+    prepare_from (a run directory) work_dir is made afresh from it first, with ogre_cfg
+    (default: the run directory's). A program that does not get that far is killed and
+    LaunchFailed raised."""
+    if not os.environ.get("DISPLAY") and not (env and env.get("DISPLAY")):
+        raise DriverError("DISPLAY is not set: the program needs an X server")
+    if prepare_from is not None:
+        prepare_work_dir(prepare_from, work_dir, ogre_cfg or Path(prepare_from) / "ogre.cfg")
+    command = [str(part) for part in command]
+    if dialog == NO_DIALOG and "--no-dialog" not in command:
+        command.insert(1, "--no-dialog")
+    with open(Path(work_dir) / "stdout.txt", "w") as out, open(Path(work_dir) / "stderr.txt", "w") as err:
+        process = subprocess.Popen(command, cwd=work_dir, stdin=stdin, stdout=out, stderr=err, text=True, env=env,
+                                   start_new_session=True)
+    program = Program(process, work_dir)
     try:
-        commands[arguments[0]][1](*arguments[1:])
-    except DriverError as error:
-        print(error, file=sys.stderr)
-        return 1
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+        if dialog in (ACCEPT, CANCEL):
+            answer_dialog(process, DIALOG_ACCEPT if dialog == ACCEPT else DIALOG_CANCEL, timeout)
+        if window or (window is None and dialog in (ACCEPT, NO_DIALOG)):
+            program.window = wait_for_window(WINDOW_TITLE, process, timeout)
+    except DriverError as problem:
+        status = process.poll()
+        program.kill()
+        raise LaunchFailed(str(problem), program, status) from problem
+    return program

@@ -20,10 +20,7 @@ import time
 from tqdm import tqdm
 
 from . import draws, pairs, runs, stopping
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
-                                "driver"))
-import vantorel_driver as driver  # noqa: E402
+from .controller import driver
 
 PROGRAM_FILES = ("Blocks.csv", "Frames.csv", "Application.log")
 TABLES = (runs.PHASE_TABLE, runs.RATIO_TABLE, runs.CHOSEN_PHASES)
@@ -110,20 +107,17 @@ class ProgramRun:
                 *options.passed_on]
 
     def start(self, seconds_left):
-        driver.prepare_work_dir(self.options.run_dir, self.work, self.options.ogre_cfg)
         self.launched = time.time()
-        with open(os.path.join(self.work, "stdout.txt"), "w") as out, \
-                open(os.path.join(self.work, "stderr.txt"), "w") as err:
-            self.process = subprocess.Popen(self.command(seconds_left), cwd=self.work, stdin=subprocess.PIPE,
-                                            stdout=out, stderr=err, text=True, start_new_session=True)
         try:
-            driver.wait_for_window(driver.WINDOW_TITLE, self.process)
-        except driver.DriverError as problem:
-            early = ended_early(self.process, self.work)
-            if early:
-                raise early from problem
-            self.finish()
-            raise ProgramFailed(f"the program did not start: {problem}") from problem
+            self.process = driver.launch(self.command(seconds_left), self.work, driver.NO_DIALOG,
+                                         prepare_from=self.options.run_dir, ogre_cfg=self.options.ogre_cfg,
+                                         stdin=subprocess.PIPE).process
+        except driver.LaunchFailed as problem:
+            self.process = problem.process  # ended, or killed by the launch
+            if problem.status is None:
+                raise ProgramFailed(f"the program did not start: {problem}") from problem
+            sys.stderr.write(problem.stderr())
+            raise ProgramFailed(f"the program exited with status {problem.status}", problem.status or 1) from problem
 
     def tables(self):
         return runs.read_tables(self.work)

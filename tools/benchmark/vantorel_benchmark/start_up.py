@@ -9,7 +9,7 @@ import time
 import numpy as np
 
 from . import pairs
-from .precision_run import driver
+from .controller import driver
 
 PARTS = ("to the dialog", "the dialog answered", "to the window", "warm-up to the first block")
 
