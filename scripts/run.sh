@@ -11,9 +11,9 @@
 # VANTOREL_FULL_BENCHMARK=1) runs every phase once instead; --extended adds the
 # extended materials (and their ratios). --mesh FILE (repeatable) adds
 # your own building and --extended with it; headless, it also renders a contact sheet of the
-# building with every room form (scripts/building_sheet.sh) and measures the set "building".
+# building with every room form (scripts/picture.sh building) and measures the set "building".
 # --rooms DIR shows your own room set and --extended with it; headless, it also renders a
-# contact sheet of the set (scripts/room_sheet.sh) and measures the set "rooms".
+# contact sheet of the set (scripts/picture.sh rooms) and measures the set "rooms".
 #
 #   bash scripts/run.sh [--full] [--extended] [--mesh FILE ...] [--rooms DIR] [--minutes M]
 set -euo pipefail
@@ -86,12 +86,12 @@ run_headless() {
   # The user's buildings, every form: a contact sheet each.
   local building
   for building in "${buildings[@]}"; do
-    (cd ../.. && bash scripts/building_sheet.sh "$building") || echo "No contact sheet of $building" >&2
+    (cd ../.. && bash scripts/picture.sh building "$building") || echo "No contact sheet of $building" >&2
   done
   # The user's room set, every form that shows it, on the first building given.
   local room_set
   for room_set in "${room_sets[@]}"; do
-    (cd ../.. && bash scripts/room_sheet.sh "$room_set" "${buildings[0]:-}") || echo "No contact sheet of $room_set" >&2
+    (cd ../.. && bash scripts/picture.sh rooms "$room_set" ${buildings[0]:+"${buildings[0]}"}) || echo "No contact sheet of $room_set" >&2
   done
   local ratios=headline
   [ ${#program_options[@]} -eq 0 ] || ratios=headline,extended

@@ -12,7 +12,6 @@ controller that dies leaves no benchmark running."""
 import os
 import shutil
 import shlex
-import signal
 import subprocess
 import sys
 import time
@@ -20,10 +19,8 @@ import time
 from tqdm import tqdm
 
 from . import draws, pairs, runs, stopping
-from .controller import driver
+from .controller import TABLES, Stopped, driver, stop_on_signals
 
-PROGRAM_FILES = ("Blocks.csv", "Frames.csv", "Application.log")
-TABLES = (runs.PHASE_TABLE, runs.RATIO_TABLE, runs.CHOSEN_PHASES)
 POLL_SECONDS = 0.25
 # Until a run has shown them: a program run's start-up (dialog, window, first frames), and
 # the wall seconds of a block beyond its planned ones (the switch).
@@ -35,28 +32,12 @@ STOP_GRACE_SECONDS = 60.0
 PATH_SHIFT_STEP = 0.6180339887
 
 
-class Stopped(Exception):
-    """SIGTERM or SIGINT reached the controller."""
-
-
-def on_signal(number, frame):
-    raise Stopped()
-
-
 class ProgramFailed(Exception):
     """The program ended with an error status, or did not start."""
 
     def __init__(self, text, status=1):
         super().__init__(text)
         self.status = status
-
-
-def ended_early(process, work):
-    """The program ended before its window (a malformed option, say): its stderr, and its status."""
-    if process.poll() is None:
-        return None
-    sys.stderr.write(open(os.path.join(work, "stderr.txt")).read())
-    return ProgramFailed(f"the program exited with status {process.returncode}", process.returncode or 1)
 
 
 def paired_rows(table_ratios, phases):
@@ -234,8 +215,7 @@ def run(options, report):
     --rooms DIR as given), rule, max_minutes, block_seconds, settle_seconds, output, started
     (epoch seconds of the command). report(output) writes the report and returns its
     summary path."""
-    signal.signal(signal.SIGTERM, on_signal)
-    signal.signal(signal.SIGINT, on_signal)
+    stop_on_signals()
     output = options.output
     deadline = options.started + options.max_minutes * 60
     clock = Clock(options)
