@@ -29,8 +29,8 @@ void Panel::show()
         overlay = new Ogre::ImGuiOverlay();
         // No imgui.ini in the user's working directory: the panel opens the same way every time.
         ImGui::GetIO().IniFilename = nullptr;
-        // Above the information overlay.
-        overlay->setZOrder(300);
+        // Above the information and frame-rate overlays (400 and 500 in their scripts).
+        overlay->setZOrder(600);
         Ogre::OverlayManager::getSingleton().addOverlay(overlay);
     }
     overlay->show();

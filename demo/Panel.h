@@ -71,6 +71,7 @@ public:
     void recordWindow();
     const PanelItem* item(const std::string& label) const;
     const std::vector<PanelItem>& items() const { return lastItems; }
+    const PanelItem& windowArea() const { return window; }
 
     PanelFields fields;
 

@@ -65,6 +65,7 @@ void PanelInput::detach()
     input->setExclusiveMouseListener(nullptr);
     input->holdKeysOnScreen({});
     holdingKeyboard = false;
+    keysTaken.clear();
     attached = false;
 }
 
@@ -107,7 +108,7 @@ void PanelInput::claimInput(const ImVec2& windowMin, const ImVec2& windowMax)
     windowMaxY = windowMax.y;
     const ImGuiIO& io = ImGui::GetIO();
     InputDispatcher* input = InputDispatcher::getSingleton();
-    holdingKeyboard = io.WantCaptureKeyboard || io.WantTextInput;
+    holdingKeyboard = io.WantCaptureKeyboard || io.WantTextInput || !keysTaken.empty();
     input->setExclusiveKeyListener(holdingKeyboard ? this : nullptr);
     input->setExclusiveMouseListener(io.WantCaptureMouse || overWindow(io.MousePos.x, io.MousePos.y) ? this : nullptr);
 }
@@ -115,6 +116,7 @@ void PanelInput::claimInput(const ImVec2& windowMin, const ImVec2& windowMax)
 void PanelInput::releaseKeyboard()
 {
     holdingKeyboard = false;
+    keysTaken.clear();
     InputDispatcher::getSingleton()->setExclusiveKeyListener(nullptr);
 }
 
@@ -138,6 +140,8 @@ void PanelInput::keyPressed(const OIS::KeyEvent& event)
         keysPressedThisFrame.push_back(key);
     }
     updateModifiers(event.key, true);
+    if (holdingKeyboard)
+        keysTaken.insert(key);
     // Printable text only: control characters come as keys.
     if (event.text >= 32 && event.text != 127)
         io.AddInputCharacter(event.text);
@@ -157,6 +161,7 @@ void PanelInput::keyReleased(const OIS::KeyEvent& event)
             io.KeysDown[key] = false;
     }
     updateModifiers(event.key, false);
+    keysTaken.erase(key);
 }
 
 void PanelInput::mouseMoved(const OIS::MouseEvent& event)

@@ -3,6 +3,7 @@
 #include <OIS/OISKeyboard.h>
 #include <OIS/OISMouse.h>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "input/KeyCommandListener.h"
@@ -46,6 +47,9 @@ private:
     std::function<void()> onToggleKey;
     bool attached = false;
     bool holdingKeyboard = false;
+    // Keys that went down while the panel held the keyboard: it keeps the keyboard until they
+    // are up, or Escape, which leaves a field, would go on to quit as a held key.
+    std::set<int> keysTaken;
     // Keys and buttons pressed since the last NewFrame, and those released meanwhile.
     std::vector<int> keysPressedThisFrame;
     std::vector<int> keysReleasedLate;

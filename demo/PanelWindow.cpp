@@ -114,7 +114,9 @@ struct PanelWindow {
     void scene()
     {
         GridSelection& grid = demo.grid;
-        if (!ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen))
+        const bool open = ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen);
+        panel.recordItem("section Scene");
+        if (!open)
             return;
         if (ImGui::BeginCombo("Mesh", grid.currentMeshEntry().displayName.c_str(), ImGuiComboFlags_HeightLarge)) {
             for (size_t i = 0; i < grid.meshCatalogue.size(); ++i) {
@@ -177,7 +179,9 @@ struct PanelWindow {
 
     void liveParameters()
     {
-        if (!ImGui::CollapsingHeader("Live parameters", ImGuiTreeNodeFlags_DefaultOpen))
+        const bool open = ImGui::CollapsingHeader("Live parameters", ImGuiTreeNodeFlags_DefaultOpen);
+        panel.recordItem("section Live parameters");
+        if (!open)
             return;
         ShaderParameterSet& parameters = demo.parameters;
         const std::vector<LiveParameter>& rows = liveParameterRows();
@@ -222,7 +226,9 @@ struct PanelWindow {
 
     void keys()
     {
-        if (!ImGui::CollapsingHeader("Keys"))
+        const bool open = ImGui::CollapsingHeader("Keys");
+        panel.recordItem("section Keys");
+        if (!open)
             return;
         const KeyBindings& table = programKeyBindings();
         if (!ImGui::BeginTable("keys", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit))
@@ -242,7 +248,9 @@ struct PanelWindow {
 
     void system()
     {
-        if (!ImGui::CollapsingHeader("What it runs on"))
+        const bool open = ImGui::CollapsingHeader("What it runs on");
+        panel.recordItem("section What it runs on");
+        if (!open)
             return;
         Ogre::RenderSystem* renderer = demo.root->getRenderSystem();
         const Ogre::RenderSystemCapabilities* capabilities = renderer->getCapabilities();
@@ -282,7 +290,9 @@ struct PanelWindow {
 
     void benchmark()
     {
-        if (!ImGui::CollapsingHeader("Benchmark"))
+        const bool open = ImGui::CollapsingHeader("Benchmark");
+        panel.recordItem("section Benchmark");
+        if (!open)
             return;
         if (demo.benchmark) {
             const BenchmarkRun& run = *demo.benchmark;
@@ -456,7 +466,9 @@ struct PanelWindow {
 
     void files()
     {
-        if (!ImGui::CollapsingHeader("Your own files"))
+        const bool open = ImGui::CollapsingHeader("Your own files");
+        panel.recordItem("section Your own files");
+        if (!open)
             return;
         ImGui::InputText("##open path", fields().openPath, sizeof fields().openPath);
         panel.recordItem("open path");

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <OgreOverlayManager.h>
+#include <OgreOverlayElement.h>
+#include <OgrePass.h>
+#include <filesystem>
+#include <fstream>
+
+#include "PanelDriving.h"
+#include "common/DemoKeys.h"
+#include "demo/OverlayTexts.h"
+
+namespace {
+
+// The demo with the window's own keyboard and mouse, the panel shown by its key.
+class PanelInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo.start(true));
+        driver.frames(5);
+        ASSERT_FALSE(demo.panel.isShown()) << "the panel is off at start";
+        EXPECT_EQ(Ogre::OverlayManager::getSingleton().getByName("ImGuiOverlay"), nullptr)
+            << "nothing of the panel exists before its key";
+        driver.key("F2");
+        ASSERT_TRUE(demo.panel.isShown());
+        driver.frames(2);
+    }
+
+    void openSection(const std::string& name)
+    {
+        ASSERT_TRUE(driver.click("section " + name)) << name;
+        driver.frames(2);
+    }
+
+    float uploaded(const std::string& uniform) const
+    {
+        const Ogre::GpuProgramParametersSharedPtr& parameters =
+            demo.parameters.getParameterPass()->getFragmentProgramParameters();
+        return *parameters->getFloatPointer(parameters->getConstantDefinition(uniform).physicalIndex);
+    }
+
+    TestDemo demo{1024, 768};
+    PanelDriver driver{demo};
+};
+
+std::string caption(const char* element)
+{
+    return Ogre::OverlayManager::getSingleton().getOverlayElement(element)->getCaption().asUTF8();
+}
+
+// Quaternion::equals takes the arc cosine of a product that rounding may lift above 1.
+bool sameFacing(const Ogre::Quaternion& a, const Ogre::Quaternion& b)
+{
+    return std::abs(a.Dot(b)) > 1 - 1e-6f;
+}
+
+int keyRow(const std::string& command)
+{
+    const KeyBindings& table = programKeyBindings();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].command == command)
+            return int(i);
+    }
+    return -1;
+}
+
+TEST_F(PanelInput, MeshAndFormChosenOnThePanelAreWhatF1Names)
+{
+    ASSERT_TRUE(driver.click("mesh"));
+    ASSERT_TRUE(driver.click("mesh Cylinder.mesh")) << "the mesh list opens below its box";
+    EXPECT_EQ(demo.grid.currentMesh, demo.grid.meshRowNamed("Cylinder.mesh"));
+
+    const std::string form = "VT_CeilingFloor";
+    ASSERT_TRUE(driver.click("material"));
+    ASSERT_TRUE(driver.click("material " + form));
+    EXPECT_EQ(demo.grid.currentMaterial, demo.grid.materialRowNamed(form));
+    EXPECT_EQ(demo.grid.gridEntities.front()->getSubEntity(0)->getMaterialName(), form);
+
+    driver.key("F1");
+    ASSERT_EQ(demo.infoPage, 1) << "the keys reach the demo while the pointer rests on the panel";
+    const std::string marked = toUpperAscii(demo.grid.materialCatalogue[size_t(demo.grid.currentMaterial)].description);
+    EXPECT_NE(caption("HUD/Materials").find(" >" + marked), std::string::npos) << caption("HUD/Materials");
+    EXPECT_NE(caption("HUD/Buttons").find(" >CYLINDER"), std::string::npos) << caption("HUD/Buttons");
+
+    // A row of the key table as a button runs its command as the key would. The two
+    // sections above are closed so that the row is in the window.
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Keys");
+    ASSERT_TRUE(driver.click("key " + std::to_string(keyRow(demoCommand::largerGrid))));
+    EXPECT_EQ(demo.grid.gridSize, 2);
+}
+
+TEST_F(PanelInput, DraggedSliderIsTheUploadedValueAndTheHeldKeysGoOnFromIt)
+{
+    const std::string uniform = "lightThreshold";
+    demo.selectMaterialNamed("VT_DiffuseCube_FullyTexturedRooms_LightVariation");
+    driver.frames(2);
+    ASSERT_TRUE(demo.parameters.declaresParameter(uniform));
+    const PanelItem slider = driver.item("parameter " + uniform);
+    ASSERT_FALSE(slider.label.empty());
+
+    ASSERT_TRUE(driver.pointAt(slider.minX + 4, slider.centreY()));
+    driver.buttonDown();
+    const float pressed = demo.parameters.scalar(uniform);
+    EXPECT_LT(pressed, 0.1f) << "a press at the slider's left end sets about its lowest value";
+    ASSERT_TRUE(driver.pointAt(slider.minX + 120, slider.centreY()));
+    const float dragged = demo.parameters.scalar(uniform);
+    driver.buttonUp();
+    EXPECT_GT(dragged, pressed + 0.2f);
+    EXPECT_FLOAT_EQ(demo.parameters.scalar(uniform), dragged);
+    EXPECT_FLOAT_EQ(uploaded(uniform), dragged) << "the program receives the slider's value";
+    // The automatic camera turns the view by itself; the pointer's travel added nothing to it.
+    demo.cameraMode.freeCamera = 1;
+    driver.frames(2);
+    const Ogre::Quaternion facing = demo.getCamera()->getDerivedOrientation();
+    ASSERT_TRUE(driver.pointAt(slider.minX + 40, slider.centreY() + 30));
+    EXPECT_TRUE(sameFacing(demo.getCamera()->getDerivedOrientation(), facing))
+        << "pointer motion over the panel turns no camera";
+
+    // Y raises the threshold a quarter a second, from where the slider left it.
+    const int heldFrames = 12;
+    driver.keyDown("y");
+    driver.frames(heldFrames);
+    driver.keyUp("y");
+    driver.frames(2);
+    const float raised = demo.parameters.scalar(uniform);
+    const float step = 0.25f * PanelDriver::frameSeconds;
+    EXPECT_NEAR(raised, dragged + heldFrames * step, 1.5f * step);
+    EXPECT_FLOAT_EQ(uploaded(uniform), raised);
+}
+
+TEST_F(PanelInput, TypingInAFieldNeitherFliesTheCameraNorSwitchesTheMaterial)
+{
+    ASSERT_TRUE(driver.click("free camera"));
+    ASSERT_EQ(demo.cameraMode.freeCamera, 1);
+    openSection("Your own files");
+    ASSERT_TRUE(driver.click("open path"));
+    driver.frames(2);
+    const Ogre::Vector3 position = demo.getCamera()->getDerivedPosition();
+    const Ogre::Quaternion facing = demo.getCamera()->getDerivedOrientation();
+    const int material = demo.grid.currentMaterial;
+
+    driver.key("w", 10);
+    driver.key("a", 10);
+    driver.type(",.ub");
+    EXPECT_EQ(std::string(demo.panel.fields.openPath).rfind("wa,.ub", 0), 0u) << demo.panel.fields.openPath;
+    EXPECT_TRUE(demo.getCamera()->getDerivedPosition().positionEquals(position, 1e-5f))
+        << "W and A went into the field";
+    EXPECT_TRUE(sameFacing(demo.getCamera()->getDerivedOrientation(), facing));
+    EXPECT_EQ(demo.grid.currentMaterial, material) << ", and . went into the field";
+    EXPECT_EQ(demo.grid.gridSize, 1) << "B went into the field";
+    EXPECT_FLOAT_EQ(demo.parameters.vector("wallFrequencies").x, 2.99f) << "U went into the field";
+
+    // Escape leaves the field, and quits nothing though it is held a while.
+    driver.key("Escape");
+    ASSERT_TRUE(demo.renderFrame(PanelDriver::frameSeconds));
+    // Out of the field, the same key flies the camera again.
+    driver.key("w", 10);
+    EXPECT_FALSE(demo.getCamera()->getDerivedPosition().positionEquals(position, 1e-5f));
+}
+
+TEST_F(PanelInput, ABrokenFileIsOneLineOnThePanelAndTheProgramGoesOn)
+{
+    const std::filesystem::path broken = std::filesystem::temp_directory_path() / "vantorel_panel_broken.obj";
+    std::ofstream(broken) << "v 0 0 0\nf 1 2 3 4 5\nthis is no model\n";
+    const size_t meshes = demo.grid.meshCatalogue.size();
+    openSection("Your own files");
+    ASSERT_TRUE(driver.click("open path"));
+    driver.type(broken.string());
+    ASSERT_EQ(std::string(demo.panel.fields.openPath), broken.string());
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(driver.click("open"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(broken);
+
+    const std::string& answer = demo.panel.fields.openAnswer;
+    EXPECT_NE(answer.find(broken.string()), std::string::npos) << answer;
+    EXPECT_NE(answer.find("left out"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find('\n'), std::string::npos) << "one line: " << answer;
+    EXPECT_NE(said.find(answer), std::string::npos) << "stderr has the panel's line: " << said;
+    EXPECT_FALSE(driver.item("open answer").label.empty()) << "the panel shows it";
+    EXPECT_EQ(demo.grid.meshCatalogue.size(), meshes);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds));
+    EXPECT_TRUE(demo.panel.isShown());
+}
+
+}  // namespace
