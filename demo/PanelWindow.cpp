@@ -67,7 +67,7 @@ void frameTimeGraph(const Panel& panel)
     std::snprintf(caption, sizeof caption, "last %.0f s: %.1f ms a frame, longest %.1f ms", Panel::graphSeconds,
                   total / float(times.size()), longest);
     ImGui::PlotLines("##frame times", frameTimeAt, const_cast<std::deque<float>*>(&times), int(times.size()), 0,
-                     caption, 0, longest * 1.2f, ImVec2(-1, 70));
+                     caption, 0, longest * 1.2f, ImVec2(ImGui::GetContentRegionAvail().x, 70));
 }
 
 void disabledWrapped(const std::string& text)
@@ -378,7 +378,9 @@ struct PanelWindow {
             ImGui::EndTable();
         }
         const std::string folder = std::filesystem::current_path().string();
-        ImGui::TextWrapped("Results.csv, Frames.csv and Application.log in %s", folder.c_str());
+        ImGui::TextWrapped("Results.csv, Frames.csv and Application.log (a chosen set also phase_table.csv, "
+                           "ratio_table.csv and chosen_phases.csv) in %s",
+                           folder.c_str());
         for (const std::string& failure : resultWriteFailures())
             ImGui::TextWrapped("Could not write %s", failure.c_str());
     }
