@@ -394,17 +394,14 @@ struct PanelWindow {
 
     void openFile(const std::string& path)
     {
-        if (std::filesystem::is_directory(path)) {
-            std::ostringstream errors;
-            demo.roomSetText = useUserRooms(path, errors);
-            if (!errors.str().empty())
-                std::cerr << errors.str();
-            fields().openAnswer = errors.str().empty() ? demo.roomSetText : errors.str();
-            return;
-        }
-        // Read as --mesh reads it: in a child, its one line on stderr, the program goes on.
+        // Read as --mesh and --rooms read them: a building in a child, each with its one
+        // line on stderr, and the program goes on.
         std::ostringstream said;
-        std::vector<ImportedBuilding> read = importUserBuildings({path}, said);
+        std::vector<ImportedBuilding> read;
+        if (std::filesystem::is_directory(path))
+            useRoomFolder(path, said);
+        else
+            read = importUserBuildings({path}, said);
         std::cerr << said.str();
         std::string line = said.str();
         while (!line.empty() && line.back() == '\n')
@@ -419,6 +416,20 @@ struct PanelWindow {
         demo.userBuildings.push_back(building);
         demo.grid.meshCatalogue.push_back(row);
         demo.grid.selectMesh(int(demo.grid.meshCatalogue.size()) - 1);
+    }
+
+    void useRoomFolder(const std::string& folder, std::ostream& said)
+    {
+        demo.roomSetText = useUserRooms(folder, said);
+        demo.roomSetFolder = folder;
+        // With the extended forms, their copies that keep the program's rooms join the catalogue.
+        const bool extended = demo.grid.materialRowNamed(extendedMaterialCatalogueRows().front().materialName) >= 0;
+        if (!extended)
+            return;
+        for (const MaterialEntry& row : generatedRoomsMaterialRows()) {
+            if (demo.grid.materialRowNamed(row.materialName) < 0)
+                demo.grid.materialCatalogue.push_back(row);
+        }
     }
 
     void exportShown(const std::string& folder, const std::string& form)

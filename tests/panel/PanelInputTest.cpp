@@ -5,6 +5,7 @@
 #include <OgrePass.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "PanelDriving.h"
 #include "common/DemoKeys.h"
@@ -161,30 +162,72 @@ TEST_F(PanelInput, TypingInAFieldNeitherFliesTheCameraNorSwitchesTheMaterial)
     EXPECT_FALSE(demo.getCamera()->getDerivedPosition().positionEquals(position, 1e-5f));
 }
 
-TEST_F(PanelInput, ABrokenFileIsOneLineOnThePanelAndTheProgramGoesOn)
+std::string fileBytes(const std::string& path)
 {
-    const std::filesystem::path broken = std::filesystem::temp_directory_path() / "vantorel_panel_broken.obj";
-    std::ofstream(broken) << "v 0 0 0\nf 1 2 3 4 5\nthis is no model\n";
-    const size_t meshes = demo.grid.meshCatalogue.size();
-    openSection("Your own files");
-    ASSERT_TRUE(driver.click("open path"));
-    driver.type(broken.string());
-    ASSERT_EQ(std::string(demo.panel.fields.openPath), broken.string());
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(driver.click("open"));
-    const std::string said = testing::internal::GetCapturedStderr();
-    std::filesystem::remove(broken);
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
-    const std::string& answer = demo.panel.fields.openAnswer;
-    EXPECT_NE(answer.find(broken.string()), std::string::npos) << answer;
-    EXPECT_NE(answer.find("left out"), std::string::npos) << answer;
-    EXPECT_EQ(answer.find('\n'), std::string::npos) << "one line: " << answer;
-    EXPECT_NE(said.find(answer), std::string::npos) << "stderr has the panel's line: " << said;
-    EXPECT_FALSE(driver.item("open answer").label.empty()) << "the panel shows it";
-    EXPECT_EQ(demo.grid.meshCatalogue.size(), meshes);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds));
-    EXPECT_TRUE(demo.panel.isShown());
+// A box of 10 x 10 x 20 m, as OBJ.
+const char* const boxObj =
+    "v 0 0 0\nv 10 0 0\nv 10 10 0\nv 0 10 0\nv 0 0 20\nv 10 0 20\nv 10 10 20\nv 0 10 20\n"
+    "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n";
+
+TEST_F(PanelInput, AFileTypedIntoThePanelIsReadAsTheCommandLineReadsIt)
+{
+    struct Case {
+        const char* file;
+        std::string content; // empty: the file is not there; "a folder": an empty folder
+        bool read;
+        const char* said;    // in the panel's line and on stderr
+    };
+    const Case cases[] = {
+        {"vantorel_panel_broken.obj", "v 0 0 0\nf 1 2 3 4 5\nthis is no model\n", false, "left out"},
+        {"vantorel_panel_missing.obj", "", false, "left out"},
+        {"vantorel_panel_rooms", "a folder", false, "left out"}, // no rooms.json in it
+        {"vantorel_panel_box.obj", boxObj, true, "triangles"},
+        // Read by the engine's own reader in the child, while the program has its window.
+        {"vantorel_panel_box.mesh", fileBytes("generated/meshes/BoxHigh.mesh"), true, "triangles"},
+    };
+    openSection("Your own files");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / c.file;
+        std::filesystem::remove_all(path);
+        if (c.content == "a folder")
+            std::filesystem::create_directory(path);
+        else if (!c.content.empty())
+            std::ofstream(path) << c.content;
+        const size_t meshes = demo.grid.meshCatalogue.size();
+        const int shownMesh = demo.grid.currentMesh;
+
+        ASSERT_TRUE(driver.click("open path"));
+        driver.key("ctrl+a");
+        driver.type(path.string());
+        ASSERT_EQ(std::string(demo.panel.fields.openPath), path.string());
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(driver.click("open"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::filesystem::remove_all(path);
+
+        const std::string& answer = demo.panel.fields.openAnswer;
+        EXPECT_NE(answer.find(path.string()), std::string::npos) << answer;
+        EXPECT_NE(answer.find(c.said), std::string::npos) << answer;
+        EXPECT_EQ(answer.find('\n'), std::string::npos) << "one line: " << answer;
+        EXPECT_NE(said.find(answer), std::string::npos) << "stderr has the panel's line: " << said;
+        EXPECT_FALSE(driver.item("open answer").label.empty()) << "the panel shows it";
+        if (c.read) {
+            ASSERT_EQ(demo.grid.meshCatalogue.size(), meshes + 1);
+            EXPECT_EQ(demo.grid.currentMesh, int(meshes)) << "the building is shown";
+            EXPECT_NE(demo.grid.currentMeshEntry().displayName.find(c.file), std::string::npos);
+        } else {
+            EXPECT_EQ(demo.grid.meshCatalogue.size(), meshes);
+            EXPECT_EQ(demo.grid.currentMesh, shownMesh);
+        }
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds)) << "the program goes on";
+        EXPECT_TRUE(demo.panel.isShown());
+    }
 }
 
 }  // namespace
