@@ -230,4 +230,45 @@ TEST_F(PanelInput, AFileTypedIntoThePanelIsReadAsTheCommandLineReadsIt)
     }
 }
 
+TEST_F(PanelInput, TheBuildingShownIsExportedOrOneLineSaysWhyNot)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantorel_panel_export";
+    std::filesystem::remove_all(folder);
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Your own files");
+    // The building shown is the user's own, opened on the panel: the export reads it again.
+    const std::filesystem::path building = std::filesystem::temp_directory_path() / "vantorel_panel_tower.obj";
+    std::ofstream(building) << boxObj;
+    ASSERT_TRUE(driver.click("open path"));
+    driver.type(building.string());
+    ASSERT_TRUE(driver.click("open"));
+    ASSERT_NE(demo.grid.currentMeshEntry().displayName.find("vantorel_panel_tower.obj"), std::string::npos)
+        << demo.panel.fields.openAnswer;
+    ASSERT_TRUE(driver.click("export folder"));
+    driver.type(folder.string());
+    ASSERT_EQ(std::string(demo.panel.fields.exportFolder), folder.string());
+    struct Case {
+        const char* what;
+        const char* said;
+    };
+    // The second export finds the folder full: all or nothing, it writes nothing.
+    for (const Case& c : {Case{"into a new folder", "Exported "}, Case{"into the same folder again", "failed: "}}) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(driver.click("export"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string& answer = demo.panel.fields.exportAnswer;
+        EXPECT_NE(answer.find(c.said), std::string::npos) << answer;
+        EXPECT_NE(answer.find(folder.string()), std::string::npos) << answer;
+        EXPECT_EQ(answer.find('\n'), std::string::npos) << "one line: " << answer;
+        EXPECT_NE(said.find(answer), std::string::npos) << said;
+        EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds));
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "building.glb"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "description.json"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(building);
+}
+
 }  // namespace
