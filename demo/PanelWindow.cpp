@@ -514,9 +514,12 @@ struct PanelWindow {
 
         ImGui::Separator();
         ImGui::InputText("room model", fields().bakeModel, sizeof fields().bakeModel);
+        panel.recordItem("bake model");
         ImGui::InputText("into folder", fields().bakeFolder, sizeof fields().bakeFolder);
+        panel.recordItem("bake folder");
         if (ImGui::Button("Bake the room"))
             bake(fields().bakeModel, fields().bakeFolder);
+        panel.recordItem("bake");
         if (!fields().bakeAnswer.empty())
             ImGui::TextWrapped("%s", fields().bakeAnswer.c_str());
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "FixtureRoom.h"
 #include "PanelDriving.h"
 #include "common/DemoKeys.h"
 #include "demo/OverlayTexts.h"
@@ -269,6 +270,42 @@ TEST_F(PanelInput, TheBuildingShownIsExportedOrOneLineSaysWhyNot)
     EXPECT_TRUE(std::filesystem::exists(folder / "description.json"));
     std::filesystem::remove_all(folder);
     std::filesystem::remove(building);
+}
+
+TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
+{
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vantorel_panel_bake";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    const std::string room = writeFixtureRoom(scratch.string());
+    const std::string folder = (scratch / "set").string();
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Your own files");
+    ASSERT_TRUE(driver.click("bake folder"));
+    driver.type(folder);
+    const std::string material = demo.grid.gridEntities.front()->getSubEntity(0)->getMaterialName();
+    struct Case {
+        std::string model;
+        const char* said;
+    };
+    for (const Case& c : {Case{(scratch / "none.obj").string(), "nothing baked"}, Case{room, "Baked "}}) {
+        SCOPED_TRACE(c.model);
+        ASSERT_TRUE(driver.click("bake model"));
+        driver.key("ctrl+a");
+        driver.type(c.model);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(driver.click("bake"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string& answer = demo.panel.fields.bakeAnswer;
+        EXPECT_NE(answer.find(c.said), std::string::npos) << answer;
+        EXPECT_EQ(answer.find('\n'), std::string::npos) << "one line: " << answer;
+        EXPECT_NE(said.find(answer), std::string::npos) << said;
+        EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds)) << "the program goes on";
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "rooms.json"));
+    EXPECT_EQ(demo.grid.gridEntities.front()->getSubEntity(0)->getMaterialName(), material) << "the scene stays";
+    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace
