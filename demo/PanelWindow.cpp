@@ -96,7 +96,7 @@ struct PanelWindow {
     // one, so the row's owner runs its command.
     void keyButton(const KeyBinding& row, const std::string& id)
     {
-        ImGui::Button((keyLabel(row) + "##" + id).c_str());
+        const bool clicked = ImGui::Button((keyLabel(row) + "##" + id).c_str());
         panel.recordItem("key " + id);
         if (row.trigger == KeyTrigger::held) {
             if (ImGui::IsItemActivated())
@@ -105,7 +105,7 @@ struct PanelWindow {
                 heldKeys.insert(row.key);
             if (ImGui::IsItemDeactivated())
                 keyEvents.push_back({row.key, false});
-        } else if (ImGui::IsItemDeactivated() && ImGui::IsItemHovered()) {
+        } else if (clicked) {
             keyEvents.push_back({row.key, true});
             keyEvents.push_back({row.key, false});
         }
@@ -490,9 +490,10 @@ struct PanelWindow {
             openFile(fields().openPath);
         panel.recordItem("open");
         ImGui::TextDisabled("a building (.mesh .gltf .glb .obj .fbx .dae) or a room folder");
-        if (!fields().openAnswer.empty())
+        if (!fields().openAnswer.empty()) {
             ImGui::TextWrapped("%s", fields().openAnswer.c_str());
-        panel.recordItem("open answer");
+            panel.recordItem("open answer");
+        }
 
         ImGui::Separator();
         const std::vector<std::string> forms = exportedForms();
@@ -540,12 +541,18 @@ void DemoApplication::drawPanel(float dt)
                              ImGuiCond_FirstUseEver);
     PanelWindow built{*this, panel, {}, {}};
     if (ImGui::Begin("Vantorel Demo")) {
+        // A running benchmark sets the scene itself; as its held keys do, the panel waits.
+        const bool measuring = benchmark != nullptr;
+        ImGui::BeginDisabled(measuring);
         built.scene();
         built.liveParameters();
         built.keys();
+        ImGui::EndDisabled();
         built.system();
         built.benchmark();
+        ImGui::BeginDisabled(measuring);
         built.files();
+        ImGui::EndDisabled();
     }
     panel.recordWindow();
     ImGui::End();
