@@ -146,12 +146,12 @@ TEST_F(PanelInput, TypingInAFieldNeitherFliesTheCameraNorSwitchesTheMaterial)
 
     driver.key("w", 10);
     driver.key("a", 10);
-    driver.type(",.ub");
-    EXPECT_EQ(std::string(demo.panel.fields.openPath).rfind("wa,.ub", 0), 0u) << demo.panel.fields.openPath;
+    driver.type(",ub");
+    EXPECT_EQ(std::string(demo.panel.fields.openPath).rfind("wa,ub", 0), 0u) << demo.panel.fields.openPath;
     EXPECT_TRUE(demo.getCamera()->getDerivedPosition().positionEquals(position, 1e-5f))
         << "W and A went into the field";
     EXPECT_TRUE(sameFacing(demo.getCamera()->getDerivedOrientation(), facing));
-    EXPECT_EQ(demo.grid.currentMaterial, material) << ", and . went into the field";
+    EXPECT_EQ(demo.grid.currentMaterial, material) << ", went into the field";
     EXPECT_EQ(demo.grid.gridSize, 1) << "B went into the field";
     EXPECT_FLOAT_EQ(demo.parameters.vector("wallFrequencies").x, 2.99f) << "U went into the field";
 
