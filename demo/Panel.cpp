@@ -3,6 +3,7 @@
 #include <Overlay/OgreImGuiOverlay.h>
 #include <OgreOverlayManager.h>
 #include <imgui.h>
+#include <iostream>
 
 #include "input/InputDispatcher.h"
 
@@ -26,6 +27,14 @@ void Panel::recordFrameTime(float dt)
 void Panel::show()
 {
     if (!overlay) {
+        // The headers this program is built with must be those of the ImGui inside the engine.
+        if (!ImGui::DebugCheckVersionAndDataLayout(IMGUI_VERSION, sizeof(ImGuiIO), sizeof(ImGuiStyle), sizeof(ImVec2),
+                                                   sizeof(ImVec4), sizeof(ImDrawVert), sizeof(ImDrawIdx))) {
+            std::cerr << "VantorelDemo: no panel: the ImGui headers (" << IMGUI_VERSION
+                      << ") are not those of the engine's ImGui overlay (" << ImGui::GetVersion() << ")" << std::endl;
+            wanted = false;
+            return;
+        }
         overlay = new Ogre::ImGuiOverlay();
         // No imgui.ini in the user's working directory: the panel opens the same way every time.
         ImGui::GetIO().IniFilename = nullptr;
