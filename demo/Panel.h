@@ -26,7 +26,7 @@ struct PanelFields {
     char openPath[1024] = "";
     std::string openAnswer;
     char exportFolder[1024] = "";
-    int exportForm = 0;
+    int exportForm = -1; // -1: the form shown when the section first opens, if an export holds it
     std::string exportAnswer;
     char bakeModel[1024] = "";
     char bakeFolder[1024] = "";

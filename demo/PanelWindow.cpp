@@ -497,6 +497,10 @@ struct PanelWindow {
 
         ImGui::Separator();
         const std::vector<std::string> forms = exportedForms();
+        if (fields().exportForm < 0) {
+            const auto shown = std::find(forms.begin(), forms.end(), demo.grid.currentMaterialEntry().materialName);
+            fields().exportForm = shown == forms.end() ? 0 : int(shown - forms.begin());
+        }
         fields().exportForm = std::clamp(fields().exportForm, 0, int(forms.size()) - 1);
         ImGui::InputText("export folder", fields().exportFolder, sizeof fields().exportFolder);
         panel.recordItem("export folder");
