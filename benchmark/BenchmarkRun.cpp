@@ -142,6 +142,7 @@ void BenchmarkRun::closePhase(bool completed)
     } else {
         phaseResults.print("%d,%d,%s,%s,%d,%u,%.6f\n", order[phase], round(), csvField(row.test).c_str(),
                            csvField(row.variant).c_str(), row.instances(), frameCount, countedSeconds);
+        measured.push_back({order[phase], frameCount, countedSeconds});
     }
     phaseResults.flush();
 }

@@ -23,6 +23,13 @@ class BenchmarkStage;
 // line in "Blocks.csv", until the controller on stdin or the limit stops it.
 class BenchmarkRun {
 public:
+    // A completed phase of a run round by round: its frames over its counted seconds.
+    struct MeasuredPhase {
+        int phase; // of the table
+        uint32_t frames;
+        double countedSeconds;
+    };
+
     BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera);
     BenchmarkRun(BenchmarkStage* stage, Ogre::Camera* camera, const BenchmarkSchedule& schedule);
     ~BenchmarkRun();
@@ -42,6 +49,7 @@ public:
     // A paired run shows each of its phases once before its first block, counting nothing.
     bool isWarmingUp() const { return phase >= 0 && phase < warmUpBlocks; }
     std::string resultsText() const { return results.str(); }
+    const std::vector<MeasuredPhase>& measuredPhases() const { return measured; }
 
 private:
     void startNextPhase();
@@ -78,4 +86,5 @@ private:
     ControlInput control;
     FrameTimeFile frameTimes;
     ResultFile phaseResults; // "Results.csv", or "Blocks.csv" when paired
+    std::vector<MeasuredPhase> measured;
 };

@@ -48,12 +48,21 @@ bool heldDown(OIS::KeyCode key)
 {
     return InputDispatcher::getSingleton()->isKeyDown(key);
 }
+
+bool opensPanel(OIS::KeyCode key)
+{
+    for (const KeyBinding& row : demoKeyBindings()) {
+        if (row.key == key && row.command == demoCommand::panel)
+            return true;
+    }
+    return false;
+}
 }
 
 DemoApplication::DemoApplication(bool extendedCatalogue, std::vector<ImportedBuilding> buildings,
                                  std::optional<std::string> roomSetFolder)
     : grid(meshRows(extendedCatalogue, buildings), materialRows(extendedCatalogue, roomSetFolder.has_value())),
-      infoPage(0), userBuildings(std::move(buildings)), roomSetFolder(std::move(roomSetFolder)),
+      infoPage(0), panel(opensPanel), userBuildings(std::move(buildings)), roomSetFolder(std::move(roomSetFolder)),
       scheduledBenchmarkDelay(0), quitAfterBenchmark(false)
 {
 }
@@ -62,6 +71,7 @@ DemoApplication::~DemoApplication()
 {
     // The benchmark goes first so its abort note is logged while grid and engine exist.
     benchmark.reset();
+    panel.release();
     grid.destroyGrid();
     // The dispatcher needs the engine root to be made; when the root never came to
     // be, there is no dispatcher and nothing to remove.
@@ -119,6 +129,7 @@ void DemoApplication::buildScene()
 bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
 {
     const float dt = event.timeSinceLastFrame;
+    drawPanel(dt);
     if (scheduledBenchmark && !benchmark) {
         scheduledBenchmarkDelay -= dt;
         if (scheduledBenchmarkDelay <= 0) {
@@ -150,6 +161,7 @@ void DemoApplication::stepBenchmark(float dt)
     benchmark->update(dt);
     if (!benchmark->isFinished())
         return;
+    panel.fields.lastRun = benchmark->measuredPhases();
     benchmark.reset();
     if (quitAfterBenchmark)
         ViewerFrameListener::requestStop();
@@ -192,6 +204,8 @@ void DemoApplication::runKeyCommand(const std::string& command)
         cameraMode.freeCamera = 1;
     else if (command == automaticCamera)
         cameraMode.freeCamera = 0;
+    else if (command == demoCommand::panel)
+        panel.toggle();
 }
 
 void DemoApplication::runHeldKeyCommand(const std::string& command, float dt)

@@ -11,6 +11,7 @@
 #include "benchmark/BenchmarkStage.h"
 #include "demo/CameraMode.h"
 #include "demo/GridSelection.h"
+#include "demo/Panel.h"
 #include "demo/ShaderParameterSet.h"
 #include "model/BuildingModel.h"
 #include "input/KeyCommandListener.h"
@@ -71,8 +72,11 @@ protected:
     CameraMode cameraMode;
     std::unique_ptr<BenchmarkRun> benchmark; // while one runs
     int infoPage;
+    Panel panel; // off until its key (demo/PanelWindow.cpp builds its window)
 
 private:
+    friend struct PanelWindow;
+    void drawPanel(float dt);
     void stepBenchmark(float dt);
     // The actions of the demo's rows of the key table (common/DemoKeys.cpp), by command.
     void runKeyCommand(const std::string& command);

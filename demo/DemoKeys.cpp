@@ -45,6 +45,8 @@ const KeyBindings& demoKeyBindings()
         {OIS::KC_PERIOD, pressed, demo, nextMaterial, "next material", 6,
          ", (comma) and . (period): switch material"},
         {OIS::KC_F5, pressed, demo, startBenchmark, "start the benchmark", 9, "F5: Start benchmark"},
+        // Not on the information page: with the panel hidden the pages stay as they were.
+        {OIS::KC_F2, pressed, demo, panel, "show or hide the panel", 0, ""},
         {OIS::KC_C, pressed, KeyContext::orbitCamera, freeCamera,
          "switch to the free camera (so does every key that flies or turns)", 10, "C: switch to free camera"},
         {OIS::KC_C, pressed, KeyContext::freeCamera, automaticCamera, "switch back to the automatic camera", 10,

@@ -18,6 +18,7 @@ constexpr const char* turnGridLeft = "turn grid left";
 constexpr const char* turnGridRight = "turn grid right";
 constexpr const char* freeCamera = "free camera";
 constexpr const char* automaticCamera = "automatic camera";
+constexpr const char* panel = "panel";
 }
 
 // The demo's rows: its commands, the camera modes' and the grid's rotation.

@@ -109,7 +109,7 @@ bool InputDispatcher::isKeyDown(OIS::KeyCode key) const
 {
     if (exclusiveKeyListener)
         return false;
-    return keyboard->isKeyDown(key);
+    return keyboard->isKeyDown(key) || keysHeldOnScreen.count(key) != 0;
 }
 
 int32_t InputDispatcher::getMouseDeltaX() const

@@ -32,7 +32,9 @@ public:
     void setExclusiveMouseListener(MouseCommandListener* listener);
 
     void capture();
+    // A key counts as down while the keyboard holds it or the panel's button for it is held.
     bool isKeyDown(OIS::KeyCode key) const;
+    void holdKeysOnScreen(const std::set<OIS::KeyCode>& keys) { keysHeldOnScreen = keys; }
     int32_t getMouseDeltaX() const;
     int32_t getMouseDeltaY() const;
 
@@ -46,6 +48,7 @@ public:
     // dispatcher their event callback. Tests hand in keyboards whose keys they hold.
     void useDevices(OIS::Keyboard* newKeyboard, OIS::Mouse* newMouse);
     OIS::Keyboard* getKeyboard() const { return keyboard; }
+    OIS::Mouse* getMouse() const { return mouse; }
 
 private:
     InputDispatcher();
@@ -58,4 +61,5 @@ private:
     KeyCommandListener* exclusiveKeyListener;
     std::set<MouseCommandListener*> mouseListeners;
     MouseCommandListener* exclusiveMouseListener;
+    std::set<OIS::KeyCode> keysHeldOnScreen;
 };

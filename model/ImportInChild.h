@@ -20,6 +20,7 @@ ImportLimits importLimitsFromEnvironment(std::ostream& errors);
 // parent kills the child at the time limit, or when the resident memory it has added to
 // the parent's passes the memory limit (watched every 10 ms, so it holds under
 // AddressSanitizer too; elsewhere the child's address space is held to the same growth).
-// A signal, an assertion or either limit becomes a BuildingImportError naming it. Only
-// while the process has no window: the child leaves the engine and the display untouched.
+// A signal, an assertion or either limit becomes a BuildingImportError naming it. The
+// child leaves the engine and the display untouched: with a window open (the panel), an
+// OGRE mesh is read into buffers in system memory, never through the driver.
 ImportedBuilding importBuildingInChild(const std::string& path, const ImportLimits& limits);

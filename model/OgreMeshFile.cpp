@@ -323,10 +323,15 @@ RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const 
         managers.reset(new MeshReadingManagers());
         managers->buffers->budget = size;
     }
+    // With the engine running (a file opened on the panel, read in a child of the windowed
+    // program), the buffers stay in system memory: the child never calls the driver.
+    Ogre::DefaultHardwareBufferManagerBase systemMemory;
     static int serial = 0;
     const std::string resourceName = "BuildingImport/" + std::to_string(serial++);
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(
         resourceName, Ogre::ResourceGroupManager::INTERNAL_RESOURCE_GROUP_NAME);
+    if (!managers)
+        mesh->setHardwareBufferManager(&systemMemory);
     // Readable buffers: the vertices are read back.
     mesh->setVertexBufferPolicy(Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
     mesh->setIndexBufferPolicy(Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);

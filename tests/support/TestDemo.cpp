@@ -10,15 +10,29 @@ TestDemo::TestDemo(int width, int height, bool extendedCatalogue, std::vector<Im
 TestDemo::~TestDemo()
 {
     // The dispatcher outlives every application; it must not keep our devices.
-    if (InputDispatcher::exists() && InputDispatcher::getSingleton()->getKeyboard() == &keyboard)
+    if (InputDispatcher::exists() && (InputDispatcher::getSingleton()->getKeyboard() == &keyboard || inputSystem))
         InputDispatcher::getSingleton()->useDevices(nullptr, nullptr);
+    if (inputSystem)
+        OIS::InputManager::destroyInputSystem(inputSystem);
 }
 
-bool TestDemo::start()
+bool TestDemo::start(bool realInput)
 {
     if (!startUp())
         return false;
-    InputDispatcher::getSingleton()->useDevices(&keyboard, &mouse);
+    if (!realInput) {
+        InputDispatcher::getSingleton()->useDevices(&keyboard, &mouse);
+        return true;
+    }
+    // The window is not the engine's automatic one, so its devices are made here, as the
+    // dispatcher makes them for the program's window.
+    size_t handle = 0;
+    window->getCustomAttribute("WINDOW", &handle);
+    inputSystem = OIS::InputManager::createInputSystem(handle);
+    auto* windowKeyboard = static_cast<OIS::Keyboard*>(inputSystem->createInputObject(OIS::OISKeyboard, true));
+    windowKeyboard->setTextTranslation(OIS::Keyboard::Ascii);
+    auto* windowMouse = static_cast<OIS::Mouse*>(inputSystem->createInputObject(OIS::OISMouse, true));
+    InputDispatcher::getSingleton()->useDevices(windowKeyboard, windowMouse);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OIS/OISInputManager.h>
 #include <Ogre.h>
 
 #include "TestDevices.h"
@@ -14,8 +15,9 @@ public:
              std::vector<ImportedBuilding> buildings = {});
     ~TestDemo() override;
 
-    // Runs the application's start-up; returns what startUp returned.
-    bool start();
+    // Runs the application's start-up; returns what startUp returned. With realInput the
+    // window's own OIS keyboard and mouse stay, for a test that types and clicks on the X server.
+    bool start(bool realInput = false);
     // One frame of the engine's loop with the given frame time: both frame
     // listeners run, the scene is rendered. Returns false once a listener ends the loop.
     bool renderFrame(float dt);
@@ -27,6 +29,7 @@ public:
     using DemoApplication::cameraMode;
     using DemoApplication::grid;
     using DemoApplication::infoPage;
+    using DemoApplication::panel;
     using DemoApplication::parameters;
     Ogre::RenderWindow* getWindow() const { return window; }
 
@@ -37,6 +40,7 @@ protected:
     bool openWindow() override;
 
 private:
+    OIS::InputManager* inputSystem = nullptr; // with realInput
     int width;
     int height;
 };

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "benchmark/BenchmarkRun.h"
+#include "demo/PanelInput.h"
+
+namespace Ogre {
+class ImGuiOverlay;
+}
+
+// Where a widget of the last frame was, in window pixels.
+struct PanelItem {
+    std::string label;
+    float minX, minY, maxX, maxY;
+    float centreX() const { return (minX + maxX) / 2; }
+    float centreY() const { return (minY + maxY) / 2; }
+};
+
+// What the panel keeps of its own: what is typed into its fields and the answers it
+// shows. Everything else it shows is read from the demo each frame.
+struct PanelFields {
+    char openPath[1024] = "";
+    std::string openAnswer;
+    char exportFolder[1024] = "";
+    int exportForm = -1; // -1: the form shown when the section first opens, if an export holds it
+    std::string exportAnswer;
+    char bakeModel[1024] = "";
+    char bakeFolder[1024] = "";
+    std::string bakeAnswer;
+    int phaseSet = 0;
+    // The last finished run's phases, which the ratio table divides.
+    std::vector<BenchmarkRun::MeasuredPhase> lastRun;
+    bool lastRunShown = false;
+};
+
+// The Dear ImGui panel's machinery: the engine's ImGui overlay, made the first time the
+// panel is shown (until then the program draws as it always has), its input, the frame
+// times of the last seconds and the places of the widgets.
+class Panel {
+public:
+    Panel(std::function<bool(OIS::KeyCode)> isToggleKey);
+    ~Panel();
+
+    // Takes effect at the start or the end of a frame, never inside ImGui's frame.
+    void toggle() { wanted = !wanted; }
+    bool isShown() const { return shown; }
+
+    // Every frame, shown or not: the graph covers the seconds before it was opened too.
+    void recordFrameTime(float dt);
+    // The frame times of the last graphSeconds, oldest first, in milliseconds.
+    const std::deque<float>& frameTimes() const { return frameMilliseconds; }
+    static constexpr float graphSeconds = 5;
+
+    // Starts ImGui's frame when the panel is shown; false when it is not.
+    bool beginFrame(int windowWidth, int windowHeight);
+    // After the window is built: who has the next frame's input; a hide asked for meanwhile.
+    void endFrame();
+    // Before the engine goes down.
+    void release();
+
+    // Keys pressed (true) or released from the panel's buttons, through the dispatcher to
+    // every listener as a keyboard's would go: the keyboard is the demo's again first.
+    void pressKeys(const std::vector<std::pair<OIS::KeyCode, bool>>& events);
+
+    // Called after each widget worth pointing at, and once for the window itself.
+    void recordItem(const std::string& label);
+    void recordWindow();
+    const PanelItem* item(const std::string& label) const;
+    const std::vector<PanelItem>& items() const { return lastItems; }
+    const PanelItem& windowArea() const { return window; }
+
+    PanelFields fields;
+
+private:
+    void show();
+    void hide();
+
+    Ogre::ImGuiOverlay* overlay = nullptr; // owned by the overlay manager
+    PanelInput input;
+    bool wanted = false;
+    bool shown = false;
+    bool frameOpen = false;
+    std::deque<float> frameMilliseconds;
+    float graphedSeconds = 0;
+    std::vector<PanelItem> currentItems;
+    std::vector<PanelItem> lastItems;
+    PanelItem window{"", 0, 0, 0, 0};
+};

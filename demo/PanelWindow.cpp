@@ -1,0 +1,567 @@
+#include "demo/DemoApplication.h"
+
+#include <OgreOverlayElement.h>
+#include <OgreOverlayManager.h>
+#include <OgreRenderWindow.h>
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <filesystem>
+#include <imgui.h>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "benchmark/BenchmarkListing.h"
+#include "benchmark/BenchmarkRun.h"
+#include "benchmark/ResultFile.h"
+#include "demo/DemoKeys.h"
+#include "common/ExtendedCatalogue.h"
+#include "benchmark/PhaseSets.h"
+#include "model/UserBuildings.h"
+#include "rooms/UserRooms.h"
+#include "demo/OverlayTexts.h"
+#include "export/BuildingExport.h"
+#include "export/ExportFolder.h"
+#include "input/InputDispatcher.h"
+#include "model/BuildingMesh.h"
+#include "rooms/RoomBake.h"
+#include "rooms/RoomModel.h"
+
+namespace {
+// The panel stands at the window's right edge, above the frame-rate overlay.
+const float panelWidth = 440;
+const float panelMargin = 8;
+const float frameStatsHeight = 130;
+
+// The material catalogue's groups, as the program puts the catalogue together.
+const char* materialGroup(const std::string& name)
+{
+    const auto named = [&](const auto& rows) {
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.materialName == name; });
+    };
+    if (named(materialCatalogueRows()))
+        return "The program's materials";
+    if (named(extendedMaterialCatalogueRows()))
+        return "Other forms of room shading (extended)";
+    if (named(followingFacadeMaterialRows()))
+        return "Rooms following the facade (extended)";
+    return "The program's own rooms, beside the user's room set";
+}
+
+float frameTimeAt(void* data, int index)
+{
+    return (*static_cast<const std::deque<float>*>(data))[size_t(index)];
+}
+
+void frameTimeGraph(const Panel& panel)
+{
+    const std::deque<float>& times = panel.frameTimes();
+    if (times.empty())
+        return;
+    const float longest = *std::max_element(times.begin(), times.end());
+    float total = 0;
+    for (float t : times)
+        total += t;
+    char caption[96];
+    std::snprintf(caption, sizeof caption, "last %.0f s: %.1f ms a frame, longest %.1f ms", Panel::graphSeconds,
+                  total / float(times.size()), longest);
+    ImGui::PlotLines("##frame times", frameTimeAt, const_cast<std::deque<float>*>(&times), int(times.size()), 0,
+                     caption, 0, longest * 1.2f, ImVec2(ImGui::GetContentRegionAvail().x, 70));
+}
+
+void disabledWrapped(const std::string& text)
+{
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::TextWrapped("%s", text.c_str());
+    ImGui::PopStyleColor();
+}
+
+std::string keyLabel(const KeyBinding& row)
+{
+    return keyName(row.key) + (row.trigger == KeyTrigger::held ? " (hold)" : "");
+}
+}
+
+// The panel's window, built each frame from the demo's own state: the catalogues, the
+// live-parameter rows, the key table and the phase sets are read, never copied.
+struct PanelWindow {
+    DemoApplication& demo;
+    Panel& panel;
+    std::set<OIS::KeyCode> heldKeys;
+    std::vector<std::pair<OIS::KeyCode, bool>> keyEvents; // key, pressed
+
+    // A row of the key table as a button: held rows hold its key while the button is
+    // held; pressed rows press it once. The key goes through the dispatcher like a real
+    // one, so the row's owner runs its command.
+    void keyButton(const KeyBinding& row, const std::string& id)
+    {
+        const bool clicked = ImGui::Button((keyLabel(row) + "##" + id).c_str());
+        panel.recordItem("key " + id);
+        if (row.trigger == KeyTrigger::held) {
+            if (ImGui::IsItemActivated())
+                keyEvents.push_back({row.key, true});
+            if (ImGui::IsItemActive())
+                heldKeys.insert(row.key);
+            if (ImGui::IsItemDeactivated())
+                keyEvents.push_back({row.key, false});
+        } else if (clicked) {
+            keyEvents.push_back({row.key, true});
+            keyEvents.push_back({row.key, false});
+        }
+    }
+
+    void scene()
+    {
+        GridSelection& grid = demo.grid;
+        const bool open = ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen);
+        panel.recordItem("section Scene");
+        if (!open)
+            return;
+        if (ImGui::BeginCombo("Mesh", grid.currentMeshEntry().displayName.c_str(), ImGuiComboFlags_HeightLarge)) {
+            for (size_t i = 0; i < grid.meshCatalogue.size(); ++i) {
+                const MeshEntry& row = grid.meshCatalogue[i];
+                if (ImGui::Selectable((row.displayName + "##mesh" + std::to_string(i)).c_str(),
+                                      int(i) == grid.currentMesh))
+                    grid.selectMesh(int(i));
+                panel.recordItem("mesh " + row.meshFile);
+                if (ImGui::IsItemHovered())
+                    ImGui::SetTooltip("%s", row.meshFile.c_str());
+            }
+            ImGui::EndCombo();
+        }
+        panel.recordItem("mesh");
+        if (!grid.meshUsesMaterials(grid.currentMesh)) {
+            ImGui::TextWrapped("Keeps its own material: %s", grid.currentMeshEntry().ownMaterialDescription->c_str());
+        } else {
+            const MaterialEntry& current = grid.currentMaterialEntry();
+            if (ImGui::BeginCombo("Material", current.materialName.c_str(), ImGuiComboFlags_HeightLargest)) {
+                const char* group = nullptr;
+                for (size_t i = 0; i < grid.materialCatalogue.size(); ++i) {
+                    const MaterialEntry& row = grid.materialCatalogue[i];
+                    const char* rowGroup = materialGroup(row.materialName);
+                    if (!group || std::string(group) != rowGroup) {
+                        ImGui::TextDisabled("%s", rowGroup);
+                        group = rowGroup;
+                    }
+                    if (ImGui::Selectable((row.materialName + "##material").c_str(), int(i) == grid.currentMaterial))
+                        demo.selectMaterial(int(i));
+                    panel.recordItem("material " + row.materialName);
+                    ImGui::SameLine();
+                    ImGui::TextDisabled("%s", row.description.c_str());
+                }
+                ImGui::EndCombo();
+            }
+            panel.recordItem("material");
+            ImGui::TextWrapped("%s", current.description.c_str());
+        }
+        int size = grid.gridSize;
+        if (ImGui::InputInt("Grid size", &size) && size >= 1 && size != grid.gridSize)
+            grid.setGridSize(size);
+        panel.recordItem("grid size");
+        ImGui::Text("Rotation:");
+        for (const KeyBinding& row : demoKeyBindings()) {
+            if (row.command == demoCommand::turnGridLeft || row.command == demoCommand::turnGridRight) {
+                ImGui::SameLine();
+                keyButton(row, row.command);
+                if (ImGui::IsItemHovered())
+                    ImGui::SetTooltip("%s", row.help.c_str());
+            }
+        }
+        ImGui::Text("Camera:");
+        ImGui::SameLine();
+        ImGui::RadioButton("automatic orbit", &demo.cameraMode.freeCamera, 0);
+        panel.recordItem("orbit camera");
+        ImGui::SameLine();
+        ImGui::RadioButton("free", &demo.cameraMode.freeCamera, 1);
+        panel.recordItem("free camera");
+    }
+
+    void liveParameters()
+    {
+        const bool open = ImGui::CollapsingHeader("Live parameters", ImGuiTreeNodeFlags_DefaultOpen);
+        panel.recordItem("section Live parameters");
+        if (!open)
+            return;
+        ShaderParameterSet& parameters = demo.parameters;
+        const std::vector<LiveParameter>& rows = liveParameterRows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const LiveParameter& row = rows[i];
+            ImGui::PushID(row.uniform.c_str());
+            Ogre::Vector3 value = parameters.values()[i];
+            bool changed = false;
+            if (row.limits) {
+                changed = row.components == 3 ? ImGui::SliderFloat3(row.label.c_str(), value.ptr(), row.limits->lowest,
+                                                                    row.limits->highest)
+                                              : ImGui::SliderFloat(row.label.c_str(), value.ptr(), row.limits->lowest,
+                                                                   row.limits->highest);
+            } else {
+                // Without limits, a drag: a multiplied value stays above zero, as its keys keep it.
+                const float lowest = row.change == HeldKeyChange::multiply ? 0.01f : -FLT_MAX;
+                const float speed = 0.005f * std::max(1.0f, row.defaultValue.x);
+                changed = row.components == 3
+                              ? ImGui::DragFloat3(row.label.c_str(), value.ptr(), speed, lowest, FLT_MAX)
+                              : ImGui::DragFloat(row.label.c_str(), value.ptr(), speed, lowest, FLT_MAX);
+            }
+            panel.recordItem("parameter " + row.uniform);
+            if (changed)
+                parameters.setVector(row.uniform, value);
+            std::ostringstream about;
+            about << "default " << row.defaultValue.x;
+            if (row.components == 3)
+                about << ", " << row.defaultValue.y << ", " << row.defaultValue.z;
+            if (row.limits)
+                about << "; from " << row.limits->lowest << " to " << row.limits->highest;
+            about << "; " << row.keyHelp;
+            if (!parameters.declaresParameter(row.uniform))
+                about << " (not taken by this material)";
+            if (ImGui::SmallButton("reset"))
+                parameters.setVector(row.uniform, row.defaultValue);
+            panel.recordItem("reset " + row.uniform);
+            ImGui::SameLine();
+            disabledWrapped(about.str());
+            ImGui::PopID();
+        }
+    }
+
+    void keys()
+    {
+        const bool open = ImGui::CollapsingHeader("Keys");
+        panel.recordItem("section Keys");
+        if (!open)
+            return;
+        const KeyBindings& table = programKeyBindings();
+        if (!ImGui::BeginTable("keys", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit))
+            return;
+        for (size_t i = 0; i < table.size(); ++i) {
+            const KeyBinding& row = table[i];
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            keyButton(row, std::to_string(i));
+            ImGui::TableNextColumn();
+            ImGui::TextDisabled("%s", contextName(row.context));
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(row.help.c_str());
+        }
+        ImGui::EndTable();
+    }
+
+    void system()
+    {
+        const bool open = ImGui::CollapsingHeader("What it runs on");
+        panel.recordItem("section What it runs on");
+        if (!open)
+            return;
+        Ogre::RenderSystem* renderer = demo.root->getRenderSystem();
+        const Ogre::RenderSystemCapabilities* capabilities = renderer->getCapabilities();
+        ImGui::Text("%s", renderer->getName().c_str());
+        if (capabilities)
+            ImGui::Text("%s, driver %s", capabilities->getDeviceName().c_str(),
+                        capabilities->getDriverVersion().toString().c_str());
+        ImGui::Text("Window %u x %u", demo.window->getWidth(), demo.window->getHeight());
+        const std::deque<float>& times = panel.frameTimes();
+        if (!times.empty())
+            ImGui::Text("Frame time now %.1f ms (%.1f frames a second)", times.back(),
+                        times.back() > 0 ? 1000 / times.back() : 0.0f);
+        const Ogre::RenderTarget::FrameStats& stats = demo.window->getStatistics();
+        ImGui::Text("%zu triangles in %zu batches", stats.triangleCount, stats.batchCount);
+        frameTimeGraph(panel);
+        if (ImGui::TreeNode("Information page (F1 details)")) {
+            const OverlayTexts texts = informationTexts({1, demo.grid, demo.cameraMode.freeCamera,
+                                                         demo.parameters.values(), demo.parameters.declaredRows(),
+                                                         demo.roomSetText});
+            ImGui::TextUnformatted(texts.first.c_str());
+            ImGui::Separator();
+            ImGui::TextUnformatted(texts.second.c_str());
+            ImGui::TreePop();
+        }
+    }
+
+    std::vector<BenchmarkPhase> phaseTable() const
+    {
+        return makePhaseTable(demo.benchmarkMeshes(), demo.materialNames(), demo.buildingMaterialNames());
+    }
+
+    std::vector<BenchmarkRatio> ratioTable(const std::vector<BenchmarkPhase>& table) const
+    {
+        const bool extended = demo.grid.materialRowNamed(extendedMaterialCatalogueRows().front().materialName) >= 0;
+        return makeRatioTable(table, extended ? extendedMaterialGoals() : std::vector<MaterialFrameRateGoal>());
+    }
+
+    void benchmark()
+    {
+        const bool open = ImGui::CollapsingHeader("Benchmark");
+        panel.recordItem("section Benchmark");
+        if (!open)
+            return;
+        if (demo.benchmark) {
+            const BenchmarkRun& run = *demo.benchmark;
+            const int count = std::max(1, int(run.getPhaseCount()));
+            const int phase = std::clamp(int(run.getPhase()), 0, count);
+            ImGui::ProgressBar(float(phase) / float(count), ImVec2(-1, 0),
+                               ("phase " + std::to_string(phase + 1) + " of " + std::to_string(count)).c_str());
+            // The run's own progress text, as the information overlay shows it.
+            ImGui::TextUnformatted(
+                Ogre::OverlayManager::getSingleton().getOverlayElement("HUD/Materials")->getCaption().asUTF8_c_str());
+            frameTimeGraph(panel);
+            return;
+        }
+        for (const KeyBinding& row : demoKeyBindings()) {
+            if (row.command == demoCommand::startBenchmark) {
+                keyButton(row, "benchmark");
+                ImGui::SameLine();
+                ImGui::TextUnformatted("every phase once");
+            }
+        }
+        const std::vector<std::string> sets = phaseSetNames();
+        fields().phaseSet = std::clamp(fields().phaseSet, 0, int(sets.size()) - 1);
+        ImGui::SetNextItemWidth(150);
+        if (ImGui::BeginCombo("##phase set", sets[size_t(fields().phaseSet)].c_str())) {
+            for (size_t i = 0; i < sets.size(); ++i) {
+                if (ImGui::Selectable(sets[i].c_str(), int(i) == fields().phaseSet))
+                    fields().phaseSet = int(i);
+            }
+            ImGui::EndCombo();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Run the phase set"))
+            startPhaseSet(sets[size_t(fields().phaseSet)]);
+        panel.recordItem("run phase set");
+        if (!fields().lastRun.empty())
+            lastRunTable();
+    }
+
+    void startPhaseSet(const std::string& name)
+    {
+        const std::vector<BenchmarkPhase> table = phaseTable();
+        const std::vector<BenchmarkRatio> ratios = ratioTable(table);
+        BenchmarkSchedule schedule{namedPhaseSet(table, ratios, name), 1};
+        if (schedule.phases.empty())
+            return;
+        writeRunTables(table, ratios, schedule.phases);
+        fields().lastRun.clear();
+        demo.benchmark = std::make_unique<BenchmarkRun>(&demo, demo.camera, schedule);
+    }
+
+    // The ratios whose two phases the last run measured, against their goals.
+    void lastRunTable()
+    {
+        const std::vector<BenchmarkPhase> table = phaseTable();
+        std::vector<double> rates(table.size(), 0);
+        for (const BenchmarkRun::MeasuredPhase& measured : fields().lastRun) {
+            if (size_t(measured.phase) < rates.size() && measured.countedSeconds > 0)
+                rates[size_t(measured.phase)] = measured.frames / measured.countedSeconds;
+        }
+        ImGui::Text("Last run: %zu phases", fields().lastRun.size());
+        if (ImGui::BeginTable("ratios", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+            ImGui::TableSetupColumn("ratio");
+            ImGui::TableSetupColumn("measured");
+            ImGui::TableSetupColumn("goal");
+            ImGui::TableSetupColumn("");
+            ImGui::TableHeadersRow();
+            for (const BenchmarkRatio& ratio : ratioTable(table)) {
+                const double numerator = rates[size_t(ratio.numerator)];
+                const double denominator = rates[size_t(ratio.denominator)];
+                if (numerator <= 0 || denominator <= 0)
+                    continue;
+                const double value = numerator / denominator;
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(ratio.name.c_str());
+                ImGui::TableNextColumn();
+                ImGui::Text("%.3f", value);
+                ImGui::TableNextColumn();
+                ImGui::Text("%.3f", ratio.goal);
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(value >= ratio.goal ? "met" : "missed");
+            }
+            ImGui::EndTable();
+        }
+        const std::string folder = std::filesystem::current_path().string();
+        ImGui::TextWrapped("Results.csv, Frames.csv and Application.log (a chosen set also phase_table.csv, "
+                           "ratio_table.csv and chosen_phases.csv) in %s",
+                           folder.c_str());
+        for (const std::string& failure : resultWriteFailures())
+            ImGui::TextWrapped("Could not write %s", failure.c_str());
+    }
+
+    // Either goes to the panel and to stderr: the panel's answer is stderr's line.
+    static std::string told(const std::string& line)
+    {
+        std::cerr << line << std::endl;
+        return line;
+    }
+
+    void openFile(const std::string& path)
+    {
+        // Read as --mesh and --rooms read them: a building in a child, each with its one
+        // line on stderr, and the program goes on.
+        std::ostringstream said;
+        std::vector<ImportedBuilding> read;
+        if (std::filesystem::is_directory(path))
+            useRoomFolder(path, said);
+        else
+            read = importUserBuildings({path}, said);
+        std::cerr << said.str();
+        std::string line = said.str();
+        while (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        fields().openAnswer = line;
+        if (read.empty())
+            return;
+        ImportedBuilding& building = read.front();
+        const MeshEntry row = userBuildingRow(building, demo.userBuildings.size() + 1);
+        createBuildingMesh(row.meshFile, building);
+        building.geometry = BuildingGeometry();
+        demo.userBuildings.push_back(building);
+        demo.grid.meshCatalogue.push_back(row);
+        demo.grid.selectMesh(int(demo.grid.meshCatalogue.size()) - 1);
+    }
+
+    void useRoomFolder(const std::string& folder, std::ostream& said)
+    {
+        demo.roomSetText = useUserRooms(folder, said);
+        demo.roomSetFolder = folder;
+        // With the extended forms, their copies that keep the program's rooms join the catalogue.
+        const bool extended = demo.grid.materialRowNamed(extendedMaterialCatalogueRows().front().materialName) >= 0;
+        if (!extended)
+            return;
+        for (const MaterialEntry& row : generatedRoomsMaterialRows()) {
+            if (demo.grid.materialRowNamed(row.materialName) < 0)
+                demo.grid.materialCatalogue.push_back(row);
+        }
+    }
+
+    void exportShown(const std::string& folder, const std::string& form)
+    {
+        const MeshEntry& mesh = demo.grid.currentMeshEntry();
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            BuildingToExport source;
+            if (mesh.benchmarkRole == BenchmarkMeshRole::userBuilding) {
+                // The engine holds only its mesh: the file is read again, as it was first.
+                const size_t number = size_t(std::stoul(mesh.meshFile.substr(std::string("UserBuilding").size())));
+                source = importedBuilding(importBuildingInChild(demo.userBuildings.at(number - 1).path,
+                                                                importLimitsFromEnvironment(std::cerr)));
+            } else {
+                source = builtInBuilding(mesh.meshFile);
+            }
+            const ExportSummary written =
+                exportBuilding(source, form, folder, demo.roomSetFolder ? demo.roomSetText : generatedRoomSet);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::ostringstream line;
+            line << "Exported " << written.files << " files, " << written.bytes << " bytes, to " << folder << " in "
+                 << seconds << " s";
+            fields().exportAnswer = told(line.str());
+        } catch (const std::exception& error) {
+            fields().exportAnswer = told("VantorelDemo: export to " + folder + " failed: " + error.what());
+        }
+    }
+
+    void bake(const std::string& model, const std::string& folder)
+    {
+        RoomBakeRequest request;
+        request.modelFile = model;
+        request.outputFolder = folder;
+        try {
+            std::ostringstream warnings;
+            RoomModel room = importRoomModel(model, request.box, warnings);
+            std::cerr << warnings.str();
+            checkWritableFolder(folder);
+            const BakedRoom baked = bakeRoom(std::move(room), request);
+            fields().bakeAnswer = told("Baked " + baked.name + " into " + folder + ": " +
+                                       std::to_string(baked.files.size()) + " files");
+        } catch (const std::exception& error) {
+            fields().bakeAnswer = told("VantorelDemo: " + model + " into " + folder + ": " + error.what() +
+                                       "; nothing baked");
+        }
+    }
+
+    void files()
+    {
+        const bool open = ImGui::CollapsingHeader("Your own files");
+        panel.recordItem("section Your own files");
+        if (!open)
+            return;
+        ImGui::InputText("##open path", fields().openPath, sizeof fields().openPath);
+        panel.recordItem("open path");
+        ImGui::SameLine();
+        if (ImGui::Button("Open"))
+            openFile(fields().openPath);
+        panel.recordItem("open");
+        ImGui::TextDisabled("a building (.mesh .gltf .glb .obj .fbx .dae) or a room folder");
+        if (!fields().openAnswer.empty()) {
+            ImGui::TextWrapped("%s", fields().openAnswer.c_str());
+            panel.recordItem("open answer");
+        }
+
+        ImGui::Separator();
+        const std::vector<std::string> forms = exportedForms();
+        if (fields().exportForm < 0) {
+            const auto shown = std::find(forms.begin(), forms.end(), demo.grid.currentMaterialEntry().materialName);
+            fields().exportForm = shown == forms.end() ? 0 : int(shown - forms.begin());
+        }
+        fields().exportForm = std::clamp(fields().exportForm, 0, int(forms.size()) - 1);
+        ImGui::InputText("export folder", fields().exportFolder, sizeof fields().exportFolder);
+        panel.recordItem("export folder");
+        if (ImGui::BeginCombo("form", forms[size_t(fields().exportForm)].c_str())) {
+            for (size_t i = 0; i < forms.size(); ++i) {
+                if (ImGui::Selectable(forms[i].c_str(), int(i) == fields().exportForm))
+                    fields().exportForm = int(i);
+            }
+            ImGui::EndCombo();
+        }
+        if (ImGui::Button("Export the building shown"))
+            exportShown(fields().exportFolder, forms[size_t(fields().exportForm)]);
+        panel.recordItem("export");
+        if (!fields().exportAnswer.empty())
+            ImGui::TextWrapped("%s", fields().exportAnswer.c_str());
+
+        ImGui::Separator();
+        ImGui::InputText("room model", fields().bakeModel, sizeof fields().bakeModel);
+        panel.recordItem("bake model");
+        ImGui::InputText("into folder", fields().bakeFolder, sizeof fields().bakeFolder);
+        panel.recordItem("bake folder");
+        if (ImGui::Button("Bake the room"))
+            bake(fields().bakeModel, fields().bakeFolder);
+        panel.recordItem("bake");
+        if (!fields().bakeAnswer.empty())
+            ImGui::TextWrapped("%s", fields().bakeAnswer.c_str());
+    }
+
+    PanelFields& fields() { return panel.fields; }
+};
+
+void DemoApplication::drawPanel(float dt)
+{
+    panel.recordFrameTime(dt);
+    const float width = float(window->getWidth());
+    const float height = float(window->getHeight());
+    if (!panel.beginFrame(int(width), int(height)))
+        return;
+    ImGui::SetNextWindowPos(ImVec2(width - panelMargin, panelMargin), ImGuiCond_FirstUseEver, ImVec2(1, 0));
+    ImGui::SetNextWindowSize(ImVec2(std::min(panelWidth, width - 2 * panelMargin),
+                                    std::max(100.0f, height - 2 * panelMargin - frameStatsHeight)),
+                             ImGuiCond_FirstUseEver);
+    PanelWindow built{*this, panel, {}, {}};
+    if (ImGui::Begin("Vantorel Demo")) {
+        // A running benchmark sets the scene itself; as its held keys do, the panel waits.
+        const bool measuring = benchmark != nullptr;
+        ImGui::BeginDisabled(measuring);
+        built.scene();
+        built.liveParameters();
+        built.keys();
+        ImGui::EndDisabled();
+        built.system();
+        built.benchmark();
+        ImGui::BeginDisabled(measuring);
+        built.files();
+        ImGui::EndDisabled();
+    }
+    panel.recordWindow();
+    ImGui::End();
+    InputDispatcher* input = InputDispatcher::getSingleton();
+    input->holdKeysOnScreen(built.heldKeys);
+    panel.pressKeys(built.keyEvents);
+    panel.endFrame();
+}

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <OgreOverlayManager.h>
+#include <OgreOverlayElement.h>
+#include <OgrePass.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "FixtureRoom.h"
+#include "PanelDriving.h"
+#include "demo/DemoKeys.h"
+#include "demo/OverlayTexts.h"
+
+namespace {
+
+// The demo with the window's own keyboard and mouse, the panel shown by its key.
+class PanelInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo.start(true));
+        driver.frames(5);
+        ASSERT_FALSE(demo.panel.isShown()) << "the panel is off at start";
+        EXPECT_EQ(Ogre::OverlayManager::getSingleton().getByName("ImGuiOverlay"), nullptr)
+            << "nothing of the panel exists before its key";
+        driver.key("F2");
+        ASSERT_TRUE(demo.panel.isShown());
+        driver.frames(2);
+    }
+
+    void openSection(const std::string& name)
+    {
+        ASSERT_TRUE(driver.click("section " + name)) << name;
+        driver.frames(2);
+    }
+
+    float uploaded(const std::string& uniform) const
+    {
+        const Ogre::GpuProgramParametersSharedPtr& parameters =
+            demo.parameters.getParameterPass()->getFragmentProgramParameters();
+        return *parameters->getFloatPointer(parameters->getConstantDefinition(uniform).physicalIndex);
+    }
+
+    TestDemo demo{1024, 768};
+    PanelDriver driver{demo};
+};
+
+std::string caption(const char* element)
+{
+    return Ogre::OverlayManager::getSingleton().getOverlayElement(element)->getCaption().asUTF8();
+}
+
+// Quaternion::equals takes the arc cosine of a product that rounding may lift above 1.
+bool sameFacing(const Ogre::Quaternion& a, const Ogre::Quaternion& b)
+{
+    return std::abs(a.Dot(b)) > 1 - 1e-6f;
+}
+
+int keyRow(const std::string& command)
+{
+    const KeyBindings& table = programKeyBindings();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].command == command)
+            return int(i);
+    }
+    return -1;
+}
+
+TEST_F(PanelInput, MeshAndFormChosenOnThePanelAreWhatF1Names)
+{
+    ASSERT_TRUE(driver.click("mesh"));
+    ASSERT_TRUE(driver.click("mesh Cylinder.mesh")) << "the mesh list opens below its box";
+    EXPECT_EQ(demo.grid.currentMesh, demo.grid.meshRowNamed("Cylinder.mesh"));
+
+    const std::string form = "VT_CeilingFloor";
+    ASSERT_TRUE(driver.click("material"));
+    ASSERT_TRUE(driver.click("material " + form));
+    EXPECT_EQ(demo.grid.currentMaterial, demo.grid.materialRowNamed(form));
+    EXPECT_EQ(demo.grid.gridEntities.front()->getSubEntity(0)->getMaterialName(), form);
+
+    driver.key("F1");
+    ASSERT_EQ(demo.infoPage, 1) << "the keys reach the demo while the pointer rests on the panel";
+    const std::string marked = toUpperAscii(demo.grid.materialCatalogue[size_t(demo.grid.currentMaterial)].description);
+    EXPECT_NE(caption("HUD/Materials").find(" >" + marked), std::string::npos) << caption("HUD/Materials");
+    EXPECT_NE(caption("HUD/Buttons").find(" >CYLINDER"), std::string::npos) << caption("HUD/Buttons");
+
+    // A row of the key table as a button runs its command as the key would. The two
+    // sections above are closed so that the row is in the window.
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Keys");
+    ASSERT_TRUE(driver.click("key " + std::to_string(keyRow(demoCommand::largerGrid))));
+    EXPECT_EQ(demo.grid.gridSize, 2);
+}
+
+TEST_F(PanelInput, DraggedSliderIsTheUploadedValueAndTheHeldKeysGoOnFromIt)
+{
+    const std::string uniform = "lightThreshold";
+    demo.selectMaterialNamed("VT_DiffuseCube_FullyTexturedRooms_LightVariation");
+    driver.frames(2);
+    ASSERT_TRUE(demo.parameters.declaresParameter(uniform));
+    const PanelItem slider = driver.item("parameter " + uniform);
+    ASSERT_FALSE(slider.label.empty());
+
+    ASSERT_TRUE(driver.pointAt(slider.minX + 4, slider.centreY()));
+    driver.buttonDown();
+    const float pressed = demo.parameters.scalar(uniform);
+    EXPECT_LT(pressed, 0.1f) << "a press at the slider's left end sets about its lowest value";
+    ASSERT_TRUE(driver.pointAt(slider.minX + 120, slider.centreY()));
+    const float dragged = demo.parameters.scalar(uniform);
+    driver.buttonUp();
+    EXPECT_GT(dragged, pressed + 0.2f);
+    EXPECT_FLOAT_EQ(demo.parameters.scalar(uniform), dragged);
+    EXPECT_FLOAT_EQ(uploaded(uniform), dragged) << "the program receives the slider's value";
+    // The automatic camera turns the view by itself; the pointer's travel added nothing to it.
+    demo.cameraMode.freeCamera = 1;
+    driver.frames(2);
+    const Ogre::Quaternion facing = demo.getCamera()->getDerivedOrientation();
+    ASSERT_TRUE(driver.pointAt(slider.minX + 40, slider.centreY() + 30));
+    EXPECT_TRUE(sameFacing(demo.getCamera()->getDerivedOrientation(), facing))
+        << "pointer motion over the panel turns no camera";
+
+    // Y raises the threshold a quarter a second, from where the slider left it.
+    const int heldFrames = 12;
+    driver.keyDown("y");
+    driver.frames(heldFrames);
+    driver.keyUp("y");
+    driver.frames(2);
+    const float raised = demo.parameters.scalar(uniform);
+    const float step = 0.25f * PanelDriver::frameSeconds;
+    EXPECT_NEAR(raised, dragged + heldFrames * step, 1.5f * step);
+    EXPECT_FLOAT_EQ(uploaded(uniform), raised);
+}
+
+TEST_F(PanelInput, TypingInAFieldNeitherFliesTheCameraNorSwitchesTheMaterial)
+{
+    ASSERT_TRUE(driver.click("free camera"));
+    ASSERT_EQ(demo.cameraMode.freeCamera, 1);
+    openSection("Your own files");
+    ASSERT_TRUE(driver.click("open path"));
+    driver.frames(2);
+    const Ogre::Vector3 position = demo.getCamera()->getDerivedPosition();
+    const Ogre::Quaternion facing = demo.getCamera()->getDerivedOrientation();
+    const int material = demo.grid.currentMaterial;
+
+    driver.key("w", 10);
+    driver.key("a", 10);
+    driver.type(",ub");
+    EXPECT_EQ(std::string(demo.panel.fields.openPath).rfind("wa,ub", 0), 0u) << demo.panel.fields.openPath;
+    EXPECT_TRUE(demo.getCamera()->getDerivedPosition().positionEquals(position, 1e-5f))
+        << "W and A went into the field";
+    EXPECT_TRUE(sameFacing(demo.getCamera()->getDerivedOrientation(), facing));
+    EXPECT_EQ(demo.grid.currentMaterial, material) << ", went into the field";
+    EXPECT_EQ(demo.grid.gridSize, 1) << "B went into the field";
+    EXPECT_FLOAT_EQ(demo.parameters.vector("wallFrequencies").x, 2.99f) << "U went into the field";
+
+    // Escape leaves the field, and quits nothing though it is held a while.
+    driver.key("Escape");
+    ASSERT_TRUE(demo.renderFrame(PanelDriver::frameSeconds));
+    // Out of the field, the same key flies the camera again.
+    driver.key("w", 10);
+    EXPECT_FALSE(demo.getCamera()->getDerivedPosition().positionEquals(position, 1e-5f));
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A box of 10 x 10 x 20 m, as OBJ.
+const char* const boxObj =
+    "v 0 0 0\nv 10 0 0\nv 10 10 0\nv 0 10 0\nv 0 0 20\nv 10 0 20\nv 10 10 20\nv 0 10 20\n"
+    "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n";
+
+TEST_F(PanelInput, AFileTypedIntoThePanelIsReadAsTheCommandLineReadsIt)
+{
+    struct Case {
+        const char* file;
+        std::string content; // empty: the file is not there; "a folder": an empty folder
+        bool read;
+        const char* said;    // in the panel's line and on stderr
+    };
+    const Case cases[] = {
+        {"vantorel_panel_broken.obj", "v 0 0 0\nf 1 2 3 4 5\nthis is no model\n", false, "left out"},
+        {"vantorel_panel_missing.obj", "", false, "left out"},
+        {"vantorel_panel_rooms", "a folder", false, "left out"}, // no rooms.json in it
+        {"vantorel_panel_box.obj", boxObj, true, "triangles"},
+        // Read by the engine's own reader in the child, while the program has its window.
+        {"vantorel_panel_box.mesh", fileBytes("generated/meshes/BoxHigh.mesh"), true, "triangles"},
+    };
+    openSection("Your own files");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / c.file;
+        std::filesystem::remove_all(path);
+        if (c.content == "a folder")
+            std::filesystem::create_directory(path);
+        else if (!c.content.empty())
+            std::ofstream(path) << c.content;
+        const size_t meshes = demo.grid.meshCatalogue.size();
+        const int shownMesh = demo.grid.currentMesh;
+
+        ASSERT_TRUE(driver.click("open path"));
+        driver.key("ctrl+a");
+        driver.type(path.string());
+        ASSERT_EQ(std::string(demo.panel.fields.openPath), path.string());
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(driver.click("open"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::filesystem::remove_all(path);
+
+        const std::string& answer = demo.panel.fields.openAnswer;
+        EXPECT_NE(answer.find(path.string()), std::string::npos) << answer;
+        EXPECT_NE(answer.find(c.said), std::string::npos) << answer;
+        EXPECT_EQ(answer.find('\n'), std::string::npos) << "one line: " << answer;
+        EXPECT_NE(said.find(answer), std::string::npos) << "stderr has the panel's line: " << said;
+        EXPECT_FALSE(driver.item("open answer").label.empty()) << "the panel shows it";
+        if (c.read) {
+            ASSERT_EQ(demo.grid.meshCatalogue.size(), meshes + 1);
+            EXPECT_EQ(demo.grid.currentMesh, int(meshes)) << "the building is shown";
+            EXPECT_NE(demo.grid.currentMeshEntry().displayName.find(c.file), std::string::npos);
+        } else {
+            EXPECT_EQ(demo.grid.meshCatalogue.size(), meshes);
+            EXPECT_EQ(demo.grid.currentMesh, shownMesh);
+        }
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds)) << "the program goes on";
+        EXPECT_TRUE(demo.panel.isShown());
+    }
+}
+
+TEST_F(PanelInput, TheBuildingShownIsExportedOrOneLineSaysWhyNot)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantorel_panel_export";
+    std::filesystem::remove_all(folder);
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Your own files");
+    // The building shown is the user's own, opened on the panel: the export reads it again.
+    const std::filesystem::path building = std::filesystem::temp_directory_path() / "vantorel_panel_tower.obj";
+    std::ofstream(building) << boxObj;
+    ASSERT_TRUE(driver.click("open path"));
+    driver.type(building.string());
+    ASSERT_TRUE(driver.click("open"));
+    ASSERT_NE(demo.grid.currentMeshEntry().displayName.find("vantorel_panel_tower.obj"), std::string::npos)
+        << demo.panel.fields.openAnswer;
+    ASSERT_TRUE(driver.click("export folder"));
+    driver.type(folder.string());
+    ASSERT_EQ(std::string(demo.panel.fields.exportFolder), folder.string());
+    struct Case {
+        const char* what;
+        const char* said;
+    };
+    // The second export finds the folder full: all or nothing, it writes nothing.
+    for (const Case& c : {Case{"into a new folder", "Exported "}, Case{"into the same folder again", "failed: "}}) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(driver.click("export"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string& answer = demo.panel.fields.exportAnswer;
+        EXPECT_NE(answer.find(c.said), std::string::npos) << answer;
+        EXPECT_NE(answer.find(folder.string()), std::string::npos) << answer;
+        EXPECT_EQ(answer.find('\n'), std::string::npos) << "one line: " << answer;
+        EXPECT_NE(said.find(answer), std::string::npos) << said;
+        EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds));
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "building.glb"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "description.json"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(building);
+}
+
+TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
+{
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vantorel_panel_bake";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    const std::string room = writeFixtureRoom(scratch.string());
+    const std::string folder = (scratch / "set").string();
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Your own files");
+    ASSERT_TRUE(driver.click("bake folder"));
+    driver.type(folder);
+    const std::string material = demo.grid.gridEntities.front()->getSubEntity(0)->getMaterialName();
+    struct Case {
+        std::string model;
+        const char* said;
+    };
+    for (const Case& c : {Case{(scratch / "none.obj").string(), "nothing baked"}, Case{room, "Baked "}}) {
+        SCOPED_TRACE(c.model);
+        ASSERT_TRUE(driver.click("bake model"));
+        driver.key("ctrl+a");
+        driver.type(c.model);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(driver.click("bake"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string& answer = demo.panel.fields.bakeAnswer;
+        EXPECT_NE(answer.find(c.said), std::string::npos) << answer;
+        EXPECT_EQ(answer.find('\n'), std::string::npos) << "one line: " << answer;
+        EXPECT_NE(said.find(answer), std::string::npos) << said;
+        EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds)) << "the program goes on";
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "rooms.json"));
+    EXPECT_EQ(demo.grid.gridEntities.front()->getSubEntity(0)->getMaterialName(), material) << "the scene stays";
+    std::filesystem::remove_all(scratch);
+}
+
+}  // namespace
