@@ -1,5 +1,5 @@
 """What the command line answers without a display (the usage, the version, the key
-table; the README's options and keys must agree with them), and what reaches stdout and
+table; the README's keys and docs/options.md's options must agree with them), and what reaches stdout and
 stderr when they are files: the engine's log lines and the program's result lines,
 without colour codes."""
 
@@ -14,6 +14,7 @@ from pathlib import Path
 import vantorel_app as app
 
 README = Path(__file__).resolve().parents[2] / "README.md"
+OPTIONS = Path(__file__).resolve().parents[2] / "docs" / "options.md"
 
 
 def run_without_display(*arguments):
@@ -43,7 +44,7 @@ def readme_key_rows(text):
 
 
 def readme_options(text):
-    """The first fenced block under "## Options"."""
+    """The first fenced block under "## Options" (of docs/options.md)."""
     return readme_section(text, "Options").split("```\n", 2)[1]
 
 
@@ -110,10 +111,10 @@ class CommandLine(unittest.TestCase):
                          if line.startswith("|") and not line.startswith("| ---") and "does" not in line)
         self.assertNotEqual(readme_key_rows(text.replace(first_row + "\n", "", 1)), expected_readme_rows(bindings))
 
-    def test_the_readme_options_are_what_help_prints(self):
+    def test_the_documented_options_are_what_help_prints(self):
         result = run_without_display("--help")
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(readme_options(README.read_text()), usage_without_readme_line(result.stdout))
+        self.assertEqual(readme_options(OPTIONS.read_text()), usage_without_readme_line(result.stdout))
 
 
 class PlainOutput(unittest.TestCase):
