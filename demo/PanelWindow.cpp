@@ -54,7 +54,7 @@ float frameTimeAt(void* data, int index)
     return (*static_cast<const std::deque<float>*>(data))[size_t(index)];
 }
 
-void frameTimeGraph(const Panel& panel)
+void frameTimeGraph(Panel& panel)
 {
     const std::deque<float>& times = panel.frameTimes();
     if (times.empty())
@@ -68,6 +68,7 @@ void frameTimeGraph(const Panel& panel)
                   total / float(times.size()), longest);
     ImGui::PlotLines("##frame times", frameTimeAt, const_cast<std::deque<float>*>(&times), int(times.size()), 0,
                      caption, 0, longest * 1.2f, ImVec2(ImGui::GetContentRegionAvail().x, 70));
+    panel.recordItem("frame times");
 }
 
 void disabledWrapped(const std::string& text)
@@ -316,10 +317,13 @@ struct PanelWindow {
         const std::vector<std::string> sets = phaseSetNames();
         fields().phaseSet = std::clamp(fields().phaseSet, 0, int(sets.size()) - 1);
         ImGui::SetNextItemWidth(150);
-        if (ImGui::BeginCombo("##phase set", sets[size_t(fields().phaseSet)].c_str())) {
+        const bool choosing = ImGui::BeginCombo("##phase set", sets[size_t(fields().phaseSet)].c_str());
+        panel.recordItem("phase set");
+        if (choosing) {
             for (size_t i = 0; i < sets.size(); ++i) {
                 if (ImGui::Selectable(sets[i].c_str(), int(i) == fields().phaseSet))
                     fields().phaseSet = int(i);
+                panel.recordItem("phase set " + sets[i]);
             }
             ImGui::EndCombo();
         }
@@ -368,6 +372,7 @@ struct PanelWindow {
                 ImGui::TableNextRow();
                 ImGui::TableNextColumn();
                 ImGui::TextUnformatted(ratio.name.c_str());
+                panel.recordItem("last run ratio " + ratio.name);
                 ImGui::TableNextColumn();
                 ImGui::Text("%.3f", value);
                 ImGui::TableNextColumn();

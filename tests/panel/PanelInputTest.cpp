@@ -272,6 +272,34 @@ TEST_F(PanelInput, TheBuildingShownIsExportedOrOneLineSaysWhyNot)
     std::filesystem::remove(building);
 }
 
+TEST_F(PanelInput, APhaseSetStartedOnThePanelShowsItsProgressThenItsRatios)
+{
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Benchmark");
+    // The set is chosen in its list and started by its button, with the real pointer.
+    ASSERT_TRUE(driver.click("phase set"));
+    driver.frames(2);
+    ASSERT_TRUE(driver.click("phase set earlyz"));
+    driver.frames(2);
+    ASSERT_TRUE(driver.click("run phase set"));
+    ASSERT_NE(demo.benchmark, nullptr) << "the set runs";
+    EXPECT_EQ(demo.benchmark->getPhaseCount(), 2u) << "early z-out off and on";
+    // While it runs the section shows its progress and the frame-time graph, which grows.
+    driver.frames(30);
+    EXPECT_TRUE(driver.item("frame times").label.size()) << "the graph is drawn while the set runs";
+    const size_t framesSeen = demo.panel.frameTimes().size();
+    driver.frames(30);
+    EXPECT_GT(demo.panel.frameTimes().size(), std::min<size_t>(framesSeen, 100));
+    for (int frame = 0; demo.benchmark && frame < 2000; ++frame)
+        driver.frames(1);
+    ASSERT_EQ(demo.benchmark, nullptr) << "the set ended";
+    driver.frames(2);
+    ASSERT_EQ(demo.panel.fields.lastRun.size(), 2u);
+    EXPECT_TRUE(driver.item("last run ratio early z-out on / off").label.size())
+        << "its ratio is in the table, against its goal";
+}
+
 TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
 {
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vantorel_panel_bake";
