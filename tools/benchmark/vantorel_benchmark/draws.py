@@ -294,17 +294,6 @@ class RunsRatio:
             return math.inf
         return t_quantile(freedom) * math.sqrt(1 / weight)
 
-    def plan(self, reach):
-        """(further runs, pairs in each) that bring the interval to `reach` soonest: the fewest runs
-        (at least up to fewest_runs), then the fewest pairs in each; None when no number within
-        the bounds would."""
-        least = max(1, self.fewest_runs() - self.runs)
-        for more in range(least, MAX_RUNS_ESTIMATED + 1):
-            pairs = self.pairs_within(reach, more)
-            if pairs is not None:
-                return more, pairs
-        return None
-
     def pairs_within(self, reach, more_runs):
         """The fewest pairs a run (whole turns) that bring the interval to `reach` in `more_runs`
         further runs; None when even the most would not."""
