@@ -4,8 +4,8 @@
 # Without one: runs on a virtual display of its own, accepts the dialog, lets the
 # demo run a few seconds, saves a screenshot (Print Screen), quits (Escape) and
 # prints where the screenshot is; then measures the benchmark's headline ratios in paired
-# blocks until every one is within +-5 % (scripts/benchmark.sh --precision 5): about 2 to 3
-# minutes on a quiet machine, at most --minutes M (default 6). It ends with the answer: a
+# blocks until every one is within +-5 % (scripts/benchmark.sh --precision 5), at most
+# --minutes M (default 6). It ends with the answer: a
 # line per ratio with its value, interval and verdict, and where the chart is; or, when the
 # time ran out, what it has, plainly not answered, and what it would take. --full (or
 # VANTOREL_FULL_BENCHMARK=1) runs every phase once instead; --extended adds the
@@ -24,7 +24,7 @@ FULL_BENCHMARK="${VANTOREL_FULL_BENCHMARK:-}"
 program_options=()
 buildings=()
 room_sets=()
-# The main job's time limit: a quiet machine answers in about half of it.
+# The main job's time limit: twice the 3 minutes it aims at, for a busy machine.
 minutes=6
 while [ $# -gt 0 ]; do
   case "$1" in
