@@ -200,14 +200,20 @@ class RunsRatio:
         return np.array([pair / len(rates) for rates in self.runs_rates])
 
     @functools.lru_cache(maxsize=None)
+    def spread_with(self, between):
+        """Cochran's Q of the runs' values about their weighted mean, each weighed by one over its
+        pairs' variance plus `between`: about the runs less one when `between` is what the runs'
+        own effect really is."""
+        weights = 1 / (self.within_variances() + between)
+        values = self.run_values()
+        centre = np.sum(weights * values) / np.sum(weights)
+        return float(np.sum(weights * (values - centre) ** 2))
+
     def spread_beyond_pairs(self):
         """Cochran's Q of the runs' values with their pairs' variances alone, and the moment
         estimate of the run effect's variance it gives (at least 0)."""
-        within = self.within_variances()
-        weights = 1 / within
-        values = self.run_values()
-        centre = np.sum(weights * values) / np.sum(weights)
-        q = float(np.sum(weights * (values - centre) ** 2))
+        weights = 1 / self.within_variances()
+        q = self.spread_with(0.0)
         scale = np.sum(weights) - np.sum(weights ** 2) / np.sum(weights)
         return q, max(0.0, (q - (self.runs - 1)) / scale) if scale > 0 else 0.0
 
@@ -217,11 +223,7 @@ class RunsRatio:
         effect say they would. True below two runs, where nothing can be checked."""
         if self.runs < 2 or self.pair_freedom() < 1:
             return True
-        weights = 1 / (self.within_variances() + self.kept.run_effect ** 2)
-        values = self.run_values()
-        centre = np.sum(weights * values) / np.sum(weights)
-        q = float(np.sum(weights * (values - centre) ** 2))
-        return stats.chi2.sf(q, self.runs - 1) >= CHECK_LEVEL
+        return stats.chi2.sf(self.spread_with(self.kept.run_effect ** 2), self.runs - 1) >= CHECK_LEVEL
 
     @functools.lru_cache(maxsize=None)
     def between_variance(self):
@@ -307,14 +309,6 @@ class RunsRatio:
         effect and the normal's quantile: the floor no design of runs goes below."""
         reach = log_target(half_width_percent)
         return math.ceil(self.pair_variance() * (stats.norm.ppf(1 - (1 - CONFIDENCE) / 2) / reach) ** 2)
-
-    def target_reach(self, rule_mode, percent, goal):
-        """The reach that answers the rule: +-percent, or off the goal."""
-        if rule_mode == "precision":
-            return log_target(percent)
-        if not self.runs:
-            return None
-        return abs(self.centre() - math.log(goal)) * 0.999
 
     def runs_to_precision(self, half_width_percent, pairs_per_run):
         """Runs in all, of pairs_per_run pairs each, for +-half_width_percent; None when that cannot be told."""

@@ -30,22 +30,15 @@ def pooled_by_name(directories):
     return {name: draws.RunsRatio(rates) for name, rates in every.items()}
 
 
-def generalised_q(ratio, between):
-    weights = 1 / (ratio.within_variances() + between)
-    values = ratio.run_values()
-    centre = np.sum(weights * values) / np.sum(weights)
-    return float(np.sum(weights * (values - centre) ** 2))
-
-
 def run_effect_bound(ratio, upper=UPPER):
     """The run effect's standard deviation (logs) at the upper limit of its Q profile."""
     floor = stats.chi2.ppf(1 - upper, ratio.runs - 1)
-    if generalised_q(ratio, 0.0) <= floor:
+    if ratio.spread_with(0.0) <= floor:
         return 0.0
     high = 1e-4
-    while generalised_q(ratio, high) > floor:
+    while ratio.spread_with(high) > floor:
         high *= 4
-    return math.sqrt(optimize.brentq(lambda between: generalised_q(ratio, between) - floor, 0.0, high))
+    return math.sqrt(optimize.brentq(lambda between: ratio.spread_with(between) - floor, 0.0, high))
 
 
 def block_options(directories):

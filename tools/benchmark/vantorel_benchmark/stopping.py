@@ -1,6 +1,7 @@
 """When a precision run stops: every ratio within +-P % (or, until settled, every ratio's
 interval wholly on one side of its goal), or the time is up; and, between two program
 runs, how many pairs each open ratio gets in the next."""
+import math
 from dataclasses import dataclass, field
 
 from . import draws
@@ -38,7 +39,7 @@ def runs_ratio_done(ratio, goal, rule):
 
 def target_reach(ratio, goal, rule):
     if rule.mode == SETTLED and ratio.runs:
-        return ratio.target_reach(SETTLED, None, goal)
+        return abs(ratio.centre() - math.log(goal)) * 0.999
     return draws.log_target(rule.percent if rule.mode == PRECISION else FIRST_GUESS_PERCENT)
 
 
