@@ -242,7 +242,7 @@ void BenchmarkRun::showPhase(const BenchmarkPhase& row)
 // A paired block holds the camera still at its pair's place on the stretch a phase's
 // counted frames follow: a block sweeping the stretch in time saw another part of it
 // than its partner whenever their frame rates differed. Over a ratio's pairs the places
-// cover the stretch evenly, so the pairs measure what a phase measures.
+// cover the stretch evenly, there and back, so the pairs measure what a phase measures.
 float BenchmarkRun::pathFraction() const
 {
     if (!isPaired())
@@ -250,7 +250,7 @@ float BenchmarkRun::pathFraction() const
     const float countedFrom = benchmarkWarmUpSeconds / benchmarkPhaseSeconds;
     const size_t block = size_t(std::max(phase, 0));
     const float position = block < blocks.size() ? blocks[block].pathPosition : 0.0f;
-    return countedFrom + (1 - countedFrom) * position;
+    return countedFrom + (1 - countedFrom) * stretchFraction(position);
 }
 
 void BenchmarkRun::placeCamera()

@@ -15,6 +15,11 @@ float pairPathPosition(int pair, float shift)
     return float(position - std::floor(position));
 }
 
+float stretchFraction(float place)
+{
+    return 1 - std::abs(1 - 2 * place);
+}
+
 PairedBlocks::PairedBlocks(const std::vector<PairedRatio>& ratios, float pathShift)
     : ratios(ratios), pathShift(pathShift), measured(ratios.size(), true), pairsStarted(ratios.size(), 0), current(ratios.size() - 1),
       secondHalf(false)

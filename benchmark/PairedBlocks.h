@@ -36,6 +36,13 @@ struct PairedBlocksOptions {
 // shifted as a whole by `shift` so that program runs together cover the stretch.
 float pairPathPosition(int pair, float shift);
 
+// Where on the counted stretch, from its start (0) to its end (1), a pair's place holds the
+// camera: out along the stretch over the first half of the places and back over the second.
+// Each part of the stretch is met as often as before, but the places now go round a closed
+// loop, so a ratio that changes from one end of the stretch to the other shows no step where
+// the places wrap, and two places half the path apart balance a ratio that changes evenly.
+float stretchFraction(float place);
+
 // The order of the blocks. A ratio's pairs alternate their order (A B, then B A), so a
 // steady drift weighs on both sides alike over two pairs; the ratios take turns, one
 // pair each. The set of ratios measured can narrow as they settle.

@@ -11,10 +11,10 @@
 #   block-0.25s, block-0.5s, block-1s   only when asked for (--only): headline ratios in
 #                    blocks of 0.25, 0.5 and 1 s, two program runs of 12 pairs each, the
 #                    spreads and costs that chose the length
-#   calibrate        only when asked for (--only): twelve program runs of twelve pairs of
-#                    every headline ratio, and from them run_effects.csv (what the precision
-#                    runs keep of this kind of machine) and path_profiles.csv (the simulation's
-#                    profiles), in TRIAL_DIR
+#   calibrate        only when asked for (--only): eight program runs of eight pairs of every
+#                    headline and extended ratio, and from them run_effects.csv (what the
+#                    precision runs keep of this kind of machine) and path_profiles.csv (the
+#                    simulation's profiles), in TRIAL_DIR
 #   start-up         only when asked for (--only): where a program run's start goes, part by
 #                    part, with the dialog and without it (start-up/start_up.txt)
 # "Quiet" means only that this script adds no load: run it when nothing else runs.
@@ -87,10 +87,11 @@ for seconds in 0.25 0.5 1; do
     [ ${#only[@]} -gt 0 ] && wanted "block-${seconds}s" || continue
     run "block-${seconds}s" --phases headline --fixed-runs 2 --fixed-pairs 12 --block-seconds "$seconds"
 done
-# Asked for by name only: twelve program runs of twelve pairs of every headline ratio, from
-# which the kept file takes each ratio's pair spread and run effect.
+# Asked for by name only: eight program runs of eight pairs of every ratio a precision run can
+# measure, from which the kept file takes each ratio's pair spread and run effect. Eight is a
+# power of two, so each run's places stand one to every eighth of the path.
 if [ ${#only[@]} -gt 0 ] && wanted calibrate; then
-    run calibrate --phases headline --fixed-runs 12 --fixed-pairs 12
+    run calibrate --extended --phases headline,extended --fixed-runs 8 --fixed-pairs 8
     "$PYTHON" "$REPORT" run-effects "$TRIAL_DIR/run_effects.csv" "$TRIAL_DIR/calibrate" \
         --profiles "$TRIAL_DIR/path_profiles.csv"
     say "precision_trial: copy $TRIAL_DIR/run_effects.csv to tools/benchmark/vantorel_benchmark/ and" \

@@ -94,6 +94,22 @@ TEST(PairedBlocks, ThePairsOfARatioStandAtPlacesThatCoverThePathEvenly)
     }
 }
 
+TEST(PairedBlocks, ThePlacesGoOutAlongTheStretchAndBack)
+{
+    const std::pair<float, float> fractions[] = {{0.0f, 0.0f}, {0.25f, 0.5f}, {0.5f, 1.0f}, {0.75f, 0.5f}, {0.9f, 0.2f}};
+    for (const auto& [place, fraction] : fractions)
+        EXPECT_FLOAT_EQ(stretchFraction(place), fraction) << place;
+    // Each turn of two pairs stands half the path apart: one as far from the start of the
+    // stretch as the other from its end, whatever the run's shift.
+    for (float shift : {0.0f, 0.3f, 0.97f}) {
+        for (int pair = 1; pair < 64; pair += 2) {
+            const float out = stretchFraction(pairPathPosition(pair, shift));
+            const float back = stretchFraction(pairPathPosition(pair + 1, shift));
+            EXPECT_NEAR(out + back, 1.0f, 1e-5f) << shift << " " << pair;
+        }
+    }
+}
+
 TEST(PairedBlocks, BothBlocksOfAPairSeeTheSamePlaceWhateverTheirFrameRates)
 {
     TestDemo demo;
