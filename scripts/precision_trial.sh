@@ -13,8 +13,8 @@
 #                    spreads and costs that chose the length
 #   calibrate        only when asked for (--only): eight program runs of eight pairs of every
 #                    headline and extended ratio, and from them run_effects.csv (what the
-#                    precision runs keep of this kind of machine) and path_profiles.csv (the
-#                    simulation's profiles), in TRIAL_DIR
+#                    precision runs keep of this kind of machine) and path_profiles.csv (each
+#                    ratio's profile along its path, kept too), in TRIAL_DIR
 #   start-up         only when asked for (--only): where a program run's start goes, part by
 #                    part, with the dialog and without it (start-up/start_up.txt)
 # "Quiet" means only that this script adds no load: run it when nothing else runs.
@@ -94,8 +94,8 @@ if [ ${#only[@]} -gt 0 ] && wanted calibrate; then
     run calibrate --extended --phases headline,extended --fixed-runs 8 --fixed-pairs 8
     "$PYTHON" "$REPORT" run-effects "$TRIAL_DIR/run_effects.csv" "$TRIAL_DIR/calibrate" \
         --profiles "$TRIAL_DIR/path_profiles.csv"
-    say "precision_trial: copy $TRIAL_DIR/run_effects.csv to tools/benchmark/vantorel_benchmark/ and" \
-        "$TRIAL_DIR/path_profiles.csv to tests/benchmark/fixtures/ to keep them"
+    say "precision_trial: copy $TRIAL_DIR/run_effects.csv and $TRIAL_DIR/path_profiles.csv to" \
+        "tools/benchmark/vantorel_benchmark/ to keep them"
 fi
 # Asked for by name only: where a program run's start goes, with the dialog and without.
 if [ ${#only[@]} -gt 0 ] && wanted start-up; then

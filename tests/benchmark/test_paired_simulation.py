@@ -2,8 +2,9 @@
 """The precision run's statistics against a known truth, on frame rates made with what was
 measured on this kind of machine: each headline ratio's pair spread and its run effect
 (the kept file the program's package reads), and each ratio's profile along its camera
-path (tests/benchmark/fixtures/path_profiles.csv: early z-out's pairs go from 2.5 on one
-side of its orbit to 0.8 on the other, and the profile does not close on itself). On top,
+path (the package's path_profiles.csv: early z-out's pairs go from 2.2 at one
+end of its counted stretch to 0.84 at the other; the pairs' places go out along it and
+back, as the program's do). On top,
 a load shared by every phase: a slow drift, bursts of a busy loop and a wander in spells
 of a few seconds. The truth is the ratio over the whole path, as a phase of the benchmark
 measures it.
@@ -35,24 +36,18 @@ RUNS = 200
 STEP = 0.05  # seconds of the load's grid
 MAIN_JOB_MINUTES = 3
 LIMIT_MINUTES = 6
-PROFILES = os.path.join(HERE, "fixtures", "path_profiles.csv")
 KEPT = draws.read_kept()
 # The measured costs of a program run's start (without the dialog) and of a block's switch:
 # a pair of 0.5 s blocks took 1.54 s.
 START_UP, SWITCH = 6.5, 0.02
 SETTLE, BLOCK = pairs.SETTLE_SECONDS, pairs.BLOCK_SECONDS
 PAIR = 2 * (SETTLE + BLOCK + SWITCH)
+HEADLINE = ["Vantorelled / polygonized at 25x25", "frequency 200 / 10, untextured", "frequency 200 / 10, textured",
+            "fully textured rooms / VT_DiffuseCube", "early z-out on / off"]
 # Frame times (s) of the denominators; the numerators follow from the profiles.
 DENOMINATOR_FRAME_TIMES = [1 / 5, 1 / 60, 1 / 42, 1 / 39, 1 / 16]
 PLACES = np.arange(10000) / 10000
 WARM_UP, PHASE = 1.0, 6.0
-
-
-def read_profiles():
-    """{ratio name: the log ratio at evenly spaced places along the path}."""
-    with open(PROFILES, newline="") as source:
-        rows = list(csv.DictReader(line for line in source if not line.startswith("#")))
-    return {row["ratio"]: np.array([float(value) for value in row["log_ratio_by_place"].split()]) for row in rows}
 
 
 class Ratio:
@@ -66,9 +61,10 @@ class Ratio:
         self.truth = float(np.mean(1 / self.numerator_time(PLACES)) / (1 / denominator_time))
 
     def log_ratio(self, place):
-        """The profile, linear between its places, not closing on itself at the path's end."""
+        """The profile, linear between its parts of the stretch, where the program holds the camera
+        for a pair's place."""
         grid = (np.arange(len(self.profile)) + 0.5) / len(self.profile)
-        return np.interp(place, grid, self.profile)
+        return np.interp(pairs.stretch_fraction(place), grid, self.profile)
 
     def numerator_time(self, place):
         return self.denominator_time / np.exp(self.log_ratio(place))
@@ -82,9 +78,9 @@ def measured_run_effects():
 
 
 def simulated_ratios(run_effect_factor):
-    profiles, measured = read_profiles(), measured_run_effects()
-    return [Ratio(name, profiles[name], time, measured[name] * run_effect_factor)
-            for name, time in zip(profiles, DENOMINATOR_FRAME_TIMES)]
+    measured = measured_run_effects()
+    return [Ratio(name, np.array(KEPT[name].profile), time, measured[name] * run_effect_factor)
+            for name, time in zip(HEADLINE, DENOMINATOR_FRAME_TIMES)]
 
 
 def synthetic_load(rng, seconds):
@@ -183,7 +179,7 @@ def precision_run(machine, rng, ratios, rule, seconds):
     runs_blocks, now = [], 0.0
     plan = stopping.plan_next_run(measured([]), rule, seconds, START_UP, PAIR)
     while not plan.stop:
-        shift = len(runs_blocks) * 0.6180339887 % 1
+        shift = rng.uniform()
         blocks, now = program_run(machine, rng, ratios, now, plan.pairs, shift)
         runs_blocks.append(blocks)
         plan = stopping.plan_next_run(measured(runs_blocks), rule, seconds - now, START_UP, PAIR)
@@ -207,7 +203,7 @@ def runs_of_four_pairs(machine, rng, ratios, seconds):
     runs_blocks, now = [], 0.0
     while now + START_UP + PAIR * 4 * len(ratios) <= seconds:
         blocks, now = program_run(machine, rng, ratios, now, {row: 4 for row in range(len(ratios))},
-                                  len(runs_blocks) * 0.6180339887 % 1)
+                                  rng.uniform())
         runs_blocks.append(blocks)
     return runs_blocks
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The precision run's arithmetic at its edges: a ratio's interval from the pairs of one run;
 a ratio over program runs (the pairs' spread told by neighbours along the path, the kept
-run effect and its check); the plan between two runs (the first from the kept file, more
+run effect and its check, where a run's few places stood on the path's profile); the plan
+between two runs (the first from the kept file, more
 runs, more pairs, a run shrunk to fit, or the time is up); the kept file; and Blocks.csv
 read as the program writes it, by its header's names."""
 import math
@@ -16,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "benchmark"))
 from scipy import stats  # noqa: E402
 
-from vantorel_benchmark import draws, pairs, stopping  # noqa: E402
+from vantorel_benchmark import draws, pairs, placement, stopping  # noqa: E402
 
 PRECISION_5 = stopping.Rule(stopping.PRECISION, 5.0)
 SETTLED = stopping.Rule(stopping.SETTLED)
@@ -155,6 +156,63 @@ class RatiosOverProgramRuns(unittest.TestCase):
         # Its run effect enters its interval: the largest; its spread only plans a first run.
         self.assertEqual(draws.kept_for("d", kept), draws.Kept(0.10, 0.03, 0.5))
         self.assertEqual(draws.read_kept(os.path.join(tempfile.gettempdir(), "no such file.csv")), {})
+
+
+def early_z_out(fraction):
+    """Early z-out's kind of profile along its stretch, in logs: high for a third of it, falling
+    by a factor of 2.6 over the next quarter, then low."""
+    return np.interp(fraction, [0.0, 0.35, 0.6, 1.0], [0.79, 0.79, -0.18, -0.18])
+
+
+def program_runs(rng, runs, pairs_per_run, noise, profile=early_z_out):
+    """Runs as the program places their pairs: the van der Corput places, shifted anywhere, out
+    along the stretch and back; no run effect."""
+    found = []
+    for run in range(runs):
+        places = (np.array(placement.van_der_corput(pairs_per_run)) + rng.uniform()) % 1
+        found.append([(math.exp(profile(pairs.stretch_fraction(place)) + rng.normal(0, noise)), 1.0, place)
+                      for place in places])
+    return found
+
+
+class WhereARunsPairsStood(unittest.TestCase):
+    def test_the_variance_over_shifts_is_what_the_profile_makes_of_each_pattern(self):
+        fractions = (np.arange(4096) + 0.5) / 4096
+        truth = math.log(np.mean(np.exp(early_z_out(fractions))))
+        dense = program_runs(np.random.default_rng(1), 4, 64, 0.0)
+        profile = draws.RunsRatio(dense, KEPT).profile()
+        for count in (4, 5, 6, 8, 12):
+            with self.subTest(pairs=count):
+                pattern = np.array(placement.van_der_corput(count))
+                offs = [math.log(np.mean(np.exp(early_z_out(pairs.stretch_fraction((pattern + s) % 1))))) - truth
+                        for s in np.arange(512) / 512]
+                self.assertAlmostEqual(math.sqrt(profile.variance(tuple(pattern))), float(np.std(offs)),
+                                       delta=0.25 * float(np.std(offs)) + 0.003)
+        # Out and back, two places half the path apart balance a profile that changes evenly.
+        even = draws.RunsRatio(program_runs(np.random.default_rng(2), 4, 64, 0.0, lambda u: 0.5 * u), KEPT).profile()
+        self.assertLess(even.variance(placement.van_der_corput(4)), 1e-5)
+        self.assertGreater(even.variance(placement.van_der_corput(5)), 1e-4)
+        # Too few pairs to tell the profile: no run is taken to be off by its places.
+        self.assertEqual(draws.RunsRatio(program_runs(np.random.default_rng(3), 2, 4, 0.0), KEPT).profile()
+                         .variance(placement.van_der_corput(4)), 0.0)
+
+    def test_runs_of_few_pairs_on_a_steep_profile_agree_and_hold_the_truth(self):
+        # No run effect at all: the runs differ by their pairs and by where those stood.
+        rng = np.random.default_rng(11)
+        fractions = (np.arange(4096) + 0.5) / 4096
+        truth = math.log(np.mean(np.exp(early_z_out(fractions))))
+        # The kept profile tells what the first runs' few pairs cannot.
+        kept_profile = tuple(early_z_out((np.arange(16) + 0.5) / 16))
+        no_effect = draws.Kept(pair_spread=0.05, run_effect=0.0, profile=kept_profile, profile_pairs=160)
+        agreed = held = 0
+        trials = 300
+        for _ in range(trials):
+            ratio = draws.RunsRatio(program_runs(rng, 6, 4, 0.05), no_effect)
+            agreed += ratio.runs_agree()
+            interval = ratio.interval()
+            held += interval is not None and interval[0] <= math.exp(truth) <= interval[1]
+        self.assertGreaterEqual(agreed / trials, 0.9)
+        self.assertGreaterEqual(held / trials, 0.9)
 
 
 class PlanBetweenProgramRuns(unittest.TestCase):

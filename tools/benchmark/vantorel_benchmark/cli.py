@@ -98,8 +98,8 @@ def parser():
                                   formatter_class=UsageFormatter)
     effects.add_argument("output", metavar="CSV")
     effects.add_argument("runs", metavar="RUN", nargs="+", help="precision runs' output folders")
-    effects.add_argument("--profiles", metavar="CSV", help="also each ratio's profile along its path, for the "
-                                                            "simulation's fixture")
+    effects.add_argument("--profiles", metavar="CSV", help="also each ratio's profile along its path, as the "
+                                                            "kept file path_profiles.csv holds them")
 
     rounds_ = commands.add_parser("rounds", help="one program run of the chosen phases, round by round, then its "
                                                  "report (scripts/benchmark.sh without --precision launches it)",

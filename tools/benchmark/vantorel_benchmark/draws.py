@@ -10,8 +10,9 @@ What a run's pairs say of its value's noise is told by each pair against its nei
 along the path (a second-difference estimate for a systematic sample): the path's own
 profile runs nearly straight from one place to the next, so it drops out, where the plain
 spread of the pairs' ratios is mostly the path (early z-out's pairs spread by 40 %, against
-their neighbours by about 10 %). The differences run round the path, last place to first,
-so a profile that does not close on itself counts too.
+their neighbours by about 10 %). The differences run round the path, last place to first:
+the places go out along the stretch and back, so the profile closes on itself there. Where
+the run's few places stood on the profile adds to its value's variance too (placement.py).
 
 A program run also brings noise of its own that no number of pairs within it shows (which
 of the rasterizer's two speeds it settles at, where its memory and threads land). Two or
@@ -32,9 +33,11 @@ from dataclasses import dataclass
 import numpy as np
 from scipy import stats
 
+from . import placement
 from .pairs import CONFIDENCE, log_target, pair_rates
 
 KEPT_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_effects.csv")
+PROFILES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "path_profiles.csv")
 KEPT_COLUMNS = ["ratio", "pair_spread", "run_effect", "run_effect_bound", "program_runs", "pairs", "block_seconds",
                 "settle_seconds", "measured_on"]
 
@@ -74,21 +77,38 @@ def t_quantile(freedom):
 @dataclass(frozen=True)
 class Kept:
     """What this kind of machine showed for one ratio over many program runs, in logs: a pair's
-    spread (neighbouring pairs' differences) and the run effect, at its upper 90 % bound."""
+    spread (neighbouring pairs' differences) and the run effect, at its upper 90 % bound; and
+    its profile along the stretch (log ratios in even parts, from start to end) over so many pairs."""
     pair_spread: float
     run_effect: float
     block_seconds: float = 1.0
     freedom: int = 0  # of the pair spread: the pairs it saw less one a run
+    profile: tuple = ()
+    profile_pairs: int = 0
 
 
-def read_kept(path=KEPT_FILE):
-    """{ratio name: Kept} from the kept file; {} without one."""
+def _rows(path):
+    with open(path, newline="") as source:
+        return list(csv.DictReader(line for line in source if not line.startswith("#")))
+
+
+def read_profiles(path=PROFILES_FILE):
+    """{ratio name: (its log ratios by even parts of the stretch, the pairs they are of)}; {} without the file."""
     if not os.path.exists(path):
         return {}
-    with open(path, newline="") as source:
-        return {row["ratio"]: Kept(float(row["pair_spread"]), float(row["run_effect_bound"]),
-                                   float(row["block_seconds"]), int(row["pairs"]) - int(row["program_runs"]))
-                for row in csv.DictReader(line for line in source if not line.startswith("#"))}
+    return {row["ratio"]: (tuple(float(value) for value in row["log_ratio_by_place"].split()), int(row["pairs"]))
+            for row in _rows(path)}
+
+
+def read_kept(path=KEPT_FILE, profiles_path=PROFILES_FILE):
+    """{ratio name: Kept} from the kept files; {} without the run effects."""
+    if not os.path.exists(path):
+        return {}
+    profiles = read_profiles(profiles_path)
+    return {row["ratio"]: Kept(float(row["pair_spread"]), float(row["run_effect_bound"]),
+                               float(row["block_seconds"]), int(row["pairs"]) - int(row["program_runs"]),
+                               *profiles.get(row["ratio"], ((), 0)))
+            for row in _rows(path)}
 
 
 def kept_for(name, kept):
@@ -194,10 +214,29 @@ class RunsRatio:
         return self.pair_variance()
 
     @functools.lru_cache(maxsize=None)
+    def profile(self):
+        """The ratio along the stretch as the pairs of every run show it."""
+        if not self.runs:
+            return placement.Profile(np.array([]), np.array([]), 0.0)
+        return placement.Profile(np.concatenate([rates[:, 2] for rates in self.runs_rates]),
+                                 np.concatenate([shares(rates) for rates in self.runs_rates]), self.pair_variance())
+
+    @functools.lru_cache(maxsize=None)
+    def kept_profile(self):
+        return placement.Profile.kept(self.kept.profile, self.kept.profile_pairs, self.kept.pair_spread ** 2)
+
+    def placement_variance(self, pattern):
+        """What a run at these places takes from where they fell on the profile: by the profile these
+        pairs show or the kept one, whichever says more (the few pairs of the first runs cannot tell
+        a profile's fine shape, and this machine's may differ from the kept one)."""
+        return max(self.profile().variance(pattern), self.kept_profile().variance(pattern))
+
+    @functools.lru_cache(maxsize=None)
     def within_variances(self):
-        """Each run's value's variance from its pairs alone."""
+        """Each run's value's variance from its pairs: their spread, and where they stood on the profile."""
         pair = self.pair_variance()
-        return np.array([pair / len(rates) for rates in self.runs_rates])
+        return np.array([pair / len(rates) + self.placement_variance(placement.run_pattern(rates[:, 2]))
+                         for rates in self.runs_rates])
 
     @functools.lru_cache(maxsize=None)
     def spread_with(self, between):
@@ -274,7 +313,7 @@ class RunsRatio:
     def kept_as_seen(self):
         """What these runs saw, as a kept row would hold it: for planning a precision run anew."""
         return Kept(math.sqrt(self.pair_variance()), math.sqrt(self.between_variance()), self.kept.block_seconds,
-                    self.pair_freedom())
+                    self.pair_freedom(), self.kept.profile, self.kept.profile_pairs)
 
     def fewest_runs(self):
         """Runs before the interval may answer: more when the runs differ beyond the kept effect."""
@@ -287,7 +326,8 @@ class RunsRatio:
         """The reach after `more_runs` further runs of `pairs_per_run` pairs each, at the variances seen."""
         pair, between = self.planning_pair_variance(), self.between_variance()
         weight = float(np.sum(self.weights())) if self.runs else 0.0
-        weight += more_runs / (between + pair / pairs_per_run)
+        places = self.placement_variance(placement.van_der_corput(pairs_per_run))
+        weight += more_runs / (between + pair / pairs_per_run + places)
         if weight == 0:
             return math.inf
         runs = self.runs + more_runs

@@ -34,6 +34,13 @@ MAX_PAIRS_ESTIMATED = 100000
 TRIM = 0.2
 
 
+def stretch_fraction(place):
+    """Where on its phase's counted stretch (0 its start, 1 its end) a pair's place holds the
+    camera, as the program holds it: out along the stretch over the first half of the places,
+    back over the second."""
+    return 1 - np.abs(1 - 2 * np.asarray(place, dtype=float))
+
+
 class Block:
     """One line of Blocks.csv."""
 
@@ -45,7 +52,7 @@ class Block:
         self.key = row["test"], row["variant"], int(row["instances"])
         self.frames = int(row["frames"])
         self.seconds = float(row["counted_seconds"])
-        self.place = float(row.get("path_position") or 0)  # where on the path the pair stood
+        self.place = float(row.get("path_position") or 0)  # the pair's place round the path
 
     def rate(self):
         return self.frames / self.seconds if self.seconds > 0 else None

@@ -18,7 +18,7 @@ import time
 
 from tqdm import tqdm
 
-from . import draws, pairs, runs, stopping
+from . import draws, pairs, placement, runs, stopping
 from .controller import TABLES, Stopped, driver, stop_on_signals
 
 POLL_SECONDS = 0.25
@@ -27,9 +27,6 @@ POLL_SECONDS = 0.25
 START_UP_SECONDS = 8.0
 SWITCH_SECONDS = 0.4
 STOP_GRACE_SECONDS = 60.0
-# Each program run's pairs stand at places shifted by this much more along the path, so the
-# runs together cover it (the golden ratio's fraction spreads any number of shifts evenly).
-PATH_SHIFT_STEP = 0.6180339887
 
 
 class ProgramFailed(Exception):
@@ -80,7 +77,7 @@ class ProgramRun:
 
     def command(self, seconds_left):
         options = self.options
-        shift = (self.index - 1) * PATH_SHIFT_STEP % 1.0
+        shift = placement.shift_of_a_run()
         # A measuring run starts from the saved configuration: no dialog to answer.
         return [options.program, "--no-dialog", "--phases", options.phases_text, "--paired", "--block-seconds",
                 f"{options.block_seconds:g}", "--settle-seconds", f"{options.settle_seconds:g}",

@@ -69,15 +69,18 @@ def rows(directories):
     return found
 
 
-PROFILE_PLACES = 8
+# Parts of the stretch a kept profile is told in: fine enough to see where a run's eight
+# places can fall on it, with four pairs a part from eight runs of eight.
+PROFILE_PLACES = 16
 
 
 def profile_rows(directories, places=PROFILE_PLACES):
-    """Each ratio's mean log ratio in each of `places` even stretches of its path, over every pair."""
+    """Each ratio's mean log ratio in each of `places` even parts of its counted stretch, from its
+    start to its end, over every pair."""
     found = []
     for name, ratio in pooled_by_name(directories).items():
         rates = np.concatenate(ratio.runs_rates)
-        stretch = np.minimum((rates[:, 2] * places).astype(int), places - 1)
+        stretch = np.minimum((pairs.stretch_fraction(rates[:, 2]) * places).astype(int), places - 1)
         logs = np.log(rates[:, 0] / rates[:, 1])
         if len(set(stretch)) < places:
             continue
@@ -90,8 +93,9 @@ def profile_rows(directories, places=PROFILE_PLACES):
 def write_profiles(path, directories):
     with open(path, "w", newline="") as out:
         out.write("# Each ratio's profile along its camera path as program runs measured it: the mean log ratio "
-                  "of its pairs in each of 8 even stretches of the path (benchmark_report.py run-effects "
-                  "--profiles).\n")
+                  f"of its pairs in each of {PROFILE_PLACES} even parts of its counted stretch, start to end "
+                  "(benchmark_report.py run-effects --profiles). Precision runs take from it what a run's few "
+                  "places may be off by.\n")
         writer = csv.DictWriter(out, ["ratio", "log_ratio_by_place", "pairs"])
         writer.writeheader()
         writer.writerows(profile_rows(directories))
