@@ -114,14 +114,32 @@ class RatiosOverProgramRuns(unittest.TestCase):
         # Each of its two steps (of 0.298 in shares) meets two second differences: 4 J^2 / (6 n).
         self.assertAlmostEqual(jump.pair_variance(), 4 * 0.298 ** 2 / (6 * 20), delta=0.0001)
 
+    def test_the_pairs_variance_is_unbiased_and_its_degrees_of_freedom_are_as_it_spreads(self):
+        # Shares measured from their run's means keep (n - 1) / n of the spread; second differences
+        # of few pairs bring about half a degree of freedom each.
+        for runs, pairs_per_run in ((1, 4), (2, 8), (4, 8)):
+            with self.subTest(runs=runs, pairs=pairs_per_run):
+                rng = np.random.default_rng(runs)
+                ratios = [draws.RunsRatio(program_runs(rng, runs, pairs_per_run, 0.05, lambda u: 0 * u), KEPT)
+                          for _ in range(400)]
+                variances = np.array([ratio.pair_variance() for ratio in ratios])
+                self.assertAlmostEqual(math.sqrt(variances.mean()), 0.05, delta=0.0025)
+                spread_as = 2 / (variances.std() / variances.mean()) ** 2
+                claimed = float(np.mean([ratio.pair_freedom() for ratio in ratios]))
+                self.assertLess(claimed, runs * pairs_per_run - runs)
+                self.assertAlmostEqual(claimed / spread_as, 1.0, delta=0.25)
+
     def test_the_interval_pools_the_pairs_with_the_kept_run_effect(self):
         rng = np.random.default_rng(8)
         ratio = draws.RunsRatio(noisy_runs(rng, 2, 10, 0.05), KEPT)
         self.assertTrue(ratio.runs_agree())
-        # Each run weighs 1 / (its pairs' variance + the kept run effect's), the pairs' degrees of freedom.
+        # Each run weighs 1 / (its pairs' variance + the kept run effect's), at the degrees of freedom
+        # of the pairs' variance: second differences of 20 pairs bring about half of 20 less 2.
         within = ratio.pair_variance() / 10
         weight = 2 / (within + 0.01 ** 2)
-        expected = stats.t.ppf(0.975, 20 - 2) * math.sqrt(1 / weight)
+        self.assertGreater(ratio.pair_freedom(), 7)
+        self.assertLess(ratio.pair_freedom(), 11)
+        expected = stats.t.ppf(0.975, ratio.pair_freedom()) * math.sqrt(1 / weight)
         self.assertAlmostEqual(ratio.reach(), expected)
         low, high = ratio.interval()
         self.assertAlmostEqual(math.log(high / low) / 2, expected)
@@ -231,9 +249,9 @@ class PlanBetweenProgramRuns(unittest.TestCase):
         cases = [
             ("every ratio answered", {0: (answered, 1)}, 600, True, stopping.MET, {}, {}),
             ("before any run: at least two runs share the work, each the fewest pairs that answer",
-             {0: (nothing_yet, 1)}, 600, False, "", {0: 4}, {0: draws.MORE_PAIRS}),
+             {0: (nothing_yet, 1)}, 600, False, "", {0: 6}, {0: draws.MORE_PAIRS}),
             ("a ratio that spreads more gets more pairs", {0: (nothing_yet, 1), 1: (wide, 1)}, 600, False, "",
-             {0: 4, 1: 22}, {0: draws.MORE_PAIRS, 1: draws.MORE_PAIRS}),
+             {0: 6, 1: 22}, {0: draws.MORE_PAIRS, 1: draws.MORE_PAIRS}),
             ("runs that differ beyond the kept effect: more runs", {2: (runs_differ, 1)}, 600, False, "",
              {2: 4}, {2: draws.MORE_RUNS}),
             ("a run that would not fit gets fewer pairs", {1: (wide, 1)}, 6.5 + 1.55 * 10, False, "",

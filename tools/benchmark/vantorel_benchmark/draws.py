@@ -7,12 +7,10 @@ of the benchmark measures it, even where the ratio changes along the path (early
 gains twice as much on one side of its orbit as on the other).
 
 What a run's pairs say of its value's noise is told by each pair against its neighbours
-along the path (a second-difference estimate for a systematic sample): the path's own
-profile runs nearly straight from one place to the next, so it drops out, where the plain
-spread of the pairs' ratios is mostly the path (early z-out's pairs spread by 40 %, against
-their neighbours by about 10 %). The differences run round the path, last place to first:
-the places go out along the stretch and back, so the profile closes on itself there. Where
-the run's few places stood on the profile adds to its value's variance too (placement.py).
+along the path (neighbours.py), with its honest degrees of freedom: the plain spread of the
+pairs' ratios is mostly the path (early z-out's pairs spread by 40 %, against their
+neighbours by about 10 %). Where the run's few places stood on the profile adds to its
+value's variance too (placement.py).
 
 A program run also brings noise of its own that no number of pairs within it shows (which
 of the rasterizer's two speeds it settles at, where its memory and threads land). Two or
@@ -20,10 +18,11 @@ three runs cannot measure it: an interval over their values alone has one or two
 of freedom. So the run effect measured on this kind of machine over many program runs is
 kept as data (run_effects.csv, with the pairs' spread it saw) and enters every interval,
 and each precision run checks it: when its runs differ more than their pairs and the kept
-effect allow (a chi-squared test of their spread), the kept effect is not trusted there,
+effect allow (a test of their spread), the kept effect is not trusted there,
 the run effect is estimated from these runs (DerSimonian and Laird's moment estimate) and
 the interval is a t interval with the runs less one degrees of freedom, which needs more
-runs, as it should."""
+runs, as it should. The check weighs the runs' spread against F, since the pairs' variance
+in it is itself estimated."""
 import csv
 import functools
 import math
@@ -33,7 +32,7 @@ from dataclasses import dataclass
 import numpy as np
 from scipy import stats
 
-from . import placement
+from . import neighbours, placement
 from .pairs import CONFIDENCE, log_target, pair_rates
 
 KEPT_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_effects.csv")
@@ -54,6 +53,9 @@ MIN_PAIRS_PER_RUN = 4
 # Below this many pairs in all, the runs to come are planned by the kept pair spread.
 FEWEST_PAIRS_TO_PLAN_BY = 8
 MAX_PAIRS_PER_RUN = 48
+# What a pair brings to the degrees of freedom of the pairs' variance, until they tell it:
+# second differences of evenly spread pairs bring about half a degree each.
+FREEDOM_A_PAIR = 0.45
 MAX_RUNS_ESTIMATED = 200
 # What a ratio is taken to spread by, in logs, on a machine with no kept file at all.
 UNKNOWN_PAIR_SPREAD = 0.15
@@ -140,29 +142,6 @@ def run_value(rates):
     return math.log(rates[:, 0].mean() / rates[:, 1].mean())
 
 
-def shares(rates):
-    """Each pair's pull on its run's log(mean numerator rate / mean denominator rate): relative to
-    the run's own means, so a run's own effect drops out of it."""
-    a, b = rates[:, 0], rates[:, 1]
-    return a / a.mean() - b / b.mean()
-
-
-def neighbour_variance(runs_rates):
-    """What one pair adds to its run's value, as a variance of logs times the pairs: from each
-    pair's share against its two neighbours' along the path, round the path, the pairs of every
-    run together (their places interleave, so the neighbours are close). A pair's share less
-    the mean of its neighbours' takes out the path's profile where it runs straight, and its
-    slope too, where a difference from one neighbour would keep the slope: early z-out's
-    profile falls by half between a third and a half of the path. None below two pairs."""
-    places = np.concatenate([rates[:, 2] for rates in runs_rates]) if runs_rates else np.array([])
-    if len(places) < 2:
-        return None
-    along = np.concatenate([shares(rates) for rates in runs_rates])[np.argsort(places, kind="stable")]
-    round_the_path = np.concatenate([along[-1:], along, along[:1]])
-    second = round_the_path[2:] - 2 * round_the_path[1:-1] + round_the_path[:-2]
-    return float(np.sum(second ** 2) / (6 * len(along)))
-
-
 class RunsRatio:
     """A ratio as several program runs measured it: each run's pairs, as (numerator rate,
     denominator rate[, camera place]) at the same place, and what the machine keeps of it.
@@ -194,14 +173,25 @@ class RunsRatio:
         return float(np.std(self.run_values(), ddof=1)) if self.runs >= 2 else None
 
     @functools.lru_cache(maxsize=None)
+    def neighbours(self):
+        return neighbours.estimate(self.runs_rates, self.kept_profile())
+
     def pair_variance(self):
         """A pair's variance from the neighbours along the path of every run; the kept spread
         before two pairs."""
-        seen = neighbour_variance(self.runs_rates)
-        return self.kept.pair_spread ** 2 if seen is None else seen
+        seen = self.neighbours()
+        return self.kept.pair_spread ** 2 if seen is None else seen.variance
 
     def pair_freedom(self):
-        return max(0, self.pairs - self.runs)
+        """The degrees of freedom of that variance; 0 before two pairs."""
+        seen = self.neighbours()
+        return 0.0 if seen is None else seen.freedom
+
+    def pair_efficiency(self):
+        """Degrees of freedom a pair brings to the pairs' variance, for the runs to come."""
+        if self.pairs < FEWEST_PAIRS_TO_PLAN_BY:
+            return FREEDOM_A_PAIR
+        return self.pair_freedom() / self.pairs
 
     @functools.lru_cache(maxsize=None)
     def planning_pair_variance(self):
@@ -219,7 +209,7 @@ class RunsRatio:
         if not self.runs:
             return placement.Profile(np.array([]), np.array([]), 0.0)
         return placement.Profile(np.concatenate([rates[:, 2] for rates in self.runs_rates]),
-                                 np.concatenate([shares(rates) for rates in self.runs_rates]), self.pair_variance())
+                                 np.concatenate([neighbours.shares(rates) for rates in self.runs_rates]), self.pair_variance())
 
     @functools.lru_cache(maxsize=None)
     def kept_profile(self):
@@ -262,7 +252,10 @@ class RunsRatio:
         effect say they would. True below two runs, where nothing can be checked."""
         if self.runs < 2 or self.pair_freedom() < 1:
             return True
-        return stats.chi2.sf(self.spread_with(self.kept.run_effect ** 2), self.runs - 1) >= CHECK_LEVEL
+        # The pairs' variance in the weights is itself estimated from these pairs: against F, not
+        # chi-squared, or a few runs of few pairs would fail the check by that alone.
+        q = self.spread_with(self.kept.run_effect ** 2)
+        return stats.f.sf(q / (self.runs - 1), self.runs - 1, self.pair_freedom()) >= CHECK_LEVEL
 
     @functools.lru_cache(maxsize=None)
     def between_variance(self):
@@ -331,7 +324,7 @@ class RunsRatio:
         if weight == 0:
             return math.inf
         runs = self.runs + more_runs
-        freedom = max(1, self.pair_freedom() + more_runs * (pairs_per_run - 1)) if self.runs_agree() else runs - 1
+        freedom = self.pair_efficiency() * (self.pairs + more_runs * pairs_per_run) if self.runs_agree() else runs - 1
         if freedom < 1:
             return math.inf
         return t_quantile(freedom) * math.sqrt(1 / weight)
