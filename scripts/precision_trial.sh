@@ -12,9 +12,10 @@
 #                    blocks of 0.25, 0.5 and 1 s, two program runs of 12 pairs each, the
 #                    spreads and costs that chose the length
 #   calibrate        only when asked for (--only): eight program runs of eight pairs of every
-#                    headline and extended ratio, and from them run_effects.csv (what the
-#                    precision runs keep of this kind of machine) and path_profiles.csv (each
-#                    ratio's profile along its path, kept too), in TRIAL_DIR
+#                    headline and extended ratio and twelve of the headline ratios alone
+#                    (calibrate-headline), and from them run_effects.csv (what the precision
+#                    runs keep of this kind of machine) and path_profiles.csv (each ratio's
+#                    profile along its path, kept too), in TRIAL_DIR
 #   start-up         only when asked for (--only): where a program run's start goes, part by
 #                    part, with the dialog and without it (start-up/start_up.txt)
 # "Quiet" means only that this script adds no load: run it when nothing else runs.
@@ -88,11 +89,21 @@ for seconds in 0.25 0.5 1; do
     run "block-${seconds}s" --phases headline --fixed-runs 2 --fixed-pairs 12 --block-seconds "$seconds"
 done
 # Asked for by name only: eight program runs of eight pairs of every ratio a precision run can
-# measure, from which the kept file takes each ratio's pair spread and run effect. Eight is a
-# power of two, so each run's places stand one to every eighth of the path.
-if [ ${#only[@]} -gt 0 ] && wanted calibrate; then
-    run calibrate --extended --phases headline,extended --fixed-runs 8 --fixed-pairs 8
-    "$PYTHON" "$REPORT" run-effects "$TRIAL_DIR/run_effects.csv" "$TRIAL_DIR/calibrate" \
+# measure, and twelve more of the headline ratios alone (cheap, and the main job's run
+# effects want the runs), from which the kept files take each ratio's pair spread, run effect
+# and profile. Eight is a power of two, so each run's places stand one to every eighth of the
+# path. calibrate-headline alone adds the twelve to a calibrate already in TRIAL_DIR.
+if [ ${#only[@]} -gt 0 ] && { wanted calibrate || wanted calibrate-headline; }; then
+    if wanted calibrate; then
+        run calibrate --extended --phases headline,extended --fixed-runs 8 --fixed-pairs 8
+        only+=(calibrate-headline)
+    fi
+    run calibrate-headline --phases headline --fixed-runs 12 --fixed-pairs 8
+    measured=()
+    for name in calibrate calibrate-headline; do
+        [ ! -f "$TRIAL_DIR/$name/runs.txt" ] || measured+=("$TRIAL_DIR/$name")
+    done
+    "$PYTHON" "$REPORT" run-effects "$TRIAL_DIR/run_effects.csv" "${measured[@]}" \
         --profiles "$TRIAL_DIR/path_profiles.csv"
     say "precision_trial: copy $TRIAL_DIR/run_effects.csv and $TRIAL_DIR/path_profiles.csv to" \
         "tools/benchmark/vantorel_benchmark/ to keep them"
