@@ -2,17 +2,17 @@
 """The precision run's statistics against a known truth, on frame rates made with what was
 measured on this kind of machine: each headline ratio's pair spread and its run effect
 (the kept file the program's package reads), and each ratio's profile along its camera
-path (the package's path_profiles.csv: early z-out's pairs go from 2.2 at one
-end of its counted stretch to 0.84 at the other; the pairs' places go out along it and
-back, as the program's do). On top,
-a load shared by every phase: a slow drift, bursts of a busy loop and a wander in spells
+path (the package's path_profiles.csv: early z-out's pairs go from 2.4 at one end of its
+counted stretch to 0.83 at the other; the pairs' places go out along it and back, as the
+program's do). On top, a load shared by every phase: a slow drift, bursts of a busy loop and a wander in spells
 of a few seconds. The truth is the ratio over the whole path, as a phase of the benchmark
 measures it.
 
 Simulated precision runs under a fixed seed, planned and stopped by the package's own
 plan, their blocks paired by its own code and read as the program writes them:
 - the intervals must hold the truth in at least 90 % of 1000, with the run effect as
-  measured and with twice that;
+  measured (the estimate the precision runs take), twice that, and at the upper 90 % bound
+  of what the calibration's runs could have hidden;
 - today's design before this one (an interval over the runs' values alone, answered after
   four runs) with the main job's 3 minutes answers almost never, so it fails the main
   job;
@@ -70,16 +70,24 @@ class Ratio:
         return self.denominator_time / np.exp(self.log_ratio(place))
 
 
-def measured_run_effects():
-    """The run effects as measured: the point estimates of the kept file."""
+def measured_run_effects(column):
+    """The run effects as the kept file holds them: the estimates the precision runs take, or the
+    upper 90 % bounds of what the calibration's runs could have hidden."""
     with open(draws.KEPT_FILE, newline="") as source:
-        return {row["ratio"]: float(row["run_effect"])
+        return {row["ratio"]: float(row[column])
                 for row in csv.DictReader(line for line in source if not line.startswith("#"))}
 
 
-def simulated_ratios(run_effect_factor):
-    measured = measured_run_effects()
-    return [Ratio(name, np.array(KEPT[name].profile), time, measured[name] * run_effect_factor)
+# The run effects the simulated machine has: as measured, twice that (a ratio measured at
+# none keeps none there), and as large as the calibration could have missed.
+RUN_EFFECT_CASES = {"as measured": ("run_effect", 1), "twice as measured": ("run_effect", 2),
+                    "at the upper 90 % bound": ("run_effect_bound", 1)}
+
+
+def simulated_ratios(case):
+    column, factor = RUN_EFFECT_CASES[case]
+    measured = measured_run_effects(column)
+    return [Ratio(name, np.array(KEPT[name].profile), time, measured[name] * factor)
             for name, time in zip(HEADLINE, DENOMINATOR_FRAME_TIMES)]
 
 
@@ -243,8 +251,8 @@ class PrecisionRunsAgainstTheTruth(unittest.TestCase):
         bootstrap = np.random.default_rng(SEED)
         rule = stopping.Rule(stopping.PRECISION, 5.0)
         cls.found = {}
-        for factor in (1, 2):
-            ratios = simulated_ratios(factor)
+        for case in RUN_EFFECT_CASES:
+            ratios = simulated_ratios(case)
             covered = total = answered = 0
             minutes = []
             old_answered = old_covered = old_total = 0
@@ -257,7 +265,7 @@ class PrecisionRunsAgainstTheTruth(unittest.TestCase):
                 for row, ratio in measured.items():
                     covered += holds(ratio.interval(), ratios[row].truth)
                     total += 1
-                if factor != 1:
+                if case != "as measured":
                     continue
                 old_runs = runs_of_four_pairs(machine, rng, ratios, MAIN_JOB_MINUTES * 60)
                 old_intervals = [over_run_values(old_runs, ratios, row) for row in range(len(ratios))]
@@ -273,29 +281,29 @@ class PrecisionRunsAgainstTheTruth(unittest.TestCase):
                         value, spread = statistics.ratio_of(numerator, denominator, bootstrap, paired=True)
                         round_widths.append(statistics.half_width_percent(value, spread))
                         paired_widths.append(one_run[row].half_width_percent())
-            cls.found[factor] = dict(covered=covered, total=total, answered=answered, minutes=minutes,
+            cls.found[case] = dict(covered=covered, total=total, answered=answered, minutes=minutes,
                                      old_answered=old_answered, old_covered=old_covered, old_total=old_total,
                                      paired_widths=paired_widths, round_widths=round_widths)
 
-    def test_intervals_hold_the_truth_in_at_least_90_percent_with_the_run_effect_as_measured_and_twice_it(self):
-        for factor, found in self.found.items():
-            with self.subTest(run_effect=f"{factor} x measured"):
+    def test_intervals_hold_the_truth_in_at_least_90_percent_with_the_run_effect_as_measured_twice_it_and_at_its_bound(self):
+        for case, found in self.found.items():
+            with self.subTest(run_effect=case):
                 share = found["covered"] / found["total"]
-                print(f"\nrun effect {factor} x measured: intervals holding the truth {found['covered']} of "
+                print(f"\nrun effect {case}: intervals holding the truth {found['covered']} of "
                       f"{found['total']} ({100 * share:.1f} %); answered within {LIMIT_MINUTES} minutes in "
                       f"{found['answered']} of {RUNS}, in {np.median(found['minutes']):.1f} minutes (median), "
                       f"{np.percentile(found['minutes'], 90):.1f} (90th percentile)")
                 self.assertGreaterEqual(share, 0.90)
 
     def test_todays_design_before_this_one_fails_the_main_job(self):
-        found = self.found[1]
+        found = self.found["as measured"]
         print(f"\nruns of four pairs, interval over the runs' values: answered within {MAIN_JOB_MINUTES} minutes in "
               f"{found['old_answered']} of {RUNS}; its intervals held the truth in {found['old_covered']} of "
               f"{found['old_total']}")
         self.assertLess(found["old_answered"] / RUNS, 0.1)
 
     def test_paired_intervals_are_narrower_than_per_round_intervals(self):
-        found = self.found[1]
+        found = self.found["as measured"]
         paired, rounds = np.median(found["paired_widths"]), np.median(found["round_widths"])
         print(f"\nmedian half width over the same {LIMIT_MINUTES} minutes: paired +-{paired:.1f} %, "
               f"per round +-{rounds:.1f} %")

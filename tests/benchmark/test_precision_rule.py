@@ -170,9 +170,10 @@ class RatiosOverProgramRuns(unittest.TestCase):
                           "b,0.20,0.02,0.03,12,144,0.5,0.25,2027-01-04\n"
                           "c,0.10,0.00,0.00,12,144,0.5,0.25,2027-01-04\n")
             kept = draws.read_kept(path)
-        self.assertEqual(kept["a"], draws.Kept(0.05, 0.01, 0.5, 144 - 12))
-        # Its run effect enters its interval: the largest; its spread only plans a first run.
-        self.assertEqual(draws.kept_for("d", kept), draws.Kept(0.10, 0.03, 0.5))
+        # The run effect's estimate, not its bound, enters the intervals.
+        self.assertEqual(kept["a"], draws.Kept(0.05, 0.0, 0.5, 144 - 12))
+        # A ratio it lacks: the largest run effect; its spread only plans a first run.
+        self.assertEqual(draws.kept_for("d", kept), draws.Kept(0.10, 0.02, 0.5))
         self.assertEqual(draws.read_kept(os.path.join(tempfile.gettempdir(), "no such file.csv")), {})
 
 

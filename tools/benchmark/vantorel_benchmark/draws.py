@@ -79,7 +79,7 @@ def t_quantile(freedom):
 @dataclass(frozen=True)
 class Kept:
     """What this kind of machine showed for one ratio over many program runs, in logs: a pair's
-    spread (neighbouring pairs' differences) and the run effect, at its upper 90 % bound; and
+    spread (neighbouring pairs' differences) and the run effect's estimate; and
     its profile along the stretch (log ratios in even parts, from start to end) over so many pairs."""
     pair_spread: float
     run_effect: float
@@ -107,7 +107,7 @@ def read_kept(path=KEPT_FILE, profiles_path=PROFILES_FILE):
     if not os.path.exists(path):
         return {}
     profiles = read_profiles(profiles_path)
-    return {row["ratio"]: Kept(float(row["pair_spread"]), float(row["run_effect_bound"]),
+    return {row["ratio"]: Kept(float(row["pair_spread"]), float(row["run_effect"]),
                                float(row["block_seconds"]), int(row["pairs"]) - int(row["program_runs"]),
                                *profiles.get(row["ratio"], ((), 0)))
             for row in _rows(path)}
