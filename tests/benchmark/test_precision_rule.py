@@ -129,6 +129,21 @@ class RatiosOverProgramRuns(unittest.TestCase):
                 self.assertLess(claimed, runs * pairs_per_run - runs)
                 self.assertAlmostEqual(claimed / spread_as, 1.0, delta=0.25)
 
+    def test_the_kept_spread_joins_the_pairs_while_they_spread_as_it_says(self):
+        kept = draws.Kept(pair_spread=0.05, run_effect=0.0, freedom=60)
+        for noise, joined in ((0.05, True), (0.2, False)):
+            with self.subTest(noise=noise):
+                ratio = draws.RunsRatio(program_runs(np.random.default_rng(4), 2, 8, noise, lambda u: 0 * u), kept)
+                own = draws.RunsRatio(ratio.runs_rates, draws.Kept(0.05, 0.0))
+                self.assertEqual(ratio.spread_as_kept(), joined)
+                if joined:
+                    self.assertAlmostEqual(ratio.pair_freedom(), 60 + own.pair_freedom())
+                    self.assertAlmostEqual(ratio.pair_variance(), (60 * 0.05 ** 2 + own.pair_freedom() * own.pair_variance())
+                                           / ratio.pair_freedom())
+                else:
+                    self.assertEqual((ratio.pair_variance(), ratio.pair_freedom()),
+                                     (own.pair_variance(), own.pair_freedom()))
+
     def test_the_interval_pools_the_pairs_with_the_kept_run_effect(self):
         rng = np.random.default_rng(8)
         ratio = draws.RunsRatio(noisy_runs(rng, 2, 10, 0.05), KEPT)
@@ -170,10 +185,11 @@ class RatiosOverProgramRuns(unittest.TestCase):
                           "b,0.20,0.02,0.03,12,144,0.5,0.25,2027-01-04\n"
                           "c,0.10,0.00,0.00,12,144,0.5,0.25,2027-01-04\n")
             kept = draws.read_kept(path)
-        # The run effect's estimate, not its bound, enters the intervals.
-        self.assertEqual(kept["a"], draws.Kept(0.05, 0.0, 0.5, 144 - 12))
+        # The run effect's upper bound, not its estimate, enters the intervals; the spread's degrees
+        # of freedom are about half a pair's.
+        self.assertEqual(kept["a"], draws.Kept(0.05, 0.01, 0.5, round(0.45 * 144)))
         # A ratio it lacks: the largest run effect; its spread only plans a first run.
-        self.assertEqual(draws.kept_for("d", kept), draws.Kept(0.10, 0.02, 0.5))
+        self.assertEqual(draws.kept_for("d", kept), draws.Kept(0.10, 0.03, 0.5))
         self.assertEqual(draws.read_kept(os.path.join(tempfile.gettempdir(), "no such file.csv")), {})
 
 

@@ -79,12 +79,12 @@ def t_quantile(freedom):
 @dataclass(frozen=True)
 class Kept:
     """What this kind of machine showed for one ratio over many program runs, in logs: a pair's
-    spread (neighbouring pairs' differences) and the run effect's estimate; and
+    spread (neighbouring pairs' differences) and the run effect at its upper 90 % bound; and
     its profile along the stretch (log ratios in even parts, from start to end) over so many pairs."""
     pair_spread: float
     run_effect: float
     block_seconds: float = 1.0
-    freedom: int = 0  # of the pair spread: the pairs it saw less one a run
+    freedom: int = 0  # of the pair spread: about half a degree a pair it saw
     profile: tuple = ()
     profile_pairs: int = 0
 
@@ -107,8 +107,8 @@ def read_kept(path=KEPT_FILE, profiles_path=PROFILES_FILE):
     if not os.path.exists(path):
         return {}
     profiles = read_profiles(profiles_path)
-    return {row["ratio"]: Kept(float(row["pair_spread"]), float(row["run_effect"]),
-                               float(row["block_seconds"]), int(row["pairs"]) - int(row["program_runs"]),
+    return {row["ratio"]: Kept(float(row["pair_spread"]), float(row["run_effect_bound"]), float(row["block_seconds"]),
+                               int(round(FREEDOM_A_PAIR * int(row["pairs"]))),
                                *profiles.get(row["ratio"], ((), 0)))
             for row in _rows(path)}
 
@@ -176,22 +176,42 @@ class RunsRatio:
     def neighbours(self):
         return neighbours.estimate(self.runs_rates, self.kept_profile())
 
-    def pair_variance(self):
-        """A pair's variance from the neighbours along the path of every run; the kept spread
-        before two pairs."""
+    @functools.lru_cache(maxsize=None)
+    def spread_as_kept(self):
+        """Whether the pairs spread as the kept spread says (both ways, against F at the check's
+        level), so that the kept spread, of many more pairs, may join theirs. True before two pairs."""
         seen = self.neighbours()
-        return self.kept.pair_spread ** 2 if seen is None else seen.variance
+        if seen is None or self.kept.freedom < 1 or seen.freedom <= 0:
+            return self.kept.freedom >= 1
+        share = stats.f.cdf(seen.variance / self.kept.pair_spread ** 2, seen.freedom, self.kept.freedom)
+        return CHECK_LEVEL / 2 <= share <= 1 - CHECK_LEVEL / 2
+
+    def pair_variance(self):
+        """A pair's variance: from the neighbours along the path of every run, joined by the kept
+        spread while the two agree; the kept spread alone before two pairs."""
+        seen = self.neighbours()
+        if seen is None:
+            return self.kept.pair_spread ** 2
+        if not self.spread_as_kept():
+            return seen.variance
+        kept = self.kept.freedom
+        return (kept * self.kept.pair_spread ** 2 + seen.freedom * seen.variance) / (kept + seen.freedom)
 
     def pair_freedom(self):
         """The degrees of freedom of that variance; 0 before two pairs."""
         seen = self.neighbours()
-        return 0.0 if seen is None else seen.freedom
+        if seen is None:
+            return 0.0
+        return seen.freedom + (self.kept.freedom if self.spread_as_kept() else 0)
 
-    def pair_efficiency(self):
-        """Degrees of freedom a pair brings to the pairs' variance, for the runs to come."""
-        if self.pairs < FEWEST_PAIRS_TO_PLAN_BY:
-            return FREEDOM_A_PAIR
-        return self.pair_freedom() / self.pairs
+    def future_freedom(self, more_pairs):
+        """The pairs' degrees of freedom once `more_pairs` more are measured, at what a pair has
+        brought so far (half a degree until there are pairs enough to tell), the kept spread's
+        joining while it agrees."""
+        seen = self.neighbours()
+        efficiency = FREEDOM_A_PAIR if self.pairs < FEWEST_PAIRS_TO_PLAN_BY else seen.freedom / self.pairs
+        kept = self.kept.freedom if self.spread_as_kept() else 0
+        return kept + efficiency * (self.pairs + more_pairs)
 
     @functools.lru_cache(maxsize=None)
     def planning_pair_variance(self):
@@ -324,7 +344,7 @@ class RunsRatio:
         if weight == 0:
             return math.inf
         runs = self.runs + more_runs
-        freedom = self.pair_efficiency() * (self.pairs + more_runs * pairs_per_run) if self.runs_agree() else runs - 1
+        freedom = self.future_freedom(more_runs * pairs_per_run) if self.runs_agree() else runs - 1
         if freedom < 1:
             return math.inf
         return t_quantile(freedom) * math.sqrt(1 / weight)

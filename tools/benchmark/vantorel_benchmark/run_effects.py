@@ -4,10 +4,9 @@ run adds to a ratio beyond its pairs. Precision runs take the kept run effect in
 interval and check it with their own runs (draws.py).
 
 The run effect's variance is DerSimonian and Laird's moment estimate from the runs' values,
-which the precision runs take, and the kept bound its upper 90 % limit by the Q profile: the
-variance at which the runs' weighted spread would be as small as the lower tenth of its
-chi-squared law, what runs seen to agree could still have hidden. The simulation holds the
-intervals against a machine with that much (tests/benchmark/test_paired_simulation.py)."""
+and the kept bound its upper 90 % limit by the Q profile: the variance at which the runs'
+weighted spread would be as small as the lower tenth of its chi-squared law, what runs seen
+to agree could still have hidden. The precision runs take the bound."""
 import csv
 import datetime
 import math
@@ -107,8 +106,8 @@ def write(path, directories):
     found = rows(directories)
     with open(path, "w", newline="") as out:
         out.write("# What this kind of machine showed over many program runs (logs; scripts/precision_trial.sh "
-                  "--only calibrate): a pair's spread; the run effect's estimate, which every precision run takes "
-                  "into its intervals and checks; and its upper 90 % bound, what the runs could have hidden.\n")
+                  "--only calibrate): a pair's spread; the run effect's estimate; and its upper 90 % bound, what the "
+                  "runs could have hidden, which every precision run takes into its intervals and checks.\n")
         writer = csv.DictWriter(out, draws.KEPT_COLUMNS)
         writer.writeheader()
         writer.writerows(found)
