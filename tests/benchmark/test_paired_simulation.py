@@ -249,6 +249,9 @@ class PrecisionRunsAgainstTheTruth(unittest.TestCase):
     def setUpClass(cls):
         rng = np.random.default_rng(SEED)
         bootstrap = np.random.default_rng(SEED)
+        # The rounds against the pairs draw from their own stream, so what the precision runs
+        # draw does not move them.
+        against_rounds = np.random.default_rng(SEED + 1)
         rule = stopping.Rule(stopping.PRECISION, 5.0)
         cls.found = {}
         for case in RUN_EFFECT_CASES:
@@ -276,8 +279,8 @@ class PrecisionRunsAgainstTheTruth(unittest.TestCase):
                     old_covered += holds(interval, ratios[row].truth)
                     old_total += 1
                 if run % 10 == 0:
-                    one_run = one_run_of_pairs(machine, rng, ratios, LIMIT_MINUTES * 60)
-                    for row, (numerator, denominator) in enumerate(round_run(machine, rng, ratios, LIMIT_MINUTES * 60)):
+                    one_run = one_run_of_pairs(machine, against_rounds, ratios, LIMIT_MINUTES * 60)
+                    for row, (numerator, denominator) in enumerate(round_run(machine, against_rounds, ratios, LIMIT_MINUTES * 60)):
                         value, spread = statistics.ratio_of(numerator, denominator, bootstrap, paired=True)
                         round_widths.append(statistics.half_width_percent(value, spread))
                         paired_widths.append(one_run[row].half_width_percent())

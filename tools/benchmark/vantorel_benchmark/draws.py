@@ -48,6 +48,8 @@ MIN_RUNS = 2
 MIN_RUNS_WHEN_RUNS_DIFFER = 4
 # A run whose spread has this little chance under the kept effect fails the check.
 CHECK_LEVEL = 0.05
+# Pairs whose spread has this little chance under the kept spread keep to their own.
+SPREAD_CHECK_LEVEL = 0.10
 # Pairs a ratio gets in a program run: whole turns (A B, B A).
 MIN_PAIRS_PER_RUN = 4
 # Below this many pairs in all, the runs to come are planned by the kept pair spread.
@@ -174,17 +176,19 @@ class RunsRatio:
 
     @functools.lru_cache(maxsize=None)
     def neighbours(self):
-        return neighbours.estimate(self.runs_rates, self.kept_profile())
+        return neighbours.estimate(self.runs_rates, self.kept.profile)
 
     @functools.lru_cache(maxsize=None)
     def spread_as_kept(self):
-        """Whether the pairs spread as the kept spread says (both ways, against F at the check's
-        level), so that the kept spread, of many more pairs, may join theirs. True before two pairs."""
+        """Whether the pairs are not seen to spread more than the kept spread says (against F), so
+        that the kept spread, of many more pairs, may join theirs. One way only, and at a level that
+        sees a little excess: a machine is noisier on the day than the quiet one it was measured
+        on far more often than quieter, and a smaller spread joined errs wide. True before two pairs."""
         seen = self.neighbours()
         if seen is None or self.kept.freedom < 1 or seen.freedom <= 0:
             return self.kept.freedom >= 1
         share = stats.f.cdf(seen.variance / self.kept.pair_spread ** 2, seen.freedom, self.kept.freedom)
-        return CHECK_LEVEL / 2 <= share <= 1 - CHECK_LEVEL / 2
+        return share <= 1 - SPREAD_CHECK_LEVEL
 
     def pair_variance(self):
         """A pair's variance: from the neighbours along the path of every run, joined by the kept

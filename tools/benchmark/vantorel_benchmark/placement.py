@@ -86,13 +86,6 @@ class Profile:
             profile.noise = np.full(len(rates), pair_variance * len(rates) / pairs_seen)
         return profile
 
-    def shares_at(self, places):
-        """The profile's share at these places, linear between the parts' middles; 0 while not known."""
-        if not self.known:
-            return np.zeros(len(places))
-        centres = (np.arange(self.parts) + 0.5) / self.parts
-        return np.interp(stretch_fraction(places), centres, self.values)
-
     def variance(self, pattern):
         """What a run standing at these places (shifted anywhere) takes from the profile, as a
         variance of logs; 0 while the profile is not known."""
