@@ -6,8 +6,9 @@ one pattern shifted as a whole, the shift its own, so a run's value is also off 
 pattern fell on the profile. Going out along the stretch and back, two places half the path
 apart balance a profile that changes evenly, and eight places meet early z-out's within
 0.2 %; but four or six places, or any odd count, leave a few per cent that no pair's spread
-shows. Its variance over the shifts is worked out from the profile the pairs of every run
-show together, less what that profile's own noise would add."""
+shows. Its variance over the shifts is worked out from a profile: the one kept from many
+program runs, or the one the pairs of every run show together, less what that profile's own
+noise would add."""
 import functools
 import random
 
