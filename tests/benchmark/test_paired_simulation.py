@@ -29,7 +29,7 @@ from scipy import signal, stats
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "benchmark"))
-from vantorel_benchmark import draws, pairs, runs, statistics, stopping  # noqa: E402
+from vantorel_benchmark import draws, pairs, placement, runs, statistics, stopping  # noqa: E402
 
 SEED = 35
 RUNS = 200
@@ -63,8 +63,7 @@ class Ratio:
     def log_ratio(self, place):
         """The profile, linear between its parts of the stretch, where the program holds the camera
         for a pair's place."""
-        grid = (np.arange(len(self.profile)) + 0.5) / len(self.profile)
-        return np.interp(pairs.stretch_fraction(place), grid, self.profile)
+        return pairs.along_stretch(self.profile, place)
 
     def numerator_time(self, place):
         return self.denominator_time / np.exp(self.log_ratio(place))
@@ -130,12 +129,8 @@ def block(number, row, pair, phase, frames, place):
 
 
 def pair_place(pair, shift):
-    """Where a pair (from 1) holds the camera: the van der Corput sequence, shifted, as the program places it."""
-    place, digit, n = 0.0, 0.5, pair - 1
-    while n:
-        place += (n & 1) * digit
-        n, digit = n >> 1, digit / 2
-    return (place + shift) % 1
+    """Where a pair (from 1) holds the camera: its place in the run, shifted, as the program places it."""
+    return (placement.place_of(pair) + shift) % 1
 
 
 def program_run(machine, rng, ratios, now, pairs_of_rows, shift):

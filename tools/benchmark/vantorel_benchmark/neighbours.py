@@ -19,7 +19,7 @@ from dataclasses import dataclass
 
 import numpy as np
 
-from .pairs import stretch_fraction
+from .pairs import along_stretch
 
 
 def shares(rates):
@@ -55,8 +55,7 @@ def estimate(runs_rates, profile=None):
         # on the run's value is weighed in below.
         logs = np.log(rates[:, 0] / rates[:, 1])
         if profile:
-            centres = (np.arange(len(profile)) + 0.5) / len(profile)
-            logs = logs - np.interp(stretch_fraction(rates[:, 2]), centres, profile)
+            logs = logs - along_stretch(profile, rates[:, 2])
         return logs - logs.mean()
 
     order = np.argsort(places, kind="stable")

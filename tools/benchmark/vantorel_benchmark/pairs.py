@@ -41,6 +41,18 @@ def stretch_fraction(place):
     return 1 - np.abs(1 - 2 * np.asarray(place, dtype=float))
 
 
+def stretch_part(place, parts):
+    """Which of `parts` even parts of the counted stretch a pair's place holds the camera in."""
+    return np.minimum((stretch_fraction(place) * parts).astype(int), parts - 1)
+
+
+def along_stretch(values, place):
+    """Values told by even parts of the counted stretch, at the stretch fraction of each place:
+    linear between the parts' middles, level beyond the first's and the last's."""
+    values = np.asarray(values, dtype=float)
+    return np.interp(stretch_fraction(place), (np.arange(len(values)) + 0.5) / len(values), values)
+
+
 class Block:
     """One line of Blocks.csv."""
 

@@ -14,7 +14,7 @@ import random
 
 import numpy as np
 
-from .pairs import stretch_fraction
+from .pairs import along_stretch, stretch_part
 
 # The profile is told in even parts of the stretch, as many as the pairs allow (a run of
 # eight places needs finer parts than eight to be seen off), each with this many pairs at
@@ -31,27 +31,27 @@ def shift_of_a_run():
     return random.random()
 
 
+def place_of(pair):
+    """Where the pair-th pair of a run (from 1) stands before the run's shift, as the program
+    sets it: the bits of pair - 1 mirrored about the binary point."""
+    place, digit, n = 0.0, 0.5, pair - 1
+    while n:
+        place += (n & 1) * digit
+        n, digit = n >> 1, digit / 2
+    return place
+
+
 def van_der_corput(count):
-    """The first `count` places of a run before its shift, as the program sets them."""
-    places = []
-    for n in range(count):
-        place, digit = 0.0, 0.5
-        while n:
-            place += (n & 1) * digit
-            n >>= 1
-            digit /= 2
-        places.append(place)
-    return tuple(places)
+    """The first `count` places of a run before its shift."""
+    return tuple(place_of(pair) for pair in range(1, count + 1))
 
 
 @functools.lru_cache(maxsize=None)
 def _offsets(pattern, parts):
     """(shifts, parts): how far the pattern's mean over the profile, made of one tent a part, is off
     the stretch's mean at each shift, per unit of each part's value."""
-    shifted = (np.asarray(pattern)[None, :] + (np.arange(SHIFTS) / SHIFTS)[:, None]) % 1
-    fractions = stretch_fraction(shifted).ravel()
-    centres = (np.arange(parts) + 0.5) / parts
-    tents = np.column_stack([np.interp(fractions, centres, np.eye(parts)[part]) for part in range(parts)])
+    shifted = ((np.asarray(pattern)[None, :] + (np.arange(SHIFTS) / SHIFTS)[:, None]) % 1).ravel()
+    tents = np.column_stack([along_stretch(np.eye(parts)[part], shifted) for part in range(parts)])
     means = tents.reshape(SHIFTS, len(pattern), parts).mean(axis=1)
     return means - means.mean(axis=0)
 
@@ -63,10 +63,9 @@ class Profile:
     known = False
 
     def __init__(self, places, shares, pair_variance):
-        fractions = stretch_fraction(places)
         parts = FEWEST_PARTS
         while parts <= MOST_PARTS and len(places) >= parts * FEWEST_PAIRS_A_PART:
-            part = np.minimum((fractions * parts).astype(int), parts - 1)
+            part = stretch_part(places, parts)
             counts = np.bincount(part, minlength=parts)
             if counts.min() < FEWEST_PAIRS_A_PART:
                 break

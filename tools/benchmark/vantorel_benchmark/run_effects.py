@@ -80,7 +80,7 @@ def profile_rows(directories, places=PROFILE_PLACES):
     found = []
     for name, ratio in pooled_by_name(directories).items():
         rates = np.concatenate(ratio.runs_rates)
-        stretch = np.minimum((pairs.stretch_fraction(rates[:, 2]) * places).astype(int), places - 1)
+        stretch = pairs.stretch_part(rates[:, 2], places)
         logs = np.log(rates[:, 0] / rates[:, 1])
         if len(set(stretch)) < places:
             continue
