@@ -36,6 +36,14 @@ int buttonIndex(OIS::MouseButtonID button)
         return -1;
     }
 }
+
+// Where the pointer is, for the panel, from any mouse event.
+ImGuiIO& pointerAt(const OIS::MouseEvent& event)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(float(event.state.X.abs), float(event.state.Y.abs));
+    return io;
+}
 }
 
 PanelInput::PanelInput(std::function<bool(OIS::KeyCode)> isToggleKey, std::function<void()> onToggleKey)
@@ -166,8 +174,7 @@ void PanelInput::keyReleased(const OIS::KeyEvent& event)
 
 void PanelInput::mouseMoved(const OIS::MouseEvent& event)
 {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(float(event.state.X.abs), float(event.state.Y.abs));
+    ImGuiIO& io = pointerAt(event);
     io.MouseWheel += float(event.state.Z.rel) / 120.0f;
     // Onto the panel: this frame's motion turns no camera already.
     if (overWindow(io.MousePos.x, io.MousePos.y))
@@ -176,8 +183,7 @@ void PanelInput::mouseMoved(const OIS::MouseEvent& event)
 
 void PanelInput::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(float(event.state.X.abs), float(event.state.Y.abs));
+    ImGuiIO& io = pointerAt(event);
     const int b = buttonIndex(button);
     if (b < 0)
         return;
@@ -187,8 +193,7 @@ void PanelInput::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID b
 
 void PanelInput::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(float(event.state.X.abs), float(event.state.Y.abs));
+    ImGuiIO& io = pointerAt(event);
     const int b = buttonIndex(button);
     if (b < 0)
         return;
