@@ -112,12 +112,18 @@ struct PanelWindow {
         }
     }
 
+    // A section's header, noted for the tests whether it is open or not; true when open.
+    bool section(const std::string& title, ImGuiTreeNodeFlags flags = 0)
+    {
+        const bool open = ImGui::CollapsingHeader(title.c_str(), flags);
+        panel.recordItem("section " + title);
+        return open;
+    }
+
     void scene()
     {
         GridSelection& grid = demo.grid;
-        const bool open = ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen);
-        panel.recordItem("section Scene");
-        if (!open)
+        if (!section("Scene", ImGuiTreeNodeFlags_DefaultOpen))
             return;
         if (ImGui::BeginCombo("Mesh", grid.currentMeshEntry().displayName.c_str(), ImGuiComboFlags_HeightLarge)) {
             for (size_t i = 0; i < grid.meshCatalogue.size(); ++i) {
@@ -180,9 +186,7 @@ struct PanelWindow {
 
     void liveParameters()
     {
-        const bool open = ImGui::CollapsingHeader("Live parameters", ImGuiTreeNodeFlags_DefaultOpen);
-        panel.recordItem("section Live parameters");
-        if (!open)
+        if (!section("Live parameters", ImGuiTreeNodeFlags_DefaultOpen))
             return;
         ShaderParameterSet& parameters = demo.parameters;
         const std::vector<LiveParameter>& rows = liveParameterRows();
@@ -227,9 +231,7 @@ struct PanelWindow {
 
     void keys()
     {
-        const bool open = ImGui::CollapsingHeader("Keys");
-        panel.recordItem("section Keys");
-        if (!open)
+        if (!section("Keys"))
             return;
         const KeyBindings& table = programKeyBindings();
         if (!ImGui::BeginTable("keys", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit))
@@ -249,9 +251,7 @@ struct PanelWindow {
 
     void system()
     {
-        const bool open = ImGui::CollapsingHeader("What it runs on");
-        panel.recordItem("section What it runs on");
-        if (!open)
+        if (!section("What it runs on"))
             return;
         Ogre::RenderSystem* renderer = demo.root->getRenderSystem();
         const Ogre::RenderSystemCapabilities* capabilities = renderer->getCapabilities();
@@ -291,9 +291,7 @@ struct PanelWindow {
 
     void benchmark()
     {
-        const bool open = ImGui::CollapsingHeader("Benchmark");
-        panel.recordItem("section Benchmark");
-        if (!open)
+        if (!section("Benchmark"))
             return;
         if (demo.benchmark) {
             const BenchmarkRun& run = *demo.benchmark;
@@ -484,9 +482,7 @@ struct PanelWindow {
 
     void files()
     {
-        const bool open = ImGui::CollapsingHeader("Your own files");
-        panel.recordItem("section Your own files");
-        if (!open)
+        if (!section("Your own files"))
             return;
         ImGui::InputText("##open path", fields().openPath, sizeof fields().openPath);
         panel.recordItem("open path");
