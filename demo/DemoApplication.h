@@ -78,7 +78,7 @@ private:
     friend struct PanelWindow;
     void drawPanel(float dt);
     void stepBenchmark(float dt);
-    // The actions of the demo's rows of the key table (common/DemoKeys.cpp), by command.
+    // The actions of the demo's rows of the key table (demo/DemoKeys.cpp), by command.
     void runKeyCommand(const std::string& command);
     void runHeldKeyCommand(const std::string& command, float dt);
 

@@ -21,7 +21,7 @@ const float kBehindGlass = 0.004f;
 
 // Face i of GL's cube map seen by a camera at the middle: where it looks and which way is
 // up. GL's faces are seen from inside, so a camera's picture of them is mirrored left to
-// right (tools/media/textures/CubeFaces.cpp holds the lookup the faces must match).
+// right (rooms/CubeFaces.cpp holds the lookup the faces must match).
 struct FaceView {
     Ogre::Vector3 forward;
     Ogre::Vector3 up;

@@ -13,7 +13,7 @@
 
 // Frame rates of catalogue materials at 1280 x 720, the camera orbiting as the program's
 // orbit camera does, for the comparisons the materials are meant to win: the program's
-// headline ratios (common/RatioTable.cpp) between two phases of one mesh.
+// headline ratios (benchmark/RatioTable.cpp) between two phases of one mesh.
 //
 // Both cases of a comparison render the same views: whole circles of the orbit, taken in
 // turns a few frames at a time, so a load that comes and goes on the machine weighs on
