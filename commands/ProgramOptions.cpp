@@ -4,6 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include <CLI/CLI.hpp>
+
 #include "benchmark/PhaseList.h"
 #include "benchmark/PhaseSets.h"
 #include "export/BuildingExport.h"
@@ -266,6 +268,64 @@ std::string pickerOf(Commands commands)
     return "";
 }
 
+// The parser's complaint about an option whose values the line ran out before: ours, in the
+// words the rows give. Only the line's last option can run out.
+[[noreturn]] void refuseMissingValues(const std::vector<std::string>& arguments)
+{
+    for (size_t i = arguments.size(); i-- > 0;) {
+        const std::string& argument = arguments[i];
+        const OptionRow* row = rowOf(argument.substr(0, argument.find('='))); // "--phases=" gives no value either
+        if (!row || valueOptional(*row) || (argument == row->flag && valueCount(*row) <= arguments.size() - 1 - i))
+            continue;
+        const bool noValue = argument == row->flag ? i + 1 == arguments.size() : argument.back() == '=';
+        throw std::invalid_argument(row->flag + " needs " + (noValue ? std::string("a value") : row->missingValues));
+    }
+    throw std::invalid_argument("an option needs a value");
+}
+
+// Every option the line gives, with its values, in the line's order, parsed by CLI11 from the
+// rows. A value is taken as it stands, even one that starts with '-'; what the rows do not
+// know is kept in `ignored`.
+std::vector<GivenOption> givenOptions(const std::vector<std::string>& arguments, std::vector<std::string>& ignored)
+{
+    CLI::App parser;
+    parser.set_help_flag(); // --help is a row of ours, printed from the rows
+    parser.allow_extras();
+    std::vector<GivenOption> given;
+    for (const OptionRow& row : optionRows()) {
+        const std::string names = row.alias.empty() ? row.flag : row.alias + "," + row.flag;
+        const int values = int(valueCount(row));
+        CLI::Option* option = parser.add_option(names, [&given, &row](const CLI::results_t& results) {
+            Values values = results;
+            // An optional value left out comes as one empty result.
+            if (valueOptional(row) && (values.empty() || values[0].empty()))
+                values = {row.defaultValue};
+            // An empty value leaves no result; the rows still see it, as given.
+            values.resize(valueCount(row));
+            given.push_back({&row, values});
+            return true;
+        });
+        // An option of two values takes both as they stand, the second one too.
+        if (valueOptional(row))
+            option->expected(0, 1);
+        else if (values > 0)
+            option->type_size(values)->expected(1);
+        else
+            option->expected(0);
+        option->trigger_on_parse();
+    }
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        parser.parse(reversed);
+    } catch (const CLI::ArgumentMismatch&) {
+        refuseMissingValues(arguments);
+    } catch (const CLI::ParseError& error) {
+        throw std::invalid_argument(error.what());
+    }
+    ignored = parser.remaining();
+    return given;
+}
+
 // Options that cannot stand together.
 void refuseConflicts(const std::vector<GivenOption>& given)
 {
@@ -299,27 +359,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments)
         options.command = *answering->picks;
         return options;
     }
-    std::vector<GivenOption> given;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const OptionRow* row = rowOf(arguments[i]);
-        if (!row) {
-            options.ignored.push_back(arguments[i]);
-            continue;
-        }
-        GivenOption option{row, {}};
-        if (valueOptional(*row)) {
-            // The next argument is its value unless it is an option.
-            const bool valueGiven = i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0;
-            option.values.push_back(valueGiven ? arguments[++i] : row->defaultValue);
-        } else {
-            for (size_t v = 0; v < valueCount(*row); ++v) {
-                if (i + 1 == arguments.size())
-                    throw std::invalid_argument(row->flag + " needs " + (v == 0 ? "a value" : row->missingValues));
-                option.values.push_back(arguments[++i]);
-            }
-        }
-        given.push_back(option);
-    }
+    std::vector<GivenOption> given = givenOptions(arguments, options.ignored);
     refuseConflicts(given);
     for (const GivenOption& option : given) {
         const OptionRow& row = *option.row;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libogre-1.12-dev libimgui-dev libois-dev libsdl2-dev
+  libogre-1.12-dev libimgui-dev libois-dev libsdl2-dev libcli11-dev
   libassimp-dev assimp-utils clang libfuzzer-14-dev nlohmann-json3-dev zlib1g-dev
   libpng-dev libjpeg62-turbo-dev
   libgtest-dev googletest libbenchmark-dev

@@ -228,7 +228,9 @@ TEST(PhaseSelection, CommandLines)
         // What the program does not know (a desktop launcher's additions) is left aside.
         {{"--full"}, false, {}, 0, {"--full"}},
         {{"-psn_0_42", "--phases", "92", "/home/someone/file.txt"}, true, {92}, 1, {"-psn_0_42", "/home/someone/file.txt"}},
-        {{"--phases=92", "--rounds", "2", "--phases", "93"}, true, {93}, 2, {"--phases=92"}},
+        // The parser takes an option's value after '=' too; the last of a repeated option counts.
+        {{"--phases=92", "--rounds=2"}, true, {92}, 2, {}},
+        {{"--phases=92", "--rounds", "2", "--phases", "93"}, true, {93}, 2, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
