@@ -40,7 +40,7 @@ class MainJobWithAShortBudget(unittest.TestCase):
                 self.assertIsNotNone(line, answer)
                 self.assertRegex(line, r"  [\d.]+  (\[[\d.]+, [\d.]+\] +[\d.]+ %|none yet) +>= ")
                 if answer[0].startswith("Not answered"):
-                    self.assertRegex(line, r"not answered: |met$|NOT met$|holds the goal$")
+                    self.assertRegex(line, r"not answered: |met$|not met$|not yet decided$")
         chart = next(line for line in answer if line.startswith("  chart: "))
         self.assertTrue(Path(re.match(r"  chart: (\S+);", chart)[1]).exists(), chart)
         # Nothing of the build or the report after the answer: its own lines, then at most the

@@ -52,7 +52,7 @@ no intervals: fewer than 3 rounds and no frame times (Frames.csv)
 Vantorelled / polygonized at 25x25: 12.50 (goal >= 5, met)
 frequency 200 / 10, untextured: 0.99 (goal >= 0.95, met)
 frequency 200 / 10, textured: 0.90 (goal >= 0.85, met)
-fully textured rooms / VT_DiffuseCube: 0.65 (goal >= 0.7, NOT met)
+fully textured rooms / VT_DiffuseCube: 0.65 (goal >= 0.7, not met)
 early z-out on / off: 1.50 (goal >= 1.3, met)
 fewer than 3 rounds: a repeatable figure needs 3 rounds or more, and every ratio within +-5% usually more \
 (scripts/benchmark.sh --precision 5)
@@ -114,7 +114,7 @@ class ReportOnLogWithoutFrameTimes(ToolRun):
             ("Vantorelled / polygonized at 25x25", "12.5", "", "5", "met"),
             ("frequency 200 / 10, untextured", "0.988", "", "0.95", "met"),
             ("frequency 200 / 10, textured", "0.9", "", "0.85", "met"),
-            ("fully textured rooms / VT_DiffuseCube", "0.65", "", "0.7", "NOT met"),
+            ("fully textured rooms / VT_DiffuseCube", "0.65", "", "0.7", "not met"),
             ("early z-out on / off", "1.5", "", "1.3", "met"),
         ])
 
@@ -366,11 +366,11 @@ class IntervalBounds(unittest.TestCase):
         cases = [
             # (value, interval, goal, verdict)
             (1.5, (1.3, 1.7), 1.3, "met"),
-            (1.5, (1.29, 1.7), 1.3, "met, interval reaches below the goal"),
-            (1.2, (1.1, 1.3), 1.3, "NOT met, interval reaches the goal"),
-            (1.2, (1.1, 1.2999), 1.3, "NOT met"),
+            (1.5, (1.29, 1.7), 1.3, "not yet decided"),
+            (1.2, (1.1, 1.3), 1.3, "not yet decided"),
+            (1.2, (1.1, 1.2999), 1.3, "not met"),
             (1.3, None, 1.3, "met"),
-            (1.2999, None, 1.3, "NOT met"),
+            (1.2999, None, 1.3, "not met"),
             (None, None, 1.3, "n/a"),
         ]
         for value, spread, goal, verdict in cases:

@@ -1,7 +1,9 @@
 """benchmark.png (the ratios against their goals, then what else the run measured) and compare.png."""
 import math
 
-VERDICT_COLOURS = {"met": "tab:green", "NOT met": "tab:red"}
+from . import statistics
+
+VERDICT_COLOURS = {statistics.MET: "tab:green", statistics.NOT_MET: "tab:red", statistics.UNDECIDED: "tab:orange"}
 CHANGE_COLOURS = {"faster": "tab:green", "slower": "tab:red"}
 READABLE_TICKS = [0.1, 0.2, 0.3, 0.5, 0.7, 1, 1.5, 2, 3, 5, 7, 10, 15, 20, 30, 50, 100]
 
@@ -37,7 +39,7 @@ def draw_forest(axes, figures):
         if f.value is None:
             axes.text(f.goal, y, "  not measured", va="center", fontsize=8, color="grey")
             continue
-        colour = VERDICT_COLOURS.get(f.verdict(), "tab:orange")
+        colour = VERDICT_COLOURS.get(f.verdict(), "tab:grey")
         bars = axes.errorbar([f.value], [y], xerr=error_bars([(f.value, f.spread)]), fmt="o", markersize=7,
                              capsize=5, elinewidth=2, color=colour)
         text = f"{f.value:.2f}" + (f" [{f.spread[0]:.2f}, {f.spread[1]:.2f}]" if f.spread else "")
@@ -61,7 +63,8 @@ def draw_forest(axes, figures):
         tick.set_fontweight("bold" if heading else "normal")
     axes.set_ylim(count - 0.5, -0.5)
     axes.set_title("Ratios with 95% intervals against their goals (red bars: goal, a lower bound)")
-    axes.set_xlabel("ratio of frame rates (log scale); green: met, red: not met, orange: interval reaches the goal")
+    axes.set_xlabel(f"ratio of frame rates (log scale); green: {statistics.MET}, red: {statistics.NOT_MET}, "
+                      f"orange: {statistics.UNDECIDED}")
     axes.grid(True, axis="x", which="both", alpha=0.3)
 
 

@@ -18,7 +18,7 @@ import time
 
 from tqdm import tqdm
 
-from . import draws, pairs, placement, runs, stopping
+from . import draws, pairs, placement, runs, statistics, stopping
 from .controller import TABLES, Stopped, driver, stop_on_signals
 
 POLL_SECONDS = 0.25
@@ -305,8 +305,7 @@ def estimate_line(rule, measured, options, clock):
 def verdict_text(ratio, goal, rule):
     """Its goal's verdict, and why it is not answered yet when it is not."""
     interval = ratio.interval()
-    verdict = "no interval" if interval is None else "met" if interval[0] > goal else \
-        "NOT met" if interval[1] < goal else "interval holds the goal"
+    verdict = statistics.UNDECIDED if interval is None else statistics.verdict_on_goal(ratio.value, interval, goal)
     if stopping.runs_ratio_done(ratio, goal, rule):
         return verdict
     if not ratio.runs_agree():

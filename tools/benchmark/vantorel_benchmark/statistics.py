@@ -119,16 +119,21 @@ def half_width_percent(value, spread):
     return None if value is None or spread is None else 100 * (spread[1] - spread[0]) / 2 / value
 
 
+# The three verdicts a ratio can have, the same words in every line, file and chart.
+MET, NOT_MET, UNDECIDED = "met", "not met", "not yet decided"
+
+
 def verdict_on_goal(value, spread, goal):
+    """Met when the whole interval lies at or above the goal, not met when it lies below, not
+    yet decided while it holds the goal; a figure without an interval is judged on its value."""
     if value is None:
         return "n/a"
-    if spread is None:
-        return "met" if value >= goal else "NOT met"
-    if spread[0] >= goal:
-        return "met"
-    if spread[1] < goal:
-        return "NOT met"
-    return "met, interval reaches below the goal" if value >= goal else "NOT met, interval reaches the goal"
+    low, high = spread if spread is not None else (value, value)
+    if low >= goal:
+        return MET
+    if high < goal:
+        return NOT_MET
+    return UNDECIDED
 
 
 def change_verdict(spread):
