@@ -14,6 +14,7 @@
 #include "export/ExportReadme.h"
 #include "export/FacadeTangents.h"
 #include "export/FormShaders.h"
+#include "export/GodotProject.h"
 #include "export/RoomPictures.h"
 #include "export/ShaderInputs.h"
 #include "model/ImportParts.h"
@@ -212,6 +213,7 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     std::vector<ExportedForm> shaders;
     for (const std::string& form : forms)
         shaders.push_back(exportFormShaders(form, followsFacade(form), building.metresPerUnit, pictures, folder));
+    exportGodotProject(building, chosenForm, shaders, folder);
     folder.write("description.json", describe(building, chosenForm, roomSet, shaders, pictures).dump(2) + "\n");
     folder.write("README.md", exportReadme(building, chosenForm, shaders));
     folder.write("view.html", exportPage());
