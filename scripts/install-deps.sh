@@ -13,7 +13,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
   python3 python3-matplotlib python3-numpy python3-scipy python3-tqdm
   libtinygltf-dev glslang-tools spirv-cross spirv-tools nodejs
-  chromium
+  chromium godot3
 )
 # The Khronos glTF Validator, which the export's tests run: npm's package, into build/node.
 gltf_validator=gltf-validator@2.0.0-dev.3.10

@@ -6,6 +6,7 @@ one Godot run draw all the forms."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -55,6 +56,22 @@ def godot(project, *arguments, environment):
                           stdin=subprocess.DEVNULL, timeout=GODOT_SECONDS, env=environment)
 
 
+def import_project(project, environment, expected):
+    """Godot's editor importing the project. It writes the imports and then either crashes on
+    quitting (status 134) or stays open: the files tell, and it is stopped once they are all there."""
+    editor = subprocess.Popen([GODOT, "--path", str(project), "--editor", "--quit"], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=environment, start_new_session=True)
+    deadline = time.monotonic() + GODOT_SECONDS
+    while time.monotonic() < deadline and editor.poll() is None:
+        if len(list((project / ".import").glob("*.md5"))) >= expected:
+            time.sleep(1)
+            break
+        time.sleep(0.2)
+    if editor.poll() is None:
+        os.killpg(editor.pid, signal.SIGKILL)
+    return editor.communicate()[0].decode(errors="replace")
+
+
 def difference(program, other):
     """The mean absolute difference over pixels and channels, in levels of 255, and the share of
     pixels where a channel differs by more than THRESHOLD_LEVELS."""
@@ -101,12 +118,12 @@ class GodotProject(unittest.TestCase):
                        "XDG_DATA_HOME": str(self.scratch / "data"), "XDG_CACHE_HOME": str(self.scratch / "cache")}
         started = time.monotonic()
         # The editor writes the imports and then crashes on quitting (status 134): the files tell.
-        imported = godot(project, "--editor", "--quit", environment=environment)
+        pictures = sorted(p.name for p in (project / "textures").glob("*.png"))
+        imported = import_project(project, environment, len(pictures) + 1)
         import_seconds = time.monotonic() - started
         imports = project / ".import"
-        self.assertEqual(len(list(imports.glob("building.glb-*.scn"))), 1, imported.stdout + imported.stderr)
-        pictures = sorted(p.name for p in (project / "textures").glob("*.png"))
-        self.assertEqual(len(list(imports.glob("*.png-*.stex"))), len(pictures), imported.stdout + imported.stderr)
+        self.assertEqual(len(list(imports.glob("building.glb-*.scn"))), 1, imported)
+        self.assertEqual(len(list(imports.glob("*.png-*.stex"))), len(pictures), imported)
         started = time.monotonic()
         drawn = godot(project, "--resolution", f"{WIDTH}x{HEIGHT}", "res://capture.tscn", environment=environment)
         draw_seconds = time.monotonic() - started
