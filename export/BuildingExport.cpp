@@ -102,6 +102,18 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
     description["form"] = chosenForm;
     description["formNames"] = exportedForms();
     description["roomSet"] = roomSet;
+    description["godot"] = {
+        {"project", "godot/project.godot (Godot 3, GLES3), godot/README.md"},
+        {"attributes", {{"TEXCOORD_0", "UV"}, {"TEXCOORD_1", "UV2"}, {"TEXCOORD_2", "COLOR.xy (godot/building.glb's COLOR_0)"},
+                        {"TANGENT", "TANGENT, the handedness from BINORMAL"}, {"NORMAL", "NORMAL"}}},
+        {"meshCompression", "off (meshes/compress=false): it rounds UV2 by up to 4 cm"},
+        {"output", "get_viewport().keep_3d_linear = true: GLES3 encodes its 3D output to sRGB otherwise"},
+        {"pictures", "no filter flag, lossless, no sRGB, no alpha border fixing, use_nearest_mipmap_filter; cube maps "
+                     "from the six faces with their mip levels made (Image.generate_mipmaps)"},
+        {"shaders", "godot/shaders/<form>.shader (Godot 3) and godot/godot4/<form>.gdshader, translated from the "
+                    "SPIR-V: no #version, no precision, no structs, uint() for unsigned literals"},
+        {"camera", "the program's picture: target the bounds' middle, eye target + (0.7, 0.25, 0.65) * 1.1 * 2.2 * "
+                   "half the bounds' diagonal, 45 degrees high, turned the shortest way from -z"}};
     nlohmann::json pictureFiles = nlohmann::json::object();
     for (const auto& [texture, files] : pictures)
         pictureFiles[texture] = files;
