@@ -107,7 +107,7 @@ std::string exportReadme(const BuildingToExport& building, const std::string& fo
            "  bounds' diagonal`, 45 degrees high, the camera turned the shortest way from -z onto the target\n"
            "  (OGRE's lookAt, no fixed yaw axis): the scene's camera.\n"
            "- `godot/godot4/` holds the same shaders for Godot 4 (`.gdshader`, samplers' filtering as hints),\n"
-           "  not compiled here.\n";
+           "  compiled here by Godot 4.6's WebAssembly build, not drawn.\n";
     out << "\n## The forms\n\n"
            "Every form is here (`--export-form` only picks the one this README and the page lead with):\n\n";
     for (const ExportedForm& f : forms)

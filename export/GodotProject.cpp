@@ -238,7 +238,8 @@ std::string readme(const BuildingToExport& building, const std::vector<ExportedF
            "- `rooms.gd` sets `keep_3d_linear`: GLES3 would encode the output to sRGB, and the rooms' numbers\n"
            "  are display values already.\n"
            "- `godot4/<form>.gdshader`: the same shaders for Godot 4, with the samplers' filtering and repeat\n"
-           "  as hints. Godot 4 projects read glTF's TEXCOORD_2 neither; use this `building.glb`.\n\n"
+           "  as hints; they read the facade's scale from COLOR too, so use this `building.glb` there as well.\n"
+           "  Compiled by Godot 4.6 (its WebAssembly build) when exported, not drawn.\n\n"
            "All " << forms.size() << " forms are here; Godot 3 carries every one of them.\n";
     return out.str();
 }
