@@ -239,7 +239,7 @@ std::string readme(const BuildingToExport& building, const std::vector<ExportedF
            "  are display values already.\n"
            "- `godot4/<form>.gdshader`: the same shaders for Godot 4, with the samplers' filtering and repeat\n"
            "  as hints; they read the facade's scale from COLOR too, so use this `building.glb` there as well.\n"
-           "  Compiled by Godot 4.6 (its WebAssembly build) when exported, not drawn.\n\n"
+           "  The program's tests compile them with Godot 4.6 (its WebAssembly build); they do not draw them.\n\n"
            "All " << forms.size() << " forms are here; Godot 3 carries every one of them.\n";
     return out.str();
 }

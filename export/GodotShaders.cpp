@@ -213,7 +213,7 @@ std::string godotShader(const ExportedForm& form, const std::string& vertexSpirv
         << ", exported by VantorelDemo --export from its SPIR-V\n"
            "// (spirv-opt: inlined, structs split; spirv-cross: GLSL ES; then Godot's names). Its inputs:\n"
            "// building.glb of this folder (TEXCOORD_0 UV, TEXCOORD_1 UV2, the facade's scale TEXCOORD_2 also\n"
-           "// in COLOR_0), imported with mesh compression off; the pictures unfiltered as rooms.gd loads them.\n"
+           "// in COLOR_0), imported with mesh compression off; the pictures as this project imports them.\n"
            "shader_type spatial;\nrender_mode unshaded, cull_back;\n\n";
     std::set<std::string> declared;
     for (const std::vector<std::string>* lines : {&vertex.declarations, &fragment.declarations}) {
