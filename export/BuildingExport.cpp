@@ -14,6 +14,7 @@
 #include "export/ExportReadme.h"
 #include "export/FacadeTangents.h"
 #include "export/FormShaders.h"
+#include "export/GodotProject.h"
 #include "export/RoomPictures.h"
 #include "export/ShaderInputs.h"
 #include "model/ImportParts.h"
@@ -101,6 +102,18 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
     description["form"] = chosenForm;
     description["formNames"] = exportedForms();
     description["roomSet"] = roomSet;
+    description["godot"] = {
+        {"project", "godot/project.godot (Godot 3, GLES3), godot/README.md"},
+        {"attributes", {{"TEXCOORD_0", "UV"}, {"TEXCOORD_1", "UV2"}, {"TEXCOORD_2", "COLOR.xy (godot/building.glb's COLOR_0)"},
+                        {"TANGENT", "TANGENT, the handedness from BINORMAL"}, {"NORMAL", "NORMAL"}}},
+        {"meshCompression", "off (meshes/compress=false): it rounds UV2 by up to 4 cm"},
+        {"output", "get_viewport().keep_3d_linear = true: GLES3 encodes its 3D output to sRGB otherwise"},
+        {"pictures", "no filter flag, lossless, no sRGB, no alpha border fixing, use_nearest_mipmap_filter; cube maps "
+                     "from the six faces with their mip levels made (Image.generate_mipmaps)"},
+        {"shaders", "godot/shaders/<form>.shader (Godot 3) and godot/godot4/<form>.gdshader, translated from the "
+                    "SPIR-V: no #version, no precision, no structs, uint() for unsigned literals"},
+        {"camera", "the program's picture: target the bounds' middle, eye target + (0.7, 0.25, 0.65) * 1.1 * 2.2 * "
+                   "half the bounds' diagonal, 45 degrees high, turned the shortest way from -z"}};
     nlohmann::json pictureFiles = nlohmann::json::object();
     for (const auto& [texture, files] : pictures)
         pictureFiles[texture] = files;
@@ -212,6 +225,7 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     std::vector<ExportedForm> shaders;
     for (const std::string& form : forms)
         shaders.push_back(exportFormShaders(form, followsFacade(form), building.metresPerUnit, pictures, folder));
+    exportGodotProject(building, chosenForm, shaders, folder);
     folder.write("description.json", describe(building, chosenForm, roomSet, shaders, pictures).dump(2) + "\n");
     folder.write("README.md", exportReadme(building, chosenForm, shaders));
     folder.write("view.html", exportPage());

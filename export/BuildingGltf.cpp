@@ -59,7 +59,7 @@ struct Float4 {
 }
 
 std::string buildingGlb(const BuildingGeometry& g, const std::vector<Ogre::Vector4>& tangents,
-                        const std::vector<Ogre::Vector2>& facadeScales, float metresPerUnit)
+                        const std::vector<Ogre::Vector2>& facadeScales, float metresPerUnit, bool scaleAsColour)
 {
     const size_t count = g.positions.size();
     if (g.normals.size() != count || tangents.size() != count || facadeScales.size() != count ||
@@ -101,6 +101,13 @@ std::string buildingGlb(const BuildingGeometry& g, const std::vector<Ogre::Vecto
     // Not a picture's coordinates: the facade's units of u and v per metre (FacadeTangents.h).
     primitive.attributes["TEXCOORD_2"] = addAccessor(model, scale, 2, TINYGLTF_TYPE_VEC2,
                                                      TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+    if (scaleAsColour) {
+        std::vector<Float4> colours(count);
+        for (size_t i = 0; i < count; ++i)
+            colours[i] = {{scale[i].v[0], scale[i].v[1], 0, 1}};
+        primitive.attributes["COLOR_0"] = addAccessor(model, colours, 4, TINYGLTF_TYPE_VEC4,
+                                                      TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+    }
     primitive.indices = addAccessor(model, g.indices, 1, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
                                     TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, false);
 

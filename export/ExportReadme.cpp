@@ -88,6 +88,26 @@ std::string exportReadme(const BuildingToExport& building, const std::string& fo
     const auto chosen = std::find_if(forms.begin(), forms.end(), [&](const ExportedForm& f) { return f.material == form; });
     if (chosen != forms.end())
         out << globalsTable(*chosen);
+    out << "\n## Godot\n\n"
+           "`godot/` is a Godot 3 project (tested with 3.2.3, GLES3) that opens this building with every form:\n"
+           "`godot3 --path godot --editor`, see `godot/README.md`. What Godot needs, which it does there:\n\n"
+           "- Godot 3 keeps two texture-coordinate sets (UV, UV2) and drops TEXCOORD_2: `godot/building.glb`\n"
+           "  also carries the facade's scale as COLOR_0 (floats), which the shaders read as `COLOR.xy`;\n"
+           "  TANGENT's handedness is read back from BINORMAL.\n"
+           "- The import's mesh compression must be off (`meshes/compress=false`): it rounds UV2 to half floats,\n"
+           "  up to 4 cm on the facade.\n"
+           "- GLES3 encodes its 3D output to sRGB: `get_viewport().keep_3d_linear = true`.\n"
+           "- The pictures imported without the filter flag, lossless, without sRGB and alpha-border fixing,\n"
+           "  with `rendering/quality/filters/use_nearest_mipmap_filter`; cube maps made in GDScript from the six\n"
+           "  faces, each given its mip levels (`Image.generate_mipmaps`), as Godot makes none for a cube map.\n"
+           "- Godot's shading language has no `#version`, no precision, no structs (3.2), no `u` suffix and no\n"
+           "  `^=`: the shaders are translated from the SPIR-V (inlined, structs split) at export; a level the\n"
+           "  shader picks is held to the program's mip levels, as Godot has no TEXTURE_MAX_LEVEL.\n"
+           "- The program's own pictures are taken from `target + (0.7, 0.25, 0.65) * 1.1 * 2.2 * half the\n"
+           "  bounds' diagonal`, 45 degrees high, the camera turned the shortest way from -z onto the target\n"
+           "  (OGRE's lookAt, no fixed yaw axis): the scene's camera.\n"
+           "- `godot/godot4/` holds the same shaders for Godot 4 (`.gdshader`, samplers' filtering as hints),\n"
+           "  compiled here by Godot 4.6's WebAssembly build, not drawn.\n";
     out << "\n## The forms\n\n"
            "Every form is here (`--export-form` only picks the one this README and the page lead with):\n\n";
     for (const ExportedForm& f : forms)

@@ -382,6 +382,11 @@ ExportedForm exportFormShaders(const std::string& materialName, bool followsFaca
         if (name == wallFrequenciesUniform && !form.followsFacade)
             for (float& v : value)
                 v /= metresPerUnit;
+        // The cut-out's distance is taken along the unnormalised view ray, in the model's
+        // units in object space: in metres there.
+        if (name == "alphaPlaneDistance" && !form.followsFacade)
+            for (float& v : value)
+                v *= metresPerUnit;
         form.parameters[name] = value;
     }
 

@@ -44,7 +44,7 @@ struct ExportedForm {
 // then SPIR-V for OpenGL (glslangValidator -G), HLSL (shader model 5), Metal and GLSL ES
 // 3.00 (spirv-cross), into shaders/. followsFacade: its rooms are counted in the facade
 // coordinates (common/ExtendedCatalogue.h). metresPerUnit converts the object-space wall frequencies
-// to rooms per metre of the exported building. The engine must run with the material's
+// to rooms per metre of the exported building, and their cut-out distance to metres. The engine must run with the material's
 // scripts parsed. Throws ExportError.
 ExportedForm exportFormShaders(const std::string& materialName, bool followsFacade, float metresPerUnit,
                                const std::map<std::string, std::vector<std::string>>& textureFiles,

@@ -22,6 +22,9 @@ struct BuildingGeometry {
     size_t triangleCount() const { return indices.size() / 3; }
 };
 
+// As the program's own meshes are orbited: about 2.2 times the bounding sphere.
+inline constexpr float orbitPerRadius = 2.2f;
+
 // Where a building's rooms come from.
 enum class RoomSource {
     fileCoordinates,   // the file's second texture coordinate set, as it is
@@ -45,7 +48,7 @@ struct ImportedBuilding {
     Ogre::Vector3 boundsMax;
     // The orbit the automatic camera flies round it.
     Ogre::Vector3 orbitTarget;
-    float orbitRadius = 1;
+    float orbitRadius = 1; // orbitPerRadius times half the bounds' diagonal
 };
 
 // A file that cannot become a building; what() is the cause, without the file's name.

@@ -173,7 +173,8 @@ class GoodExports(unittest.TestCase):
         self.assertFalse((folder / "rooms" / "room3_posx.png").exists())
 
     def test_the_khronos_gltf_validator_finds_no_error(self):
-        files = [folder / "building.glb" for folder, _ in self.exports.values()]
+        # Godot's copy carries the facade's scale also as COLOR_0.
+        files = [folder / name for folder, _ in self.exports.values() for name in ("building.glb", "godot/building.glb")]
         result = tool("node", HERE / "validate_gltf.js", NODE_MODULES, *files)
         print(result.stdout, result.stderr)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
