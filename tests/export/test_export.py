@@ -120,7 +120,7 @@ class GoodExports(unittest.TestCase):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertRegex(result.stdout, r"Exported \d+ files, \d+ bytes, to ")
                 description = json.loads((folder / "description.json").read_text())
-                self.assertEqual(len(description["forms"]), 12)
+                self.assertEqual(len(description["forms"]), 13)
                 for form in description["forms"]:
                     for file in form["files"].values():
                         self.assertTrue((folder / file).is_file(), file)
