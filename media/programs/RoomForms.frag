@@ -222,6 +222,7 @@ vec3 texturedRoom(RoomView room, vec3 normal)
     vec3 dx = stepOnPlane(room.alongX, room.rayX, room.ray, room.exitDistance, room.exitAxis);
     vec3 dy = stepOnPlane(room.alongY, room.rayY, room.ray, room.exitDistance, room.exitAxis);
 #ifdef VARIATION_TEXTURES
+    // The plane-cast rooms' own hash per surface, not room.seed: both forms pick the same tiles.
     vec2 tile = variantTileSize;
     vec2 atlasTile = variantTile(room.cell, surface);
 #else
