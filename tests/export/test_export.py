@@ -216,7 +216,7 @@ class GoodExports(unittest.TestCase):
     def test_every_shader_compiles_in_every_language(self):
         for name, (folder, _) in self.exports.items():
             shaders = sorted((folder / "shaders").glob("*.glsl"))
-            self.assertEqual(len(shaders), 24)
+            self.assertEqual(len(shaders), 26)
             for glsl in shaders:
                 stage = STAGES[glsl.name.split(".")[-2]]
                 with self.subTest(name=name, shader=glsl.name):
