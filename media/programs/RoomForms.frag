@@ -197,8 +197,9 @@ vec3 projectedRoomImage(inout RoomView room, Window window)
 #endif
 
 #ifdef FULL_TEXTURES
-// The plane-cast rooms' look (Vantorel.frag, FULL_TEXTURES or VARIATION_TEXTURES) from the surface the ray leaves
-// the room by: its kind picks the atlas tile and the light it gets, dimmer further in.
+// The plane-cast rooms' look (Vantorel.frag, FULL_TEXTURES or VARIATION_TEXTURES) from the
+// surface the ray leaves the room by: its kind picks the atlas tile and the light it gets,
+// dimmer further in.
 vec3 texturedRoom(RoomView room, vec3 normal)
 {
     vec3 local = room.exit;
