@@ -28,6 +28,8 @@ const std::vector<MaterialEntry>& followingFacadeMaterialRows()
          "Diffuse map, reflections and rooms in depth layers, following the facade", true},
         {"VT_NightRooms_FollowingFacade", "Night: rooms lit or dark, following the facade", true},
         {"VT_NightRooms_DepthLayers_FollowingFacade", "Night with depth layers, following the facade", true},
+        {"VT_DiffuseCube_VariationTexturedRooms_FollowingFacade",
+         "Diffuse map, reflections and fully textured rooms with texture randomisation, following the facade", true},
     };
     return rows;
 }

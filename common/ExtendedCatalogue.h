@@ -20,8 +20,9 @@ const std::vector<ExtendedMaterialEntry>& extendedMaterialCatalogueRows();
 // The rows' frame-rate goals, as the ratio table takes them.
 std::vector<MaterialFrameRateGoal> extendedMaterialGoals();
 
-// The forms above whose rooms follow the facade (each named as its object-space form with
-// followingFacadeSuffix after it), appended after the extended rows. They are measured
+// The forms whose rooms follow the facade (each named as its object-space form with
+// followingFacadeSuffix after it: the catalogue's fully textured rooms, plain and with texture
+// randomisation, and the forms above), appended after the extended rows. They are measured
 // against their object-space form on the round tower.
 const std::vector<MaterialEntry>& followingFacadeMaterialRows();
 

@@ -5,6 +5,8 @@
 //
 // Each material's .program declaration switches a form on:
 //   FULL_TEXTURES           roomMap: wall, floor and ceiling side by side, lit as the plane-cast rooms
+//   VARIATION_TEXTURES      with FULL_TEXTURES: roomMap holds four variants of each surface, and
+//                           each room picks its own as the plane-cast rooms' texture randomisation
 //   CUBE_MAP_ROOMS          roomMap is a cube map holding roomCount rooms; a room picks one and a mirroring
 //   PROJECTED_ROOM_IMAGES   roomMap holds roomCount head-on pictures of rooms (n x n); a room picks one
 //   DEPTH_LAYERS            layerMap: a curtain or blind at the glass and a cut-out alphaPlaneDistance
@@ -195,8 +197,9 @@ vec3 projectedRoomImage(inout RoomView room, Window window)
 #endif
 
 #ifdef FULL_TEXTURES
-// The plane-cast rooms' look (Vantorel.frag, FULL_TEXTURES) from the surface the ray leaves
-// the room by: its kind picks the atlas tile and the light it gets, dimmer further in.
+// The plane-cast rooms' look (Vantorel.frag, FULL_TEXTURES or VARIATION_TEXTURES) from the
+// surface the ray leaves the room by: its kind picks the atlas tile and the light it gets,
+// dimmer further in.
 vec3 texturedRoom(RoomView room, vec3 normal)
 {
     vec3 local = room.exit;
@@ -219,10 +222,17 @@ vec3 texturedRoom(RoomView room, vec3 normal)
     // The level is the exit plane's own (stepOnPlane), not the rasteriser's from uv.
     vec3 dx = stepOnPlane(room.alongX, room.rayX, room.ray, room.exitDistance, room.exitAxis);
     vec3 dy = stepOnPlane(room.alongY, room.rayY, room.ray, room.exitDistance, room.exitAxis);
+#ifdef VARIATION_TEXTURES
+    // The plane-cast rooms' own hash per surface, not room.seed: both forms pick the same tiles.
+    vec2 tile = variantTileSize;
+    vec2 atlasTile = variantTile(room.cell, surface);
+#else
     vec2 tile = vec2(1.0 / 3.0, 1.0);
+    vec2 atlasTile = vec2(surface, 0.0);
+#endif
     vec2 uvX = (room.exitAxis.y > 0.0 ? dx.xz : vec2(room.exitAxis.x > 0.0 ? dx.z : dx.x, -dx.y)) * tile;
     vec2 uvY = (room.exitAxis.y > 0.0 ? dy.xz : vec2(room.exitAxis.x > 0.0 ? dy.z : dy.x, -dy.y)) * tile;
-    vec3 colour = textureGrad(roomMap, (uv + vec2(surface, 0.0)) * tile, uvX, uvY).rgb;
+    vec3 colour = textureGrad(roomMap, (uv + atlasTile) * tile, uvX, uvY).rgb;
     return colour * kindLight * (1.0 - 0.35 * clamp(depth, 0.0, 1.0));
 }
 #endif

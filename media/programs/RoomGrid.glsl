@@ -12,6 +12,15 @@ float roomRandom(vec3 cell, uint salt)
     return float(h >> 8) * (1.0 / 16777216.0);
 }
 
+// The texture-randomised rooms' atlas: four variants across, wall, floor and ceiling down.
+// Each room picks a variant of each surface (0 wall, 1 floor, 2 ceiling) from its cell: the
+// tile's place in the atlas, in tiles.
+const vec2 variantTileSize = vec2(0.25, 1.0 / 3.0);
+vec2 variantTile(vec3 cell, float surface)
+{
+    return vec2(floor(roomRandom(cell, 10u + uint(surface)) * 4.0), surface);
+}
+
 // Facade cell coordinates from the position, so windows follow the rooms at any frequency.
 // Left unwrapped (the map repeats) so mip selection sees no jump at cell borders.
 vec2 facadeCoordinates(vec3 position, vec3 normal, vec3 frequencies)

@@ -222,9 +222,8 @@ vec3 surfaceColour(RoomHit hit)
     float surface = max(hit.kind - 1.0, 0.0);
     vec2 uv = clamp(hit.uv, 0.004, 0.996);
 #ifdef VARIATION_TEXTURES
-    float variant = floor(roomRandom(hit.cell, 10u + uint(surface)) * 4.0);
-    vec2 tile = vec2(0.25, 1.0 / 3.0);
-    return textureGrad(roomMap, (uv + vec2(variant, surface)) * tile, hit.uvX * tile, hit.uvY * tile).rgb;
+    vec2 tile = variantTileSize;
+    return textureGrad(roomMap, (uv + variantTile(hit.cell, surface)) * tile, hit.uvX * tile, hit.uvY * tile).rgb;
 #else
     vec2 tile = vec2(1.0 / 3.0, 1.0);
     return textureGrad(roomMap, (uv + vec2(surface, 0.0)) * tile, hit.uvX * tile, hit.uvY * tile).rgb;

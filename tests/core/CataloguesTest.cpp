@@ -90,7 +90,7 @@ TEST(Catalogues, TheExtendedMaterialsFollowTheCataloguesOwn)
         EXPECT_EQ(row.followsFacade, expected[i].followsFacade);
     }
     EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, "VT_DiffuseCube_VariationTexturedRooms");
-    // Every facade-following row is an extended form's, named after it.
+    // Every facade-following row is a form's of the catalogue, named after it.
     for (const MaterialEntry& row : followingFacadeMaterialRows()) {
         const std::string suffix = followingFacadeSuffix;
         ASSERT_GT(row.materialName.size(), suffix.size());

@@ -66,10 +66,10 @@ class Startup(unittest.TestCase):
             (["--list-phases"], "phase,test,variant,instances,mesh,material,wall_frequency,camera_path,seconds,"
                                 "warm_up_seconds,sets", 121),
             (["--list-phases", "headline", "--extended"], None, 10),
-            # The fully textured rooms, the five forms, and six forms each way on the round tower.
-            (["--extended", "--list-phases", "extended"], None, 6 + 12),
+            # The fully textured rooms, the five forms, and seven forms each way on the round tower.
+            (["--extended", "--list-phases", "extended"], None, 6 + 14),
             (["--list-ratios"], "set,name,numerator,denominator,goal", 5),
-            (["--list-ratios", "--extended"], None, 10 + 6),
+            (["--list-ratios", "--extended"], None, 10 + 7),
         ]
         for arguments, header, rows in listings:
             with self.subTest(arguments=arguments):

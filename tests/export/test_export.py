@@ -120,7 +120,7 @@ class GoodExports(unittest.TestCase):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertRegex(result.stdout, r"Exported \d+ files, \d+ bytes, to ")
                 description = json.loads((folder / "description.json").read_text())
-                self.assertEqual(len(description["forms"]), 12)
+                self.assertEqual(len(description["forms"]), 13)
                 for form in description["forms"]:
                     for file in form["files"].values():
                         self.assertTrue((folder / file).is_file(), file)
@@ -217,7 +217,7 @@ class GoodExports(unittest.TestCase):
     def test_every_shader_compiles_in_every_language(self):
         for name, (folder, _) in self.exports.items():
             shaders = sorted((folder / "shaders").glob("*.glsl"))
-            self.assertEqual(len(shaders), 24)
+            self.assertEqual(len(shaders), 26)
             for glsl in shaders:
                 stage = STAGES[glsl.name.split(".")[-2]]
                 with self.subTest(name=name, shader=glsl.name):

@@ -57,6 +57,7 @@ const Declared kDeclared[] = {
     {"VT_DiffuseCube_DepthLayers_FollowingFacade", true, false, true, false},
     {"VT_NightRooms_FollowingFacade", true, true, false, false},
     {"VT_NightRooms_DepthLayers_FollowingFacade", true, true, true, false},
+    {"VT_DiffuseCube_VariationTexturedRooms_FollowingFacade", true, false, false, false},
 };
 
 // The value a declared constant holds before anyone sets it, read from the parameters.

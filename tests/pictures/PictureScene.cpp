@@ -173,34 +173,37 @@ void PictureScene::labelParts()
     }
 }
 
+TowerEntry roundTowerEntry(const Ogre::Camera& camera, float x, float y)
+{
+    const Ogre::Ray ray = camera.getCameraToViewportRay(x, y);
+    float enter = 0, leave = std::numeric_limits<float>::max();
+    int side = -1;
+    for (int i = 0; i < roundTower::sides; ++i) {
+        const Ogre::Vector3 normal = roundTower::sideNormal(i);
+        const float towards = ray.getDirection().dotProduct(normal);
+        const float t = (roundTower::corner(i) - ray.getOrigin()).dotProduct(normal) / towards;
+        if (towards < 0 && t > enter) {
+            enter = t;
+            side = i;
+        } else if (towards > 0) {
+            leave = std::min(leave, t);
+        }
+    }
+    const Ogre::Vector3 at = ray.getPoint(enter);
+    if (side < 0 || enter >= leave || at.y < 0 || at.y > float(roundTower::height))
+        return {-1, at};
+    return {side, at};
+}
+
 namespace {
-// The side of the round tower whose facade the ray through each pixel enters by; -1 off the
-// tower or through the roof. The tower stands in object space as the scene's entity.
+// The side of the round tower whose facade the ray through each pixel enters by.
 std::vector<int> roundTowerSides(const Ogre::Camera& camera, size_t width, size_t height)
 {
     std::vector<int> sides(width * height, -1);
-    for (size_t y = 0; y < height; ++y) {
-        for (size_t x = 0; x < width; ++x) {
-            const Ogre::Ray ray = camera.getCameraToViewportRay((float(x) + 0.5f) / float(width),
-                                                                (float(y) + 0.5f) / float(height));
-            float enter = 0, leave = std::numeric_limits<float>::max();
-            int side = -1;
-            for (int i = 0; i < roundTower::sides; ++i) {
-                const Ogre::Vector3 normal = roundTower::sideNormal(i);
-                const float towards = ray.getDirection().dotProduct(normal);
-                const float t = (roundTower::corner(i) - ray.getOrigin()).dotProduct(normal) / towards;
-                if (towards < 0 && t > enter) {
-                    enter = t;
-                    side = i;
-                } else if (towards > 0) {
-                    leave = std::min(leave, t);
-                }
-            }
-            const float at = ray.getPoint(enter).y;
-            if (side >= 0 && enter < leave && at >= 0 && at <= float(roundTower::height))
-                sides[y * width + x] = side;
-        }
-    }
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x)
+            sides[y * width + x] =
+                roundTowerEntry(camera, (float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height)).side;
     return sides;
 }
 }  // namespace

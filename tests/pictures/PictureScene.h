@@ -39,6 +39,15 @@ PictureView polygonRoundTower(const ComparisonCamera& camera);
 PictureView roundTowerFollowingFacade(const ComparisonCamera& camera);
 PictureView roundTowerObjectSpace(const ComparisonCamera& camera);
 
+// Where the view ray through a point of the viewport (0..1 across and down) enters the
+// round tower by one of its sides: the side, -1 off the tower or through the roof, and the
+// point. The tower stands in object space as the scene's entity.
+struct TowerEntry {
+    int side;
+    Ogre::Vector3 point;
+};
+TowerEntry roundTowerEntry(const Ogre::Camera& camera, float x, float y);
+
 // The engine with the picture tests' own label materials, rendering off-screen at a fixed size.
 struct PictureScene {
     MaterialRenderer renderer;

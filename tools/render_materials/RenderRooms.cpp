@@ -50,11 +50,13 @@ int main(int argc, char** argv)
         materials.push_back(entry.materialName);
         materials.push_back(entry.materialName + generatedRoomsSuffix);
     }
-    // On a building of the user's own the rooms follow its facades.
+    // On a building of the user's own the rooms follow its facades: the extended forms'
+    // facade-following rows (the atlas forms read no room set).
     if (!buildings.empty()) {
         for (const MaterialEntry& entry : followingFacadeMaterialRows())
-            if (entry.materialName.find("FullyTextured") == std::string::npos)
-                materials.push_back(entry.materialName);
+            for (const ExtendedMaterialEntry& form : extendedMaterialCatalogueRows())
+                if (objectSpaceFormOf(entry.materialName) == form.materialName)
+                    materials.push_back(entry.materialName);
     }
     for (size_t i = 0; i < materials.size(); ++i) {
         useMaterial(renderer, materials[i]);
