@@ -163,7 +163,8 @@ class GodotProject(unittest.TestCase):
         self.assertEqual(self.export.returncode, 0, self.export.stderr)
         shaders = self.folder / "godot" / "godot4"
         forms = sorted(p.stem for p in shaders.glob("*.gdshader"))
-        self.assertEqual(len(forms), 12)
+        # A shader for every form the description names.
+        self.assertEqual(forms, sorted(json.loads((self.folder / "description.json").read_text())["formNames"]))
         # The same compiler must see a fault: one form with an operand missing.
         broken = (shaders / f"{forms[0]}.gdshader").read_text().replace("ALBEDO = fragmentColour.rgb;",
                                                                            "ALBEDO = fragmentColour.rgb +;")
