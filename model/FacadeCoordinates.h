@@ -59,14 +59,15 @@ FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUni
 float layingMetresPerUnit(float heightUnits, float metresPerUnit);
 
 // The facade frame at a vertex, from the facade coordinates (set 1) of the triangles round
-// it: the unit tangent along +u in the plane of those triangles, and how many units of u and
-// of v one unit of length spans along the tangent and along cross(frame normal, tangent),
-// where the frame normal is the vertex's normal made square to the tangent. So a vertex on a
-// flat facade keeps that facade's frame, and its rooms the facade's own, whatever way its
-// normal leans round a bend. (A normal within a few degrees of the tangent is no guide to the
-// surface: there the tangent is made square to the normal.) vPerUnit is negative where the
-// coordinates are mirrored. A vertex whose triangles give no direction gets a tangent square
-// to its normal and no scale (0).
+// it: the unit tangent along +u, and how many units of u and of v one unit of length spans
+// along the tangent and along cross(n, tangent), n the vertex's normal made square to the
+// tangent. Where the triangles round the vertex lie in one plane (within a degree: a flat
+// facade, its vertices split from its neighbours'), the tangent stays in that plane whatever
+// way the normal leans, so the frame is the facade's own and its rooms the ones laid on it;
+// across a bend (a smooth mesh sharing its vertices), or where the normal lies within about
+// 6 degrees of that tangent, the tangent is made square to the normal. vPerUnit is negative
+// where the coordinates are mirrored. A vertex whose triangles give no direction gets a
+// tangent square to its normal and no scale (0).
 struct FacadeFrameAt {
     Ogre::Vector3 tangent;
     float uPerUnit = 0;
