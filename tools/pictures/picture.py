@@ -73,11 +73,12 @@ def panels(*named):
 
 
 def camera_pairs(inputs, tiles):
-    """Each camera's real polygon rooms beside its mapped rooms."""
+    """Each camera's real polygon rooms beside its mapped rooms (in the material named, if one is)."""
+    mapped = inputs[1] if len(inputs) > 1 else "rooms following the facade"
     pairs = []
     for camera, polygons in numbered(tiles, ".polygon.png"):
         pairs += [(f"{camera}: real polygon rooms", polygons),
-                  (f"{camera}: rooms following the facade", tiles / polygons.name.replace(".polygon", ".mapped"))]
+                  (f"{camera}: {mapped}", tiles / polygons.name.replace(".polygon", ".mapped"))]
     return pairs
 
 
