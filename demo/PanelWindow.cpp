@@ -406,10 +406,10 @@ struct PanelWindow {
         else
             read = importUserBuildings({path}, said);
         std::cerr << said.str();
-        std::string line = said.str();
-        while (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        fields().openAnswer = line;
+        // The panel shows the file's first line: read or left out (a line on its normals
+        // may follow on stderr).
+        const std::string all = said.str();
+        fields().openAnswer = all.substr(0, all.find('\n'));
         if (read.empty())
             return;
         ImportedBuilding& building = read.front();

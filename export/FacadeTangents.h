@@ -6,9 +6,10 @@
 #include "model/BuildingModel.h"
 
 // Tangents as glTF defines them: xyz along +u of the facade coordinates (set 1), unit
-// length and square to the normal; w is +1 where cross(normal, tangent) runs along +v and
-// -1 where the coordinates are mirrored. A vertex whose triangles give no direction gets
-// one square to its normal, so every tangent is valid.
+// length, in the facade's plane (facadeFrames: square to the normal unless the normal leans
+// off a flat facade); w is +1 where cross(n, tangent) runs along +v, n the normal made square
+// to the tangent, and -1 where the coordinates are mirrored. A vertex whose triangles give no
+// direction gets one square to its normal, so every tangent is valid.
 std::vector<Ogre::Vector4> facadeTangents(const BuildingGeometry& geometry);
 
 // The facade's scale at each vertex, as TEXCOORD_2 holds it: units of u per metre along the

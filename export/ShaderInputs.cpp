@@ -6,7 +6,8 @@ const std::vector<ShaderInputRow>& vertexAttributeRows()
         {"vertexPosition", "vec3", "location 0, glTF POSITION: model space, metres"},
         {"vertexNormal", "vec3", "location 1, glTF NORMAL: model space, unit length"},
         {"vertexTangent", "vec4",
-         "location 2, glTF TANGENT: xyz along +u of TEXCOORD_1, w the handedness: cross(normal, xyz) * w runs up v"},
+         "location 2, glTF TANGENT: xyz along +u of TEXCOORD_1 in the facade's plane, w the handedness: "
+         "cross(n, xyz) * w runs up v, n the normal made square to xyz"},
         {"vertexTextureCoordinates", "vec2", "location 3, glTF TEXCOORD_0: the building's own texture coordinates"},
         {"vertexFacadeCoordinates", "vec2",
          "location 4, glTF TEXCOORD_1: facade coordinates, u along the facade (to the right seen from outside), "

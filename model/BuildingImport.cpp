@@ -64,8 +64,10 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
     if (!(width > 0))
         throw BuildingImportError("it has no extent across the ground");
 
-    if (raw.missingNormals)
-        smoothNormals(geometry);
+    if (raw.missingNormals) {
+        flatNormals(geometry);
+        building.normalsText = "has no normals: it is drawn flat, each face lit as it faces";
+    }
     for (Ogre::Vector3& n : geometry.normals) {
         if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z) || n.isZeroLength())
             n = Ogre::Vector3::UNIT_Y;
@@ -90,6 +92,9 @@ ImportedBuilding finish(RawModel raw, const std::string& path)
              << (guessed ? " (by its size)" : "") << ", storeys " << formatted(layout.storeyMetres) << " m";
         if (scaleModel)
             text << " (a scale model " << heightMetres << " m high, laid as one storey)";
+        if (layout.cornersOffTheirFacade > 0)
+            building.normalsText = "has normals smoothed round the bends of its walls: its rooms stand square "
+                                   "behind each flat facade, its light follows the normals";
     }
     building.roomsText = text.str();
 

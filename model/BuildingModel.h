@@ -38,6 +38,9 @@ struct ImportedBuilding {
     RoomSource rooms = RoomSource::derivedFromFacades;
     // How the rooms were laid, for stderr and the information overlay.
     std::string roomsText;
+    // What its normals make of it where they are not the file's own faces' (none, or smoothed
+    // round the bends of its walls), for stderr; empty otherwise.
+    std::string normalsText;
     // Metres in one unit of the placed geometry (the file's unit, or a guess from its size).
     float metresPerUnit = 1;
     // Where the import placed it: placed = file * placedScale + placedOffset, from the

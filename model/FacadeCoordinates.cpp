@@ -273,9 +273,15 @@ void layWalls(Facades& f, float metresPerUnit, FacadeLayout& layout)
     layout.flatFacades = int(f.regions.size());
 }
 
+Ogre::Vector3 faceNormal(const BuildingGeometry& g, size_t triangle)
+{
+    const Ogre::Vector3& a = g.positions[g.indices[3 * triangle]];
+    return (g.positions[g.indices[3 * triangle + 1]] - a).crossProduct(g.positions[g.indices[3 * triangle + 2]] - a).normalisedCopy();
+}
+
 // Each vertex once per facade it lies on, with its facade coordinates.
 BuildingGeometry writeCoordinates(const FacadeDivision& d, const BuildingGeometry& geometry,
-                                  const Ogre::Vector3& frequencies)
+                                  const Ogre::Vector3& frequencies, size_t& cornersOff)
 {
     BuildingGeometry out;
     const bool ownTextureCoordinates = geometry.textureCoordinates.size() == geometry.positions.size();
@@ -303,6 +309,8 @@ BuildingGeometry writeCoordinates(const FacadeDivision& d, const BuildingGeometr
             }
             out.positions.push_back(p);
             out.normals.push_back(geometry.normals[v]);
+            if (r != noRegion && geometry.normals[v].normalisedCopy().dotProduct(faceNormal(geometry, t)) < sameFacadeCosine)
+                ++cornersOff;
             out.facadeCoordinates.push_back(facade);
             out.textureCoordinates.push_back(ownTextureCoordinates ? geometry.textureCoordinates[v] : facade);
         }
@@ -362,8 +370,8 @@ float layingMetresPerUnit(float heightUnits, float metresPerUnit)
 
 FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUnit, const Ogre::Vector3& frequencies)
 {
-    const FacadeDivision division = divideFacades(geometry, metresPerUnit);
-    geometry = writeCoordinates(division, geometry, frequencies);
+    FacadeDivision division = divideFacades(geometry, metresPerUnit);
+    geometry = writeCoordinates(division, geometry, frequencies, division.layout.cornersOffTheirFacade);
     return division.layout;
 }
 
@@ -372,6 +380,11 @@ std::vector<FacadeFrameAt> facadeFrames(const BuildingGeometry& g)
     const size_t count = g.positions.size();
     std::vector<Ogre::Vector3> gradientU(count, Ogre::Vector3::ZERO), gradientV(count, Ogre::Vector3::ZERO);
     std::vector<float> weight(count, 0.0f);
+    // Whether the triangles round a vertex lie in one plane: the first one's normal, and
+    // whether every other faces within a degree of it.
+    std::vector<Ogre::Vector3> firstFace(count, Ogre::Vector3::ZERO);
+    std::vector<char> inOnePlane(count, 1);
+    const float onePlaneCosine = 0.99985f;
     const std::vector<Ogre::Vector2>& uv = g.facadeCoordinates.size() == count ? g.facadeCoordinates : g.textureCoordinates;
     if (uv.size() == count) {
         for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
@@ -386,6 +399,10 @@ std::vector<FacadeFrameAt> facadeFrames(const BuildingGeometry& g)
             const Ogre::Vector2 d1 = uv[b] - uv[a], d2 = uv[c] - uv[a];
             const Ogre::Vector3 across1 = e2.crossProduct(n) / area, across2 = n.crossProduct(e1) / area;
             for (std::uint32_t corner : {a, b, c}) {
+                if (firstFace[corner].isZeroLength())
+                    firstFace[corner] = n / area;
+                else if (firstFace[corner].dotProduct(n / area) < onePlaneCosine)
+                    inOnePlane[corner] = 0;
                 gradientU[corner] += d1.x * across1 + d2.x * across2;
                 gradientV[corner] += d1.y * across1 + d2.y * across2;
                 weight[corner] += area;
@@ -393,62 +410,39 @@ std::vector<FacadeFrameAt> facadeFrames(const BuildingGeometry& g)
         }
     }
     std::vector<FacadeFrameAt> frames(count);
+    // Within about 6 degrees of the tangent, a normal says nothing of the surface's plane.
+    const float leastSquareness = 0.1f;
     for (size_t i = 0; i < count; ++i) {
         const Ogre::Vector3 n = g.normals[i].normalisedCopy();
-        const Ogre::Vector3 t = weight[i] > 0 ? (gradientU[i] - n * n.dotProduct(gradientU[i])) / weight[i]
-                                              : Ogre::Vector3::ZERO;
+        Ogre::Vector3 t = weight[i] > 0 ? gradientU[i] / weight[i] : Ogre::Vector3::ZERO;
+        // On one flat piece of surface the tangent stays in its plane, whatever way the normal
+        // leans; across a bend, the normal tells the surface's plane at the vertex better
+        // than the triangles round it do.
+        const bool flat = inOnePlane[i] && (n - t.normalisedCopy() * n.dotProduct(t.normalisedCopy())).length() >= leastSquareness;
+        if (!flat)
+            t -= n * n.dotProduct(t);
         if (t.squaredLength() < 1e-30f) {
             frames[i].tangent = n.perpendicular();
             continue;
         }
         frames[i].tangent = t.normalisedCopy();
         frames[i].uPerUnit = t.length();
-        frames[i].vPerUnit = n.crossProduct(frames[i].tangent).dotProduct(gradientV[i]) / weight[i];
+        const Ogre::Vector3 frameNormal = (n - frames[i].tangent * n.dotProduct(frames[i].tangent)).normalisedCopy();
+        frames[i].vPerUnit = frameNormal.crossProduct(frames[i].tangent).dotProduct(gradientV[i]) / weight[i];
     }
     return frames;
 }
 
-void smoothNormals(BuildingGeometry& geometry)
+void flatNormals(BuildingGeometry& geometry)
 {
-    const size_t triangles = geometry.triangleCount();
-    Ogre::Vector3 low, high;
-    bounds(geometry.positions, low, high);
-    const std::vector<std::uint32_t> welded =
-        weldPositions(geometry.positions, low, std::max((high - low).length(), 1e-20f));
-    std::vector<Ogre::Vector3> face(triangles);
-    for (size_t t = 0; t < triangles; ++t) {
-        const Ogre::Vector3& a = geometry.positions[geometry.indices[3 * t]];
-        // Area-weighted: the cross product's length is twice the area.
-        face[t] = (geometry.positions[geometry.indices[3 * t + 1]] - a)
-                      .crossProduct(geometry.positions[geometry.indices[3 * t + 2]] - a);
-    }
-    // The triangles round each position, in one array.
-    const size_t points = welded.empty() ? 0 : *std::max_element(welded.begin(), welded.end()) + 1;
-    std::vector<std::uint32_t> start(points + 1, 0);
-    for (std::uint32_t index : geometry.indices)
-        ++start[welded[index] + 1];
-    for (size_t p = 0; p < points; ++p)
-        start[p + 1] += start[p];
-    std::vector<std::uint32_t> around(geometry.indices.size());
-    std::vector<std::uint32_t> filled(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < geometry.indices.size(); ++i)
-        around[filled[welded[geometry.indices[i]]]++] = std::uint32_t(i / 3);
-
     BuildingGeometry out;
     const bool textured = geometry.textureCoordinates.size() == geometry.positions.size();
     const bool facade = geometry.facadeCoordinates.size() == geometry.positions.size();
-    const float smoothCosine = 0.866f; // 30 degrees
     for (size_t i = 0; i < geometry.indices.size(); ++i) {
         const std::uint32_t v = geometry.indices[i];
-        const Ogre::Vector3 own = face[i / 3].normalisedCopy();
-        Ogre::Vector3 sum = Ogre::Vector3::ZERO;
-        for (std::uint32_t k = start[welded[v]]; k < start[welded[v] + 1]; ++k) {
-            const Ogre::Vector3& other = face[around[k]];
-            if (own.dotProduct(other.normalisedCopy()) >= smoothCosine)
-                sum += other;
-        }
+        const Ogre::Vector3 face = faceNormal(geometry, i / 3);
         out.positions.push_back(geometry.positions[v]);
-        out.normals.push_back(sum.isZeroLength() ? Ogre::Vector3::UNIT_Y : sum.normalisedCopy());
+        out.normals.push_back(face.isZeroLength() || !std::isfinite(face.x) ? Ogre::Vector3::UNIT_Y : face);
         if (textured)
             out.textureCoordinates.push_back(geometry.textureCoordinates[v]);
         if (facade)

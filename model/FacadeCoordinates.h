@@ -8,6 +8,9 @@ struct FacadeLayout {
     int walls = 0;       // flat facades joined round bends into walls; each holds whole rooms
     float roomWidthMetres = 0;
     float storeyMetres = 0;
+    // Wall corners whose normal leans more than a flat facade's own tolerance off their
+    // triangle's face: normals smoothed round bends.
+    size_t cornersOffTheirFacade = 0;
 };
 
 // One flat facade as the rooms are laid on it, in the geometry's own units. Counted in
@@ -56,10 +59,15 @@ FacadeLayout layFacadeCoordinates(BuildingGeometry& geometry, float metresPerUni
 float layingMetresPerUnit(float heightUnits, float metresPerUnit);
 
 // The facade frame at a vertex, from the facade coordinates (set 1) of the triangles round
-// it: the unit tangent along +u, square to the normal, and how many units of u and of v one
-// unit of length spans along the tangent and along cross(normal, tangent). vPerUnit is
-// negative where the coordinates are mirrored. A vertex whose triangles give no direction
-// gets a tangent square to its normal and no scale (0).
+// it: the unit tangent along +u, and how many units of u and of v one unit of length spans
+// along the tangent and along cross(n, tangent), n the vertex's normal made square to the
+// tangent. Where the triangles round the vertex lie in one plane (within a degree: a flat
+// facade, its vertices split from its neighbours'), the tangent stays in that plane whatever
+// way the normal leans, so the frame is the facade's own and its rooms the ones laid on it;
+// across a bend (a smooth mesh sharing its vertices), or where the normal lies within about
+// 6 degrees of that tangent, the tangent is made square to the normal. vPerUnit is negative
+// where the coordinates are mirrored. A vertex whose triangles give no direction gets a
+// tangent square to its normal and no scale (0).
 struct FacadeFrameAt {
     Ogre::Vector3 tangent;
     float uPerUnit = 0;
@@ -67,7 +75,6 @@ struct FacadeFrameAt {
 };
 std::vector<FacadeFrameAt> facadeFrames(const BuildingGeometry& geometry);
 
-// Normals for a file without them: each corner averages the triangles round its position
-// that face within 30 degrees of its own, so a round wall is smooth and a corner sharp.
-// Every corner becomes a vertex of its own.
-void smoothNormals(BuildingGeometry& geometry);
+// Normals for a file without them, as glTF requires of a mesh without NORMAL: each triangle
+// drawn flat, with its own face's normal. Every corner becomes a vertex of its own.
+void flatNormals(BuildingGeometry& geometry);

@@ -89,6 +89,7 @@ void eachField(Building& b, Field&& field)
     field(b.path);
     field(b.fileName);
     field(b.roomsText);
+    field(b.normalsText);
     field(b.rooms);
     field(b.metresPerUnit);
     field(b.placedScale);

@@ -7,6 +7,19 @@
 #include "common/ExtendedCatalogue.h"
 #include "model/BuildingMesh.h"
 
+namespace {
+// A path as stderr names it: on one line, whatever bytes its name holds.
+std::string oneLine(const std::string& path)
+{
+    std::string line = path;
+    for (char& c : line) {
+        if ((unsigned char)c < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    return line;
+}
+}  // namespace
+
 std::vector<ImportedBuilding> importUserBuildings(const std::vector<std::string>& paths, std::ostream& errors)
 {
     if (paths.empty())
@@ -23,17 +36,19 @@ std::vector<ImportedBuilding> importUserBuildings(const std::vector<std::string>
         try {
             buildings.push_back(importBuildingInChild(path, limits));
         } catch (const BuildingImportError& error) {
-            errors << "VantorelDemo: --mesh '" << path << "' left out: " << error.what() << std::endl;
+            errors << "VantorelDemo: --mesh '" << oneLine(path) << "' left out: " << error.what() << std::endl;
             continue;
         } catch (const std::exception& error) {
-            errors << "VantorelDemo: --mesh '" << path << "' left out: it cannot be read (" << error.what() << ")"
+            errors << "VantorelDemo: --mesh '" << oneLine(path) << "' left out: it cannot be read (" << error.what() << ")"
                    << std::endl;
             continue;
         }
         const ImportedBuilding& building = buildings.back();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        errors << "VantorelDemo: --mesh '" << path << "': " << building.geometry.triangleCount() << " triangles, "
+        errors << "VantorelDemo: --mesh '" << oneLine(path) << "': " << building.geometry.triangleCount() << " triangles, "
                << building.roomsText << "; read in " << seconds << " s" << std::endl;
+        if (!building.normalsText.empty())
+            errors << "VantorelDemo: --mesh '" << oneLine(path) << "' " << building.normalsText << std::endl;
     }
     return buildings;
 }

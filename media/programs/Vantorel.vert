@@ -18,7 +18,7 @@ varying float facadeLight;
 // Rooms that follow the facade read the facade's own frame from the mesh:
 //   texture coordinates 1: u along the facade (growing to the right seen from outside) and
 //     v up it, in units where wallFrequencies.x rooms fit in one u and .y in one v;
-//   tangent: unit length, object space, along +u; w is how many units of v the same length
+//   tangent: unit length, object space, along +u in the facade's plane; w is how many units of v the same length
 //     spans along the bitangent cross(normal, tangent) as along the tangent in u (a mesh
 //     whose u and v share one scale gives three floats, read with w = 1; negative where v
 //     runs the other way). The rooms go in along -normal, wallFrequencies.z per unit of u's
@@ -49,7 +49,11 @@ void main()
     facadeLight = 0.62 + 0.38 * max(dot(normalize(worldNormal), normalize(sunDirection)), 0.0);
 #ifdef FACADE_FRAME
     if (dot(tangent.xyz, tangent.xyz) > 0.25) {
-        vec3 normal = normalize(gl_Normal);
+        // The frame's normal is the shading normal made square to the tangent: where the
+        // normals are smoothed round a faceted wall, the tangent still lies in its flat
+        // facade, and so do the rooms.
+        vec3 shading = normalize(gl_Normal);
+        vec3 normal = normalize(shading - tangent.xyz * dot(shading, tangent.xyz));
         vec3 bitangent = cross(normal, tangent.xyz) * tangent.w;
         facadePosition = vec3(gl_MultiTexCoord1.xy, 0.0);
         // In units of u along all three axes: the ray's direction is all the rooms need.

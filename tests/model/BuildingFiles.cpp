@@ -31,7 +31,7 @@ std::string lBuildingObj(float unitsPerMetre)
     return obj.str();
 }
 
-std::string roundTowerObj(int segments, int rows)
+std::string roundTowerObj(int segments, int rows, Normals normals)
 {
     const float radius = 8, height = 30;
     std::ostringstream obj;
@@ -41,16 +41,28 @@ std::string roundTowerObj(int segments, int rows)
             obj << "v " << radius * std::cos(a) << " " << height * float(r) / float(rows) << " " << -radius * std::sin(a) << "\n";
         }
     }
+    // Normals: the corners' (smooth), or the segments' middles' (per face); then the roof's.
+    for (int i = 0; i < segments && normals != Normals::none; ++i) {
+        const float a = 6.2831853f * (float(i) + (normals == Normals::perFace ? 0.5f : 0.0f)) / float(segments);
+        obj << "vn " << std::cos(a) << " 0 " << -std::sin(a) << "\n";
+    }
+    if (normals != Normals::none)
+        obj << "vn 0 1 0\n";
+    auto corner = [&](int vertex, int normal) {
+        return " " + std::to_string(vertex) + (normals == Normals::none ? "" : "//" + std::to_string(normal));
+    };
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < segments; ++i) {
             const int j = (i + 1) % segments;
             const int low = r * segments + 1, high = low + segments;
-            obj << "f " << low + i << " " << low + j << " " << high + j << " " << high + i << "\n";
+            const int ni = i + 1, nj = normals == Normals::perFace ? i + 1 : j + 1;
+            obj << "f" << corner(low + i, ni) << corner(low + j, nj) << corner(high + j, nj) << corner(high + i, ni)
+                << "\n";
         }
     }
     obj << "f";
     for (int i = 0; i < segments; ++i)
-        obj << " " << rows * segments + i + 1;
+        obj << corner(rows * segments + i + 1, segments + 1);
     obj << "\n";
     return obj.str();
 }

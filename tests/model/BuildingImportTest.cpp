@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -63,6 +64,30 @@ std::string triangleGltf(float x, std::uint32_t lastIndex, int indexCount)
          << R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":12}],)"
          << R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},)"
          << R"({"bufferView":1,"componentType":5125,"count":)" << indexCount << R"(,"type":"SCALAR"}]})";
+    return json.str();
+}
+
+// A building's triangles as glTF with positions alone, no NORMAL: the format says such a
+// mesh is drawn flat.
+std::string positionsOnlyGltf(const BuildingGeometry& g)
+{
+    std::string buffer;
+    for (std::uint32_t index : g.indices)
+        buffer.append(reinterpret_cast<const char*>(&g.positions[index]), 12);
+    Ogre::Vector3 low(1e30f), high(-1e30f);
+    for (const Ogre::Vector3& p : g.positions) {
+        low.makeFloor(p);
+        high.makeCeil(p);
+    }
+    std::ostringstream json;
+    json << R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+         << R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+         << R"("buffers":[{"byteLength":)" << buffer.size() << R"(,"uri":"data:application/octet-stream;base64,)"
+         << base64(buffer) << R"("}],)"
+         << R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":)" << buffer.size() << "}],"
+         << R"("accessors":[{"bufferView":0,"componentType":5126,"count":)" << g.indices.size()
+         << R"(,"type":"VEC3","min":[)" << low.x << "," << low.y << "," << low.z << "],\"max\":[" << high.x << ","
+         << high.y << "," << high.z << "]}]}";
     return json.str();
 }
 
@@ -547,5 +572,75 @@ TEST(BuildingImport, ThePlacingFromTheFileIsRecorded)
         EXPECT_LT((low * building.placedScale + building.placedOffset).distance(building.boundsMin), 1e-5f * size);
         EXPECT_LT((high * building.placedScale + building.placedOffset).distance(building.boundsMax), 1e-5f * size);
         EXPECT_NEAR(building.placedScale * building.metresPerUnit, c.fileMetresPerUnit, 1e-6f);
+    }
+}
+
+// Rooms laid at import stand square behind each flat facade whatever normals the file has:
+// none (drawn flat, as glTF says of a mesh without NORMAL), smoothed round the bends of a
+// faceted tower, or one per face. The file's own normals are kept for the light; each wall
+// vertex's facade frame lies in its flat facade. Missing or smoothed normals are told on one
+// line naming the file, however its name is written; normals per face are not.
+TEST(BuildingImport, NormalsLeaveTheRoomsSquareAndAreToldWhenNotTheFacesOwn)
+{
+    TempDirectory directory;
+    const fs::path gltf = directory.path / "tower\nwithout normals.gltf";
+    writeFile(directory.path / "tower.obj", roundTowerObj(24));
+    writeFile(gltf, positionsOnlyGltf(importBuilding((directory.path / "tower.obj").string()).geometry));
+    struct Case {
+        const char* file;
+        std::string bytes;  // empty: written above
+        const char* told;   // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"tower.obj", "", "has no normals: it is drawn flat, each face lit as it faces"},
+        {"tower\nwithout normals.gltf", "", "has no normals: it is drawn flat, each face lit as it faces"},
+        {"smooth.obj", roundTowerObj(24, 1, Normals::smooth),
+         "has normals smoothed round the bends of its walls: its rooms stand square behind each flat facade, "
+         "its light follows the normals"},
+        {"faces.obj", roundTowerObj(24, 1, Normals::perFace), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = directory.path / c.file;
+        if (!c.bytes.empty())
+            writeFile(path, c.bytes);
+        std::ostringstream errors;
+        const std::vector<ImportedBuilding> buildings = importUserBuildings({path.string()}, errors);
+        ASSERT_EQ(buildings.size(), 1u) << errors.str();
+        const BuildingGeometry& g = buildings[0].geometry;
+        std::string named = path.string();
+        std::replace(named.begin(), named.end(), '\n', '?');
+        std::istringstream lines(errors.str());
+        int told = 0, lineCount = 0;
+        for (std::string line; std::getline(lines, line); ++lineCount) {
+            EXPECT_EQ(line.rfind("VantorelDemo: --mesh '" + named + "'", 0), 0u) << line;
+            told += c.told && line == "VantorelDemo: --mesh '" + named + "' " + c.told;
+        }
+        EXPECT_EQ(lineCount, c.told ? 2 : 1) << errors.str();
+        EXPECT_EQ(told, c.told ? 1 : 0) << errors.str();
+
+        const std::vector<FacadeFrameAt> frames = facadeFrames(g);
+        float leaning = 0, frameOff = 0;
+        for (size_t t = 0; t < g.triangleCount(); ++t) {
+            const std::uint32_t* v = &g.indices[3 * t];
+            const Ogre::Vector3 face = (g.positions[v[1]] - g.positions[v[0]])
+                                           .crossProduct(g.positions[v[2]] - g.positions[v[0]])
+                                           .normalisedCopy();
+            if (std::abs(face.y) > 0.5f)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                leaning = std::max(leaning, g.normals[v[k]].angleBetween(face).valueDegrees());
+                // Along the facade: level and square to its face.
+                frameOff = std::max({frameOff, std::abs(frames[v[k]].tangent.dotProduct(face)),
+                                     std::abs(frames[v[k]].tangent.y)});
+                EXPECT_GT(frames[v[k]].vPerUnit, 0);
+            }
+        }
+        EXPECT_LT(frameOff, 1e-4f);
+        // The file's smoothed normals lean half a bend (7.5 degrees) off each face.
+        if (std::string(c.file) == "smooth.obj")
+            EXPECT_NEAR(leaning, 7.5f, 0.1f);
+        else
+            EXPECT_LT(leaning, 0.1f);
     }
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "BuildingRooms.h"
+#include "FormThresholds.h"
 #include "common/ExtendedCatalogue.h"
 #include "model/BuildingModel.h"
 
@@ -19,13 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kOutputDir = PICTURE_OUTPUT;
-// Each camera: the edges at 0.95; the planes at the round tower's own 0.92, since up close a
-// window's border in the polygon render lies a few pixels off the mapped one's and a plane
-// meeting it there has no step in the mapped render to be found by. Over the cameras the
-// planes are held at 0.95 as well.
-const Agreement kLeast = {0.92, 0.95, 0.95};
-const double kLeastMeanPlanes = 0.95;
-const std::string kAtlasForm = "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade";
+const std::string kAtlasForm = kAtlasFollowingFacade;
 
 struct Outline {
     std::vector<Ogre::Vector2> corners;  // (x, z), as walls() takes them
@@ -63,8 +58,9 @@ Faces walls(const Outline& outline)
 }
 
 // The L of the user who found the bent rooms: 24 x 18 m, 30 m high, centred on the origin,
-// as glTF in metres with positions and normals only.
-std::string lBuildingGltf(const fs::path& directory)
+// as glTF in metres with positions and normals, or positions alone (drawn flat, the format
+// says).
+std::string lBuildingGltf(const fs::path& directory, bool withNormals)
 {
     const Outline outline{{{-12, -9}, {-12, 9}, {-2, 9}, {-2, -1}, {12, -1}, {12, -9}}, 30};
     Faces faces = walls(outline);
@@ -74,28 +70,37 @@ std::string lBuildingGltf(const fs::path& directory)
     addQuad(faces, Ogre::Vector3(-12, 0, -9) + up, Ogre::Vector3(-12, 0, -1) + up, Ogre::Vector3(12, 0, -1) + up,
             Ogre::Vector3(12, 0, -9) + up);
     const size_t count = faces.positions.size();
-    std::string bytes(count * 24, '\0');
+    std::string bytes(count * (withNormals ? 24 : 12), '\0');
     std::memcpy(&bytes[0], faces.positions.data(), count * 12);
-    std::memcpy(&bytes[count * 12], faces.normals.data(), count * 12);
-    const fs::path bin = directory / "l-building.bin";
-    std::ofstream(bin, std::ios::binary) << bytes;
+    if (withNormals)
+        std::memcpy(&bytes[count * 12], faces.normals.data(), count * 12);
+    const std::string name = withNormals ? "l-building" : "l-building-no-normals";
+    std::ofstream(directory / (name + ".bin"), std::ios::binary) << bytes;
     std::ostringstream json;
     json << R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
-"meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1}}]}],
-"buffers": [{"uri": "l-building.bin", "byteLength": )" << bytes.size() << R"(}],
-"bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": )" << count * 12 << R"(},
-                {"buffer": 0, "byteOffset": )" << count * 12 << R"(, "byteLength": )" << count * 12 << R"(}],
+"meshes": [{"primitives": [{"attributes": {"POSITION": 0)" << (withNormals ? R"(, "NORMAL": 1)" : "") << R"(}}]}],
+"buffers": [{"uri": ")" << name << R"(.bin", "byteLength": )" << bytes.size() << R"(}],
+"bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": )" << count * 12 << "}";
+    if (withNormals)
+        json << R"(, {"buffer": 0, "byteOffset": )" << count * 12 << R"(, "byteLength": )" << count * 12 << "}";
+    json << R"(],
 "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" << count
-         << R"(, "type": "VEC3", "min": [-12, 0, -9], "max": [12, 30, 9]},
-              {"bufferView": 1, "componentType": 5126, "count": )" << count << R"(, "type": "VEC3"}]})";
-    const fs::path gltf = directory / "l-building.gltf";
+         << R"(, "type": "VEC3", "min": [-12, 0, -9], "max": [12, 30, 9]})";
+    if (withNormals)
+        json << R"(, {"bufferView": 1, "componentType": 5126, "count": )" << count << R"(, "type": "VEC3"})";
+    json << "]}";
+    const fs::path gltf = directory / (name + ".gltf");
     std::ofstream(gltf) << json.str();
     return gltf.string();
 }
 
+// How a tower's file gives its normals.
+enum class TowerNormals { perFace, smoothAcrossFacets, none };
+
 // A 24-sided tower in centimetres, radius 10 m and 36 m high: each side 2.6 m wide, so rooms
-// of the one round wall cross the bends. OBJ with a normal per face.
-std::string faceted24TowerObj(const fs::path& directory)
+// of the one round wall cross the bends. OBJ with a normal per face, with the normals an
+// exporter smooths round the tower (each corner's pointing out from the axis), or with none.
+std::string faceted24TowerObj(const fs::path& directory, TowerNormals given)
 {
     Outline outline{{}, 3600};
     for (int i = 0; i < 24; ++i) {
@@ -103,6 +108,10 @@ std::string faceted24TowerObj(const fs::path& directory)
         outline.corners.emplace_back(float(1000 * std::cos(angle)), float(-1000 * std::sin(angle)));
     }
     Faces faces = walls(outline);
+    if (given == TowerNormals::smoothAcrossFacets) {
+        for (size_t i = 0; i < faces.positions.size(); ++i)
+            faces.normals[i] = Ogre::Vector3(faces.positions[i].x, 0, faces.positions[i].z).normalisedCopy();
+    }
     for (int i = 0; i < 24; ++i) {
         const Ogre::Vector2 p = outline.corners[i], q = outline.corners[(i + 1) % 24];
         for (const Ogre::Vector3& v : {Ogre::Vector3(0, 3600, 0), Ogre::Vector3(p.x, 3600, p.y), Ogre::Vector3(q.x, 3600, q.y)}) {
@@ -113,27 +122,39 @@ std::string faceted24TowerObj(const fs::path& directory)
     std::ostringstream obj;
     for (size_t i = 0; i < faces.positions.size(); ++i) {
         obj << "v " << faces.positions[i].x << " " << faces.positions[i].y << " " << faces.positions[i].z << "\n";
-        obj << "vn " << faces.normals[i].x << " " << faces.normals[i].y << " " << faces.normals[i].z << "\n";
+        if (given != TowerNormals::none)
+            obj << "vn " << faces.normals[i].x << " " << faces.normals[i].y << " " << faces.normals[i].z << "\n";
     }
-    for (size_t i = 0; i < faces.positions.size(); i += 3)
-        obj << "f " << i + 1 << "//" << i + 1 << " " << i + 2 << "//" << i + 2 << " " << i + 3 << "//" << i + 3 << "\n";
-    const fs::path path = directory / "tower-24-cm.obj";
+    for (size_t i = 0; i < faces.positions.size(); i += 3) {
+        obj << "f";
+        for (size_t k = i + 1; k <= i + 3; ++k)
+            obj << " " << k << (given != TowerNormals::none ? "//" + std::to_string(k) : "");
+        obj << "\n";
+    }
+    const char* names[] = {"tower-24-cm", "tower-24-cm-smooth", "tower-24-cm-no-normals"};
+    const fs::path path = directory / (std::string(names[int(given)]) + ".obj");
     std::ofstream(path) << obj.str();
     return path.string();
 }
 
 }  // namespace
 
-// Every facade-following form on the L and on the tower. The fully textured rooms, whose
-// pictures are the polygon rooms' own textures, must agree as the round tower does. The
-// other forms draw other pictures of rooms (furniture, baked light, night), whose edges the
-// polygon rooms do not have: on average over the cameras they must still find most of the
-// polygon rooms' planes (bent rooms found at most 0.64 of them, straight ones at least 0.8).
+// Every facade-following form on the L and on the tower, each as exporters write it: with a
+// normal per face, with normals smoothed round the tower, and without normals. The rooms are
+// laid per flat facade; whatever the normals, they must be cast in that facade's frame. The
+// fully textured rooms, whose pictures are the polygon rooms' own textures, must agree as the
+// round tower does. The other forms draw other pictures of rooms (furniture, baked light,
+// night), whose edges the polygon rooms do not have: on average over the cameras they must
+// still find most of the polygon rooms' planes (bent rooms found at most 0.64 of them,
+// straight ones at least 0.8).
 TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
 {
     fs::create_directories(kOutputDir);
     PictureScene scene(640, 480, (kOutputDir / "imported_rooms.log").string());
-    const std::string buildings[] = {lBuildingGltf(kOutputDir), faceted24TowerObj(kOutputDir)};
+    const std::string buildings[] = {lBuildingGltf(kOutputDir, true), lBuildingGltf(kOutputDir, false),
+                                     faceted24TowerObj(kOutputDir, TowerNormals::perFace),
+                                     faceted24TowerObj(kOutputDir, TowerNormals::smoothAcrossFacets),
+                                     faceted24TowerObj(kOutputDir, TowerNormals::none)};
     for (const std::string& file : buildings) {
         SCOPED_TRACE(file);
         const ImportedBuilding building = importBuilding(file);
@@ -141,9 +162,11 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
         const std::string name = fs::path(file).stem().string();
         const BuildingRooms rooms = createBuildingRooms(building, name, defaultRoomFrequencies);
         const std::vector<ComparisonCamera> cameras = buildingCameras(building);
-        std::map<std::string, double> planes;
+        std::vector<std::string> cameraNames;
+        std::map<std::string, std::vector<Agreement>> figures;
         for (const ComparisonCamera& camera : cameras) {
             SCOPED_TRACE(camera.name);
+            cameraNames.push_back(camera.name);
             PolygonPictures polygon = renderPolygonRooms(scene, rooms, camera);
             EXPECT_GT(polygon.region.count(), 2000u);
             const fs::path pictures = kOutputDir / (name + "." + camera.name);
@@ -152,10 +175,10 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
             for (const MaterialEntry& form : followingFacadeMaterialRows()) {
                 Ogre::Image mapped = renderMappedRooms(scene, rooms, form.materialName, camera);
                 const Agreement agreement = measureAgreement(polygon.planes, polygon.polygon, mapped, polygon.region);
-                std::printf("%-14s %-8s %-50s planes %.3f, edges %.3f / %.3f\n", name.c_str(), camera.name.c_str(),
+                std::printf("%-24s %-8s %-50s planes %.3f, edges %.3f / %.3f\n", name.c_str(), camera.name.c_str(),
                             form.materialName.c_str(), agreement.planes, agreement.polygonToMapped,
                             agreement.mappedToPolygon);
-                planes[form.materialName] += agreement.planes / double(cameras.size());
+                figures[form.materialName].push_back(agreement);
                 if (form.materialName != kAtlasForm)
                     continue;
                 mapped.save(pictures.string() + ".following.png");
@@ -163,12 +186,12 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
                     .save(pictures.string() + ".edges.png");
                 edgeOverlay(polygon.planes, luminanceEdges(mapped, kPlaneMatchStep), polygon.region)
                     .save(pictures.string() + ".planes.png");
-                EXPECT_TRUE(agreement.atLeast(kLeast))
-                    << "planes " << agreement.planes << ", edges " << agreement.polygonToMapped << " / "
-                    << agreement.mappedToPolygon << "; pictures in " << pictures.string() << ".*.png";
             }
         }
-        for (const auto& [form, mean] : planes)
-            EXPECT_GE(mean, form == kAtlasForm ? kLeastMeanPlanes : 0.75) << form << ": the planes found, mean over the cameras";
+        for (const auto& [form, each] : figures) {
+            const Verdict verdict = verdictOf(formThreshold(form), cameraNames, each);
+            EXPECT_TRUE(verdict.holds) << form << ": " << verdict.shortOf << "; pictures in "
+                                       << (kOutputDir / name).string() << ".*.png";
+        }
     }
 }

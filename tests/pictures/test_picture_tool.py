@@ -3,6 +3,7 @@ across as its picture has, writes what comes beside it, and prints the picture's
 kind given the wrong inputs is refused before anything is built."""
 
 import csv
+import math
 import os
 import subprocess
 import tempfile
@@ -23,8 +24,26 @@ KINDS = [("round-tower", 3), ("own-rooms", 2)]
 REFUSED = [
     (["rooms"], "rooms takes DIR [FILE]"),
     (["round-tower", "extra"], "round-tower takes no inputs"),
+    (["rooms-vs-polygons", "a.obj", "FORM", "extra"], "rooms-vs-polygons takes FILE [MATERIAL]"),
     (["no-such-kind"], "invalid choice: 'no-such-kind'"),
 ]
+
+
+ATLAS = "VT_DiffuseCube_FullyTexturedRooms"
+FOLLOWING = ATLAS + "_FollowingFacade"
+
+
+def turned_block_obj(path):
+    """A block of 21 x 10.5 m, 30 m high, turned 30 degrees, in metres and without normals, as
+    generators write it: the object-space rooms run across its walls at a slant."""
+    turn = math.radians(30)
+    corners = [(-10.5, -5.25), (10.5, -5.25), (10.5, 5.25), (-10.5, 5.25)]
+    corners = [(x * math.cos(turn) - z * math.sin(turn), x * math.sin(turn) + z * math.cos(turn)) for x, z in corners]
+    lines = [f"v {x:.4f} {y} {z:.4f}" for y in (0, 30) for x, z in corners]
+    # Counter-clockwise seen from outside: walls, then the roof and the floor.
+    lines += [f"f {i + 1} {(i + 1) % 4 + 1} {(i + 1) % 4 + 5} {i + 5}" for i in range(4)]
+    lines += ["f 5 6 7 8", "f 4 3 2 1"]
+    Path(path).write_text("\n".join(lines) + "\n")
 
 
 def picture(*arguments):
@@ -54,16 +73,42 @@ class PictureTool(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="vantorel_picture_test_") as folder:
             output = Path(folder) / "box.png"
             result = picture("rooms-vs-polygons", BOX_HIGH, "--output", output)
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn(result.returncode, (0, 3), result.stderr)
             self.assertEqual(png_size(output)[0], 2 * CELL_WIDTH)  # real polygon rooms | mapped rooms
             with open(output.with_suffix(".csv"), newline="") as figures:
                 rows = list(csv.DictReader(figures))
-            # A line per facade-following form on stdout, and its figures from every camera.
+            # A line per facade-following form on stdout with its verdict, and its figures from
+            # every camera; the status says whether every form holds.
             forms = {row["form"] for row in rows}
             cameras = {row["camera"] for row in rows}
             self.assertEqual(len(rows), len(forms) * len(cameras))
             for form in forms:
-                self.assertRegex(result.stdout, rf"{form}: planes \d\.\d+, edges \d\.\d+")
+                self.assertRegex(result.stdout, rf"{form}: planes \d\.\d+, edges \d\.\d+: (holds|does not hold) \(")
+            self.assertEqual(result.returncode == 3, "does not hold" in result.stdout)
+
+    def test_the_comparison_says_whether_the_rooms_hold(self):
+        """The rooms that follow the facade of a turned block hold; its object-space rooms, the
+        same pictures on a slanted grid, do not. A render measured against itself would hold
+        both."""
+        with tempfile.TemporaryDirectory(prefix="vantorel_picture_test_") as folder:
+            block = Path(folder) / "turned block.obj"
+            turned_block_obj(block)
+            for form, status, verdict in [(FOLLOWING, 0, "holds"), (ATLAS, 3, "does not hold")]:
+                with self.subTest(form):
+                    output = Path(folder) / f"{form}.png"
+                    result = picture("rooms-vs-polygons", block, form, "--output", output)
+                    self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                    self.assertRegex(result.stdout, rf"(?m)^{form}: planes \d\.\d+, edges \d\.\d+: {verdict} \(")
+                    self.assertEqual(result.stdout.splitlines()[-1], str(output))
+                    self.assertTrue(output.is_file())
+                    # The import's own line: the file has no normals.
+                    self.assertIn(f"--mesh '{block}' has no normals", result.stderr)
+                    with open(output.with_suffix(".csv"), newline="") as figures:
+                        planes = [float(row["planes"]) for row in csv.DictReader(figures)]
+                    self.assertEqual(len(planes), 5)
+                    if status:
+                        # Far from agreeing, from every camera.
+                        self.assertLess(max(planes), 0.8, planes)
 
     def test_wrong_inputs_are_refused(self):
         for arguments, told in REFUSED:

@@ -16,9 +16,13 @@ scripts/picture.sh starts it.
   building FILE          your own building with every room form  (build/building-sheets/NAME.png)
   rooms DIR [FILE]       your own room set in each form that reads room pictures, beside the
                          program's own rooms, on the box or on FILE  (build/room-sheets/NAME.png)
-  rooms-vs-polygons FILE your building's mapped rooms against real polygon rooms; prints the
-                         agreement per form, and writes every camera's figures beside the
-                         picture (.csv)                          (build/rooms-vs-polygons/NAME.png)
+  rooms-vs-polygons FILE [MATERIAL]
+                         your building's mapped rooms against real polygon rooms, in every
+                         facade-following form or in MATERIAL alone (a facade-following form,
+                         or its object-space form); prints the agreement per form and whether it
+                         holds, and writes every camera's figures beside the picture (.csv)
+                                                                 (build/rooms-vs-polygons/NAME.png)
+                         status 0: every form holds; 3: one does not (the picture is written)
 
 --build DIR picks another build (default: $BUILD_DIR, else build).
 """
@@ -69,11 +73,12 @@ def panels(*named):
 
 
 def camera_pairs(inputs, tiles):
-    """Each camera's real polygon rooms beside its mapped rooms."""
+    """Each camera's real polygon rooms beside its mapped rooms (in the material named, if one is)."""
+    mapped = inputs[1] if len(inputs) > 1 else "rooms following the facade"
     pairs = []
     for camera, polygons in numbered(tiles, ".polygon.png"):
         pairs += [(f"{camera}: real polygon rooms", polygons),
-                  (f"{camera}: rooms following the facade", tiles / polygons.name.replace(".polygon", ".mapped"))]
+                  (f"{camera}: {mapped}", tiles / polygons.name.replace(".polygon", ".mapped"))]
     return pairs
 
 
@@ -95,11 +100,13 @@ class Kind:
     labelled: Callable = by_name   # (inputs, tiles) -> [(label, tile)]
     title: Callable = lambda inputs, tiles: None
     takes: tuple = ()  # the positional inputs by name, an optional one in brackets
+    paths: int = 9     # how many of them name files or folders; the rest are words
     across: int = 3
     pointsize: int = 14
     depth8: bool = False   # the comparisons are written 8 bits a channel
     quiet: bool = False    # the renderer's stdout is not shown
     beside: Callable = lambda tiles, output: None  # what is written beside the picture
+    verdicts: tuple = ()   # the renderer's statuses besides 0 that still make the picture, passed on
 
 
 KINDS = {
@@ -138,11 +145,12 @@ KINDS = {
                                     "the program's own rooms",
         takes=("DIR", "[FILE]"), across=2, quiet=True),
     "rooms-vs-polygons": Kind(
-        "rooms_vs_polygons", lambda inputs, tiles: ["./rooms_vs_polygons", inputs[0], tiles],
+        "rooms_vs_polygons", lambda inputs, tiles: ["./rooms_vs_polygons", inputs[0], tiles, *inputs[1:]],
         in_build("rooms-vs-polygons"), camera_pairs,
         title=lambda inputs, tiles: f"{inputs[0].name}: real rooms and mapped rooms",
-        takes=("FILE",), across=2, depth8=True,
-        beside=lambda tiles, output: shutil.copy(tiles / "agreement.csv", output.with_suffix(".csv"))),
+        takes=("FILE", "[MATERIAL]"), paths=1, across=2, depth8=True,
+        beside=lambda tiles, output: shutil.copy(tiles / "agreement.csv", output.with_suffix(".csv")),
+        verdicts=(3,)),
 }
 
 
@@ -153,10 +161,14 @@ def on_a_display(command):
     return ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", *command]
 
 
-def run(command, quiet=False, **options):
-    """Runs the command; a quiet one's stdout is not shown."""
-    subprocess.run([str(part) for part in command], check=True, stdout=subprocess.DEVNULL if quiet else None,
-                   **options)
+def run(command, quiet=False, verdicts=(), **options):
+    """Runs the command and returns its status, 0 or one of the verdicts; a quiet one's
+    stdout is not shown."""
+    command = [str(part) for part in command]
+    status = subprocess.run(command, stdout=subprocess.DEVNULL if quiet else None, **options).returncode
+    if status != 0 and status not in verdicts:
+        raise subprocess.CalledProcessError(status, command)
+    return status
 
 
 def build(directory, target):
@@ -195,7 +207,7 @@ def parse(arguments):
     inputs = [text for text in options.inputs if text]  # an empty optional input is none
     if not len(required) <= len(inputs) <= len(kind.takes):
         parser.error(f"{options.kind} takes {' '.join(kind.takes) or 'no inputs'}")
-    return kind, [user_file(text) for text in inputs], options
+    return kind, [user_file(text) if i < kind.paths else text for i, text in enumerate(inputs)], options
 
 
 def main(arguments):
@@ -206,14 +218,15 @@ def main(arguments):
         build(options.build, kind.target)
         with tempfile.TemporaryDirectory(prefix="vantorel_picture_") as folder:
             tiles = Path(folder)
-            run(on_a_display(kind.render(inputs, tiles)), kind.quiet, cwd=options.build / "run")
+            status = run(on_a_display(kind.render(inputs, tiles)), kind.quiet, kind.verdicts,
+                         cwd=options.build / "run")
             montage(kind, inputs, tiles, output)
             kind.beside(tiles, output)
     except subprocess.CalledProcessError as failure:
         print(f"picture: {Path(str(failure.cmd[0])).name} failed with status {failure.returncode}", file=sys.stderr)
         return 1
     print(output)
-    return 0
+    return status
 
 
 if __name__ == "__main__":
