@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "BuildingRooms.h"
+#include "FormRooms.h"
 #include "common/ExtendedCatalogue.h"
 #include "model/BuildingModel.h"
 
@@ -94,8 +95,9 @@ std::string lBuildingGltf(const fs::path& directory)
 }
 
 // A 24-sided tower in centimetres, radius 10 m and 36 m high: each side 2.6 m wide, so rooms
-// of the one round wall cross the bends. OBJ with a normal per face.
-std::string faceted24TowerObj(const fs::path& directory)
+// of the one round wall cross the bends. OBJ with a normal per face, or with none, as many
+// exporters write it.
+std::string faceted24TowerObj(const fs::path& directory, bool normals = true)
 {
     Outline outline{{}, 3600};
     for (int i = 0; i < 24; ++i) {
@@ -113,11 +115,16 @@ std::string faceted24TowerObj(const fs::path& directory)
     std::ostringstream obj;
     for (size_t i = 0; i < faces.positions.size(); ++i) {
         obj << "v " << faces.positions[i].x << " " << faces.positions[i].y << " " << faces.positions[i].z << "\n";
-        obj << "vn " << faces.normals[i].x << " " << faces.normals[i].y << " " << faces.normals[i].z << "\n";
+        if (normals)
+            obj << "vn " << faces.normals[i].x << " " << faces.normals[i].y << " " << faces.normals[i].z << "\n";
     }
-    for (size_t i = 0; i < faces.positions.size(); i += 3)
-        obj << "f " << i + 1 << "//" << i + 1 << " " << i + 2 << "//" << i + 2 << " " << i + 3 << "//" << i + 3 << "\n";
-    const fs::path path = directory / "tower-24-cm.obj";
+    for (size_t i = 0; i < faces.positions.size(); i += 3) {
+        if (normals)
+            obj << "f " << i + 1 << "//" << i + 1 << " " << i + 2 << "//" << i + 2 << " " << i + 3 << "//" << i + 3 << "\n";
+        else
+            obj << "f " << i + 1 << " " << i + 2 << " " << i + 3 << "\n";
+    }
+    const fs::path path = directory / (normals ? "tower-24-cm.obj" : "tower-24-cm-no-normals.obj");
     std::ofstream(path) << obj.str();
     return path.string();
 }
@@ -170,5 +177,60 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
         }
         for (const auto& [form, mean] : planes)
             EXPECT_GE(mean, form == kAtlasForm ? kLeastMeanPlanes : 0.75) << form << ": the planes found, mean over the cameras";
+    }
+}
+
+// Every other facade-following form against polygon rooms drawn with its own pictures: each
+// room cell's cube faces or pre-projected picture as the form picks and turns them, its
+// lights, its curtain or blind and its cut-out at the form's depths (FormRooms.h). Each must
+// agree as the fully textured rooms do with theirs, from every camera, on the L, the tower
+// and the tower written without normals.
+TEST(MappedAgainstPolygons, EveryFormAgreesWithPolygonRoomsInItsOwnPictures)
+{
+    const Agreement least = {0.95, 0.95, 0.95};
+    fs::create_directories(kOutputDir);
+    PictureScene scene(640, 480, (kOutputDir / "form_rooms.log").string());
+    const std::string buildings[] = {lBuildingGltf(kOutputDir), faceted24TowerObj(kOutputDir),
+                                     faceted24TowerObj(kOutputDir, false)};
+    for (const std::string& file : buildings) {
+        SCOPED_TRACE(file);
+        const ImportedBuilding building = importBuilding(file);
+        ASSERT_EQ(building.rooms, RoomSource::derivedFromFacades);
+        const std::string name = fs::path(file).stem().string();
+        const BuildingRooms rooms = createBuildingRooms(building, name + ".forms", defaultRoomFrequencies);
+        std::vector<std::pair<std::string, FormRooms>> forms;
+        for (const MaterialEntry& form : followingFacadeMaterialRows()) {
+            if (form.materialName != kAtlasForm)
+                forms.emplace_back(form.materialName, createFormRooms(rooms, formLook(form.materialName),
+                                                                      name + "." + form.materialName,
+                                                                      defaultRoomFrequencies));
+        }
+        ASSERT_EQ(forms.size(), 5u);
+        for (const ComparisonCamera& camera : buildingCameras(building)) {
+            SCOPED_TRACE(camera.name);
+            const PolygonPictures polygon = renderPolygonRooms(scene, rooms, camera);
+            for (const auto& [material, formRooms] : forms) {
+                SCOPED_TRACE(material);
+                Ogre::Image own = renderFormRooms(scene, formRooms, polygon, camera);
+                Ogre::Image mapped = renderMappedRooms(scene, rooms, material, camera);
+                const Agreement agreement =
+                    measureAgreement(shownPlanes(polygon.planes, own, polygon.region), own, mapped, polygon.region);
+                const double allPlanes = measureAgreement(polygon.planes, own, mapped, polygon.region).planes;
+                std::printf("%-26s %-8s %-50s planes %.3f (of all %.3f), edges %.3f / %.3f\n", name.c_str(),
+                            camera.name.c_str(), material.c_str(), agreement.planes, allPlanes,
+                            agreement.polygonToMapped, agreement.mappedToPolygon);
+                if (agreement.atLeast(least))
+                    continue;
+                const std::string pictures = (kOutputDir / (name + "." + camera.name + "." + material)).string();
+                own.save(pictures + ".polygon.png");
+                mapped.save(pictures + ".mapped.png");
+                edgeOverlay(luminanceEdges(own, kEdgeStep), luminanceEdges(mapped, kEdgeStep), polygon.region)
+                    .save(pictures + ".edges.png");
+                edgeOverlay(shownPlanes(polygon.planes, own, polygon.region), luminanceEdges(mapped, kPlaneMatchStep), polygon.region)
+                    .save(pictures + ".planes.png");
+                ADD_FAILURE() << "planes " << agreement.planes << ", edges " << agreement.polygonToMapped << " / "
+                              << agreement.mappedToPolygon << "; pictures in " << pictures << ".*.png";
+            }
+        }
     }
 }
