@@ -9,6 +9,7 @@
 varying vec3 picture;
 varying vec3 light;
 varying vec3 position;
+varying vec3 eye;
 #ifdef CUBE_ROOMS
 uniform samplerCube map;
 #else
@@ -19,14 +20,13 @@ uniform float gain;
 uniform float cover;
 #endif
 uniform mat4 worldToRoom;
-uniform vec3 cameraPosition;
 uniform vec2 texelsPerRoom;
 
 float roomLevel()
 {
-    vec3 eye = (worldToRoom * vec4(cameraPosition, 1.0)).xyz;
+    vec3 from = (worldToRoom * vec4(eye, 1.0)).xyz;
     vec3 here = (worldToRoom * vec4(position, 1.0)).xyz;
-    vec3 glass = eye + (here - eye) * (-eye.z / (here.z - eye.z));
+    vec3 glass = from + (here - from) * (-from.z / (here.z - from.z));
     vec2 x = dFdx(glass.xy) * texelsPerRoom, y = dFdy(glass.xy) * texelsPerRoom;
     return log2(max(length(x), length(y)));
 }
