@@ -3,7 +3,6 @@
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
-#include <OgreMeshManager.h>
 #include <OgreRenderTexture.h>
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
@@ -36,6 +35,23 @@ float parameter(const Ogre::Pass& pass, const std::string& name)
     return *params->getFloatPointer(found->physicalIndex);
 }
 
+// The room map's rooms lie n x n, n = ceil(sqrt(roomCount)), in the cube's faces or the atlas.
+float roomsAcross(int roomCount)
+{
+    return std::ceil(std::sqrt(float(roomCount)) - 0.001f);
+}
+
+// The room cells behind a flat facade: whole rooms across and storeys up, those it cuts
+// included.
+struct RoomCells {
+    int first, last, bottom, top;
+};
+RoomCells roomCellsOf(const FacadeRooms& laid)
+{
+    return {int(std::floor(laid.acrossBegin + 1e-4)), int(std::ceil(laid.acrossEnd - 1e-4)),
+            int(std::floor(laid.upBegin + 1e-4)), int(std::ceil(laid.upEnd - 1e-4))};
+}
+
 // The room cube map keeps each room a texel inside its cell (|direction| <= 0.99 across a
 // face): the faces are split there, so the clamped coordinates run on linearly in each piece.
 const float kCellClamp = 0.99f;
@@ -64,7 +80,7 @@ Ogre::Vector3 cubeDirection(const Ogre::Vector3& p, int axis, const RoomChoices&
         d.x = -d.x;
     if (c.mirrorZ)
         d.z = -d.z;
-    const float across = std::ceil(std::sqrt(float(roomCount)) - 0.001f);
+    const float across = roomsAcross(roomCount);
     const float i = std::fmod(float(c.room), across), j = std::floor(float(c.room) / across);
     const Ogre::Vector3 cell(i, j, std::fmod(i + j, across));
     for (int k = 0; k < 3; ++k)
@@ -84,13 +100,13 @@ Ogre::Vector3 pictureCoordinates(const Ogre::Vector3& p, const RoomChoices& c, i
     const float t = 0.5f * q - (p.y - 0.5f);
     if (c.pictureMirrored)
         s = q - s;
-    const float across = std::ceil(std::sqrt(float(roomCount)) - 0.001f);
+    const float across = roomsAcross(roomCount);
     const float i = std::fmod(float(c.room), across), j = std::floor(float(c.room) / across);
     return Ogre::Vector3(s + i * q, t + j * q, across * q);
 }
 
-// The light a room's pictures are multiplied by: at night warm bulbs or cool tubes where
-// the lights are on, a glimmer where they are off.
+// The light a room's pictures are multiplied by, the night forms' (RoomForms.frag,
+// roomLight): warm bulbs or cool tubes where the lights are on, a glimmer where they are off.
 Ogre::Vector3 roomLightOf(const RoomChoices& c, bool night)
 {
     if (!night)
@@ -232,8 +248,8 @@ std::string layerMaterial(const std::string& material, const FormLook& look)
 // The cube map holds n x n rooms on each face.
 std::string cubeRoomsMaterial(const FormLook& look)
 {
-    const float across = std::ceil(std::sqrt(float(look.choices.roomCount)) - 0.001f);
-    return withPicture("FormRooms/CubeRooms", look, look.rooms, Ogre::Vector2(float(look.rooms->getWidth()) / across));
+    return withPicture("FormRooms/CubeRooms", look, look.rooms,
+                       Ogre::Vector2(float(look.rooms->getWidth()) / roomsAcross(look.choices.roomCount)));
 }
 
 // The curtain or blind and the cut-out of each room behind one flat facade.
@@ -244,15 +260,14 @@ void addLayers(Builder& build, const FormLook& look, const FacadeRooms& laid, co
     // The cloth a little behind the glass; the cut-out's plane alphaPlaneDistance facade
     // units behind it, frequencies.z rooms to the unit: both in room depths.
     const float clothDepth = 0.04f, cutoutDepth = look.alphaPlaneDistance * frequencies.z;
-    const int first = int(std::floor(laid.acrossBegin + 1e-4)), last = int(std::ceil(laid.acrossEnd - 1e-4));
-    const int bottom = int(std::floor(laid.upBegin + 1e-4)), top = int(std::ceil(laid.upEnd - 1e-4));
+    const RoomCells cells = roomCellsOf(laid);
     auto choicesOf = [&](int across, int up) { return roomChoices(across, up, -1, form); };
     auto world = [&](int across, int up, const Ogre::Vector3& p) { return f.at(across + p.x, up + p.y, 1.0 - p.z); };
 
     // The curtain pair drawn in from both sides, or the blind let down from the top.
     build.begin(layerMaterial("FormRooms/Cloth", look), r, Ogre::RENDER_QUEUE_MAIN + 1);
-    for (int across = first; across < last; ++across)
-        for (int up = bottom; up < top; ++up) {
+    for (int across = cells.first; across < cells.last; ++across)
+        for (int up = cells.bottom; up < cells.top; ++up) {
             const RoomChoices c = choicesOf(across, up);
             if (c.closed <= 0)
                 continue;
@@ -274,8 +289,8 @@ void addLayers(Builder& build, const FormLook& look, const FacadeRooms& laid, co
     // The cut-out across the whole room at its depth: where the ray meets that plane
     // inside the room, it shows.
     build.begin(layerMaterial("FormRooms/Cutout", look), r, Ogre::RENDER_QUEUE_MAIN + 2);
-    for (int across = first; across < last; ++across)
-        for (int up = bottom; up < top; ++up) {
+    for (int across = cells.first; across < cells.last; ++across)
+        for (int up = cells.bottom; up < cells.top; ++up) {
             const RoomChoices c = choicesOf(across, up);
             if (c.cutout >= 4)
                 continue;
@@ -372,24 +387,24 @@ FormRooms createFormRooms(const BuildingRooms& rooms, const FormLook& look, cons
             build.object.triangle(front.indices[i], front.indices[i + 1], front.indices[i + 2]);
         build.end();
 
-        const int first = int(std::floor(laid.acrossBegin + 1e-4)), last = int(std::ceil(laid.acrossEnd - 1e-4));
-        const int bottom = int(std::floor(laid.upBegin + 1e-4)), top = int(std::ceil(laid.upEnd - 1e-4));
+        const RoomCells cells = roomCellsOf(laid);
         // The room cell the mapped form finds behind a point of this facade: rooms across,
         // storeys up, and one cell in from the facade's plane.
         auto choicesOf = [&](int across, int up) { return roomChoices(across, up, -1, form); };
         auto world = [&](int across, int up, const Ogre::Vector3& p) { return f.at(across + p.x, up + p.y, 1.0 - p.z); };
 
-        build.begin(form.cubeMap ? cubeRoomsMaterial(look) : withPicture("FormRooms/Pictures", look, look.rooms), r, Ogre::RENDER_QUEUE_MAIN);
-        for (int across = first; across < last; ++across)
-            for (int up = bottom; up < top; ++up) {
+        build.begin(form.cubeMap ? cubeRoomsMaterial(look) : withPicture("FormRooms/Pictures", look, look.rooms), r,
+                    Ogre::RENDER_QUEUE_MAIN);
+        const std::vector<float> breaks =
+            form.cubeMap ? std::vector<float>(std::begin(kBreaks), std::end(kBreaks)) : std::vector<float>{0, 1};
+        for (int across = cells.first; across < cells.last; ++across)
+            for (int up = cells.bottom; up < cells.top; ++up) {
                 const RoomChoices c = choicesOf(across, up);
                 const Ogre::Vector3 light = roomLightOf(c, form.night);
                 for (const Surface& s : kSurfaces) {
-                    const int pieces = form.cubeMap ? 3 : 1;
-                    for (int i = 0; i < pieces; ++i)
-                        for (int j = 0; j < pieces; ++j) {
-                            const float s0 = form.cubeMap ? kBreaks[i] : 0.0f, s1 = form.cubeMap ? kBreaks[i + 1] : 1.0f;
-                            const float t0 = form.cubeMap ? kBreaks[j] : 0.0f, t1 = form.cubeMap ? kBreaks[j + 1] : 1.0f;
+                    for (size_t i = 0; i + 1 < breaks.size(); ++i)
+                        for (size_t j = 0; j + 1 < breaks.size(); ++j) {
+                            const float s0 = breaks[i], s1 = breaks[i + 1], t0 = breaks[j], t1 = breaks[j + 1];
                             for (const auto& [a, b] : {std::pair{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}}) {
                                 const Ogre::Vector3 p = s.origin + s.a * a + s.b * b;
                                 build.vertex(world(across, up, p),
@@ -407,7 +422,7 @@ FormRooms createFormRooms(const BuildingRooms& rooms, const FormLook& look, cons
             addLayers(build, look, laid, frequencies, r);
 
         // The glass over the whole facade, behind the facade's own depth bias: it shows in
-        // the windows only.
+        // the windows only, reflecting as the forms' glass does (RoomForms.frag).
         const std::string glass = withPicture("FormRooms/Glass", look, look.sky);
         Ogre::MaterialManager::getSingleton()
             .getByName(glass, kGroup)
