@@ -38,19 +38,6 @@ int markedFacade(const Ogre::ColourValue& colour, int facades)
     return facade < facades ? facade : -1;
 }
 
-// The rooms of one flat facade, as the division lays them: rooms counted across from the
-// facade's left edge on from firstRoom, storeys up from the base, depth in from its plane.
-struct RoomFrame {
-    Ogre::Vector3 along, up, normal;
-    float minS, firstRoom, width, base, storey, plane, depth;
-
-    Ogre::Vector3 at(double across, double upward, double inward) const
-    {
-        return along * float(minS + (across - firstRoom) * width) + up * float(base + upward * storey) +
-               normal * float(plane - inward * depth);
-    }
-};
-
 void addFacadeRooms(const RoomFrame& f, double acrossBegin, double acrossEnd, double upBegin, double upEnd,
                     MeshPart& facade, MeshPart& walls, MeshPart& floors, MeshPart& ceilings)
 {
@@ -126,9 +113,12 @@ BuildingRooms createBuildingRooms(const ImportedBuilding& building, const std::s
         MeshPart walls{"PolygonedBuilding/Walls", {}, {}};
         MeshPart floors{"PolygonedBuilding/Floors", {}, {}};
         MeshPart ceilings{"PolygonedBuilding/Ceilings", {}, {}};
-        addFacadeRooms(frame, laid.firstRoom, laid.firstRoom + (laid.maxS - laid.minS) / laid.roomWidth,
-                       (laid.bottom - division.base) / division.storey, (laid.top - division.base) / division.storey,
-                       facade, walls, floors, ceilings);
+        const FacadeRooms extent{frame, laid.firstRoom, laid.firstRoom + (laid.maxS - laid.minS) / laid.roomWidth,
+                                 (laid.bottom - division.base) / division.storey,
+                                 (laid.top - division.base) / division.storey};
+        rooms.laid.push_back(extent);
+        addFacadeRooms(frame, extent.acrossBegin, extent.acrossEnd, extent.upBegin, extent.upEnd, facade, walls,
+                       floors, ceilings);
         fronts.push_back(facade);
         behind.insert(behind.end(), {walls, floors, ceilings});
     }
@@ -184,7 +174,7 @@ PolygonPictures renderPolygonRooms(PictureScene& scene, const BuildingRooms& roo
                 ++seen[facade];
         }
     }
-    PolygonPictures pictures{marks, marks, PixelMask(width, height), PixelMask(width, height)};
+    PolygonPictures pictures{marks, marks, PixelMask(width, height), PixelMask(width, height), facadeAt};
     // Off the walls: the label background, or black where the building's roof is.
     const Ogre::ColourValue background = renderer.viewport->getBackgroundColour();
     for (size_t y = 0; y < height; ++y) {

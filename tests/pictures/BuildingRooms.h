@@ -16,11 +16,31 @@
 // The boxes behind neighbouring facades overlap towards the corners, as the mapped rooms
 // do, so a window may show only its own room: each flat facade is drawn with its own
 // rooms alone, and each pixel taken from the facade the view ray enters the building by.
+// The rooms of one flat facade, as the division lays them: rooms counted across from the
+// facade's left edge on from firstRoom, storeys up from the base, depth in from its plane.
+struct RoomFrame {
+    Ogre::Vector3 along, up, normal;
+    float minS, firstRoom, width, base, storey, plane, depth;
+
+    Ogre::Vector3 at(double across, double upward, double inward) const
+    {
+        return along * float(minS + (across - firstRoom) * width) + up * float(base + upward * storey) +
+               normal * float(plane - inward * depth);
+    }
+};
+
+// A flat facade's frame and its extent, in rooms across and storeys up.
+struct FacadeRooms {
+    RoomFrame frame;
+    double acrossBegin, acrossEnd, upBegin, upEnd;
+};
+
 struct BuildingRooms {
     std::string mappedMesh;   // the building as the program draws it
     std::string facadesMesh;  // its triangles, one part per flat facade and one for the rest
     std::string polygonMesh;  // per flat facade: its facade with windows; then its walls, floors, ceilings
     int facades = 0;
+    std::vector<FacadeRooms> laid;  // per flat facade
 };
 
 // Makes the three meshes of an imported building whose rooms were laid at import; the
@@ -38,6 +58,7 @@ struct PolygonPictures {
     Ogre::Image polygon;  // the rooms in their own look
     PixelMask region;     // room pixels, kRegionMargin in from the windows' borders
     PixelMask planes;     // boundaries between room planes
+    std::vector<int> facadeAt;  // per pixel: the flat facade its view ray enters by, or -1
 };
 PolygonPictures renderPolygonRooms(PictureScene& scene, const BuildingRooms& rooms, const ComparisonCamera& camera);
 

@@ -9,6 +9,7 @@
 
 #include "BuildingRooms.h"
 #include "FormThresholds.h"
+#include "FormRooms.h"
 #include "common/ExtendedCatalogue.h"
 #include "model/BuildingModel.h"
 
@@ -195,3 +196,73 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
         }
     }
 }
+
+// Every other facade-following form against polygon rooms drawn with its own pictures: each
+// room cell's cube faces or pre-projected picture as the form picks and turns them, its
+// lights, its curtain or blind and its cut-out at the form's depths (FormRooms.h). Each must
+// agree as the fully textured rooms do with theirs, from every camera, on the L, the tower
+// and the tower written without normals.
+struct BuildingFile {
+    const char* name;
+    std::string (*write)(const fs::path& directory);
+};
+
+void PrintTo(const BuildingFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+class EveryForm : public testing::TestWithParam<BuildingFile> {};
+
+TEST_P(EveryForm, AgreesWithPolygonRoomsInItsOwnPictures)
+{
+    const Agreement least = {0.95, 0.95, 0.95};
+    fs::create_directories(kOutputDir);
+    const std::string file = GetParam().write(kOutputDir);
+    const std::string name = fs::path(file).stem().string();
+    PictureScene scene(640, 480, (kOutputDir / (name + ".forms.log")).string());
+    const ImportedBuilding building = importBuilding(file);
+    ASSERT_EQ(building.rooms, RoomSource::derivedFromFacades);
+    const BuildingRooms rooms = createBuildingRooms(building, name + ".forms", defaultRoomFrequencies);
+    std::vector<std::pair<std::string, FormRooms>> forms;
+    for (const MaterialEntry& form : followingFacadeMaterialRows()) {
+        // The forms of the room atlas are the fully textured check's.
+        if (drawsRoomPictures(form.materialName))
+            forms.emplace_back(form.materialName, createFormRooms(rooms, formLook(form.materialName),
+                                                                  name + "." + form.materialName,
+                                                                  defaultRoomFrequencies));
+    }
+    for (const ComparisonCamera& camera : buildingCameras(building)) {
+        SCOPED_TRACE(camera.name);
+        const PolygonPictures polygon = renderPolygonRooms(scene, rooms, camera);
+        for (const auto& [material, formRooms] : forms) {
+            SCOPED_TRACE(material);
+            Ogre::Image own = renderFormRooms(scene, formRooms, polygon, camera);
+            Ogre::Image mapped = renderMappedRooms(scene, rooms, material, camera);
+            const PixelMask shown = shownPlanes(polygon.planes, own, polygon.region);
+            const Agreement agreement = measureAgreement(shown, own, mapped, polygon.region);
+            const double allPlanes = measureAgreement(polygon.planes, own, mapped, polygon.region).planes;
+            std::printf("%-26s %-8s %-50s planes %.3f (of all %.3f), edges %.3f / %.3f\n", name.c_str(),
+                        camera.name.c_str(), material.c_str(), agreement.planes, allPlanes, agreement.polygonToMapped,
+                        agreement.mappedToPolygon);
+            if (agreement.atLeast(least))
+                continue;
+            const std::string pictures = (kOutputDir / (name + "." + camera.name + "." + material)).string();
+            own.save(pictures + ".polygon.png");
+            mapped.save(pictures + ".mapped.png");
+            edgeOverlay(luminanceEdges(own, kEdgeStep), luminanceEdges(mapped, kEdgeStep), polygon.region)
+                .save(pictures + ".edges.png");
+            edgeOverlay(shown, luminanceEdges(mapped, kPlaneMatchStep), polygon.region).save(pictures + ".planes.png");
+            ADD_FAILURE() << "planes " << agreement.planes << ", edges " << agreement.polygonToMapped << " / "
+                          << agreement.mappedToPolygon << "; pictures in " << pictures << ".*.png";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildingsLaidAtImport, EveryForm,
+    testing::Values(BuildingFile{"L", [](const fs::path& d) { return lBuildingGltf(d, true); }},
+                    BuildingFile{"Tower", [](const fs::path& d) { return faceted24TowerObj(d, TowerNormals::perFace); }},
+                    BuildingFile{"TowerWithoutNormals",
+                                 [](const fs::path& d) { return faceted24TowerObj(d, TowerNormals::none); }}),
+    [](const testing::TestParamInfo<BuildingFile>& info) { return std::string(info.param.name); });

@@ -34,3 +34,13 @@ const Agreement kRoundTowerLeast = {0.92, 0.98, 0.98};
 // planes: the boundaries of the polygon render's label render (luminanceEdges(labels, 0.05)).
 Agreement measureAgreement(const PixelMask& planes, const Ogre::Image& polygon, const Ogre::Image& mapped,
                            const PixelMask& region);
+
+// The room-plane boundaries that a render of the polygon rooms shows: those with a step of
+// kShownPlaneStep in it within one pixel, inside region (a window's border is no step of the
+// rooms). Where a room's own picture runs on smoothly over a plane's edge (a shadow filling
+// a corner, a dark room at night), neither render can show that edge. 10 %, not 5: where the
+// rasteriser's mip level changes from a grazing side wall to the back wall, the polygon
+// render of a picture that runs on over the corner steps by 5 to 10 % there, the level's
+// step and not the room's.
+const float kShownPlaneStep = 0.1f;
+PixelMask shownPlanes(const PixelMask& planes, const Ogre::Image& polygon, const PixelMask& region);
