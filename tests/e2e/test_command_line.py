@@ -1,5 +1,5 @@
 """What the command line answers without a display (the usage, the version, the key
-table; the README's keys and docs/options.md's options must agree with them), and what reaches stdout and
+table; docs/keys.md's keys and docs/options.md's options must agree with them), and what reaches stdout and
 stderr when they are files: the engine's log lines and the program's result lines,
 without colour codes."""
 
@@ -13,7 +13,7 @@ from pathlib import Path
 
 import vantorel_app as app
 
-README = Path(__file__).resolve().parents[2] / "README.md"
+KEYS = Path(__file__).resolve().parents[2] / "docs" / "keys.md"
 OPTIONS = Path(__file__).resolve().parents[2] / "docs" / "options.md"
 
 
@@ -99,13 +99,13 @@ class CommandLine(unittest.TestCase):
     def test_the_readme_lists_the_keys_the_program_lists(self):
         bindings = listed_keys()
         self.assertGreater(len(bindings), 30)
-        self.assertEqual(readme_key_rows(README.read_text()), expected_readme_rows(bindings))
+        self.assertEqual(readme_key_rows(KEYS.read_text()), expected_readme_rows(bindings))
 
     def test_the_readme_comparison_sees_a_key_the_readme_lacks(self):
         # The comparison itself: a binding added to the program, or a README row lost.
         bindings = listed_keys()
-        text = README.read_text()
-        extra = dict(bindings[0], key="Q", help="a command the README does not have")
+        text = KEYS.read_text()
+        extra = dict(bindings[0], key="Q", help="a command the key page does not have")
         self.assertNotEqual(readme_key_rows(text), expected_readme_rows(bindings + [extra]))
         first_row = next(line for line in text.split("\n## Keys\n", 1)[1].splitlines()
                          if line.startswith("|") and not line.startswith("| ---") and "does" not in line)
