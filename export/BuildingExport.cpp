@@ -16,7 +16,9 @@
 #include "export/FormShaders.h"
 #include "export/RoomPictures.h"
 #include "export/ShaderInputs.h"
+#include "export/ThreeExport.h"
 #include "model/ImportParts.h"
+#include "model/PictureCamera.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +67,24 @@ nlohmann::json conventions()
     };
 }
 
+// The camera of the program's own picture of this building (render_building), in metres.
+nlohmann::json programCamera(const BuildingToExport& building)
+{
+    const float metres = building.metresPerUnit;
+    const Ogre::Vector3 target = building.orbitTarget * metres;
+    const Ogre::Vector3 eye = pictureEye(building.orbitTarget, building.orbitRadius) * metres;
+    return {{"eye", {sixDigits(eye.x), sixDigits(eye.y), sixDigits(eye.z)}},
+            {"target", {sixDigits(target.x), sixDigits(target.y), sixDigits(target.z)}},
+            {"fieldOfViewYDegrees", pictureFieldOfViewDegrees},
+            {"near", sixDigits(pictureNearClip * metres)},
+            {"far", sixDigits(pictureFarClip * metres)},
+            {"background", {sixDigits(pictureBackground[0]), sixDigits(pictureBackground[1]), sixDigits(pictureBackground[2])}},
+            {"orientation",
+             "turned by the shortest arc from -z (the camera's forward) to target - eye, so rolled, not upright: "
+             "three.js camera.quaternion.setFromUnitVectors(new Vector3(0, 0, -1), direction); an upright y-up "
+             "look-at shows the building turned and differs from the program's picture"}};
+}
+
 nlohmann::json describe(const BuildingToExport& building, const std::string& chosenForm, const std::string& roomSet,
                         const std::vector<ExportedForm>& forms,
                         const std::map<std::string, std::vector<std::string>>& pictures)
@@ -88,6 +108,7 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
                                   "file holds it (node transforms applied); source = (exported - offset) / scale "
                                   "puts it back"}}}};
     description["conventions"] = conventions();
+    description["programCamera"] = programCamera(building);
     // The vertex shaders' inputs, each at its location from a glTF attribute, as the rows say.
     nlohmann::json attributes = nlohmann::json::array();
     const std::regex where("location (\\d+), glTF (\\w+)");
@@ -176,8 +197,16 @@ BuildingToExport builtInBuilding(const std::string& meshName)
     if (!raw.hasFacadeCoordinates)
         throw ExportError(meshName + " has no facade coordinates to export");
     const float metresPerUnit = defaultRoomWidthMetres * defaultRoomFrequencies.x;
-    return {meshName, std::move(raw.geometry), metresPerUnit, "the built-in mesh's facade coordinates", metresPerUnit,
-            Ogre::Vector3::ZERO};
+    const auto& rows = meshCatalogueRows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const MeshEntry& entry) { return entry.meshFile == meshName; });
+    return {meshName,
+            std::move(raw.geometry),
+            metresPerUnit,
+            "the built-in mesh's facade coordinates",
+            metresPerUnit,
+            Ogre::Vector3::ZERO,
+            row != rows.end() ? row->target : Ogre::Vector3::ZERO,
+            row != rows.end() ? row->orbitRadius : 1.0f};
 }
 
 BuildingToExport importedBuilding(const ImportedBuilding& building)
@@ -185,7 +214,8 @@ BuildingToExport importedBuilding(const ImportedBuilding& building)
     // placed = file * placedScale + placedOffset, and the export is the placed geometry in metres.
     return {building.fileName,       building.geometry,
             building.metresPerUnit,  building.roomsText,
-            building.placedScale * building.metresPerUnit, building.placedOffset * building.metresPerUnit};
+            building.placedScale * building.metresPerUnit, building.placedOffset * building.metresPerUnit,
+            building.orbitTarget,    building.orbitRadius};
 }
 
 std::vector<std::string> exportedForms()
@@ -212,7 +242,10 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     std::vector<ExportedForm> shaders;
     for (const std::string& form : forms)
         shaders.push_back(exportFormShaders(form, followsFacade(form), building.metresPerUnit, pictures, folder));
-    folder.write("description.json", describe(building, chosenForm, roomSet, shaders, pictures).dump(2) + "\n");
+    nlohmann::json description = describe(building, chosenForm, roomSet, shaders, pictures);
+    description["engines"]["three.js"] = threeConventions();
+    folder.write("description.json", description.dump(2) + "\n");
+    exportThree(folder, description, pictures);
     folder.write("README.md", exportReadme(building, chosenForm, shaders));
     folder.write("view.html", exportPage());
     ExportSummary summary;

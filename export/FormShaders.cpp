@@ -382,6 +382,10 @@ ExportedForm exportFormShaders(const std::string& materialName, bool followsFaca
         if (name == wallFrequenciesUniform && !form.followsFacade)
             for (float& v : value)
                 v /= metresPerUnit;
+        // The cut-out layer's distance is a length along the model's normal in object space.
+        if (name == "alphaPlaneDistance" && !form.followsFacade)
+            for (float& v : value)
+                v *= metresPerUnit;
         form.parameters[name] = value;
     }
 

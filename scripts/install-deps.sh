@@ -15,8 +15,10 @@ packages=(
   libtinygltf-dev glslang-tools spirv-cross spirv-tools nodejs
   chromium
 )
-# The Khronos glTF Validator, which the export's tests run: npm's package, into build/node.
+# The Khronos glTF Validator, which the export's tests run, and three.js, which draws the
+# export's three/ in them: npm's packages, into build/node.
 gltf_validator=gltf-validator@2.0.0-dev.3.10
+three=three@0.188.0
 node_modules="$(cd "$(dirname "$0")/.." && pwd)/build/node"
 
 missing=()
@@ -25,8 +27,9 @@ for package in "${packages[@]}"; do
   [ "$status" = "install ok installed" ] || missing+=("$package")
 done
 install_gltf_validator() {
-  [ -f "$node_modules/node_modules/gltf-validator/package.json" ] && return 0
-  npm install --prefix "$node_modules" --no-audit --no-fund "$gltf_validator"
+  [ -f "$node_modules/node_modules/gltf-validator/package.json" ] &&
+    [ -f "$node_modules/node_modules/three/package.json" ] && return 0
+  npm install --prefix "$node_modules" --no-audit --no-fund "$gltf_validator" "$three"
 }
 if [ ${#missing[@]} -eq 0 ] && command -v npm >/dev/null; then
   install_gltf_validator

@@ -1,0 +1,182 @@
+"""three/ of an export in three.js as npm installs it, in headless Chromium, against the
+program's own pictures: the real program exports an L building whose rooms are laid at
+import and draws it in every form (render_building); three/example.html loads building.glb
+with three.js's GLTFLoader and each form's material from three/rooms.js, from the camera the
+export states for the program's picture, and sends back what it drew."""
+
+import functools
+import http.server
+import io
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+from pathlib import Path
+from urllib.parse import unquote, urlencode
+
+import matplotlib.image
+import numpy
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from vantorel_app import make_scratch_dir, remove_scratch_dir, require_display, RUN_DIR  # noqa: E402
+from page_picture import CHROMIUM  # noqa: E402
+from test_export import l_building_obj, run_export  # noqa: E402
+
+NODE_MODULES = Path(os.environ.get("VANTOREL_NODE_MODULES", Path.cwd().parent / "node" / "node_modules"))
+WIDTH, HEIGHT = 400, 300  # render_building's
+PAGE_SECONDS = 180
+THRESHOLD_LEVELS = 24
+
+
+class ExportAndNodeModules(http.server.SimpleHTTPRequestHandler):
+    """The export's files, node_modules/ as `npm install three` in the export's folder would
+    leave it, and POST capture/NAME: a picture (or capture/failed: the page's words)."""
+
+    def __init__(self, *arguments, received, **keywords):
+        self.received = received
+        super().__init__(*arguments, **keywords)
+
+    def translate_path(self, path):
+        if path.startswith("/node_modules/"):
+            return str(NODE_MODULES / unquote(path.split("?")[0].removeprefix("/node_modules/")))
+        return super().translate_path(path)
+
+    def end_headers(self):
+        # Each run reads the files as they are now.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        self.received(unquote(self.path.rsplit("/", 1)[-1]), body)
+        self.send_response(204)
+        self.end_headers()
+
+    def log_message(self, *arguments):
+        pass
+
+
+def chromium_command():
+    # Chromium's sandbox cannot run as root; as anyone else it stays on.
+    return [flag for flag in CHROMIUM if flag != "--no-sandbox" or os.geteuid() == 0]
+
+
+def capture(folder, page, forms, width, height):
+    """Opens PAGE of FOLDER once with ?capture=1 and the forms; returns each form's PNG bytes and
+    the page's words if it failed."""
+    pictures, failure, finished = {}, [], threading.Event()
+
+    def received(name, body):
+        if name == "failed":
+            failure.append(body.decode(errors="replace"))
+        else:
+            pictures[name.removesuffix(".png")] = body
+        if failure or len(pictures) == len(forms):
+            finished.set()
+
+    handler = functools.partial(ExportAndNodeModules, directory=str(folder), received=received)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    query = urlencode({"capture": 1, "form": ",".join(forms), "width": width, "height": height})
+    profile = tempfile.mkdtemp(prefix="three-page-")
+    browser = subprocess.Popen([*chromium_command(), f"--user-data-dir={profile}", f"--window-size={width},{height}",
+                                f"http://127.0.0.1:{server.server_address[1]}/{page}?{query}"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
+    try:
+        finished.wait(PAGE_SECONDS)
+    finally:
+        # The browser and its helpers are one process group of their own.
+        os.killpg(browser.pid, signal.SIGTERM)
+        try:
+            _, errors = browser.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(browser.pid, signal.SIGKILL)
+            _, errors = browser.communicate()
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(profile, ignore_errors=True)
+    why = failure[0] if failure else f"nothing in {PAGE_SECONDS} s; chromium: {errors.decode(errors='replace')[-400:]}"
+    return pictures, why
+
+
+def rgb(png):
+    """A PNG file or its bytes as levels of 255, red green and blue."""
+    image = matplotlib.image.imread(png if isinstance(png, Path) else io.BytesIO(png), format="png")
+    return numpy.round(image[:, :, :3] * 255).astype(numpy.int16)
+
+
+def difference(a, b):
+    """The mean absolute difference over every pixel and channel, in levels of 255, and the share
+    of pixels where a channel differs by more than THRESHOLD_LEVELS."""
+    d = numpy.abs(a - b)
+    return float(d.mean()), float((d.max(axis=2) > THRESHOLD_LEVELS).mean())
+
+
+class ThreeMaterials(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = make_scratch_dir()
+        (cls.scratch / "l_building.obj").write_text(l_building_obj())
+        started = time.monotonic()
+        cls.export = cls.scratch / "export"
+        cls.exported = run_export(cls.scratch, ["--export", str(cls.export), "--mesh", "l_building.obj"])
+        cls.export_seconds = time.monotonic() - started
+        require_display()
+        cls.program = cls.scratch / "program"
+        cls.rendered = subprocess.run([str(RUN_DIR / "render_building"), str(cls.scratch / "l_building.obj"),
+                                       str(cls.program)], cwd=RUN_DIR, capture_output=True, text=True,
+                                      stdin=subprocess.DEVNULL, timeout=240)
+
+    @classmethod
+    def tearDownClass(cls):
+        remove_scratch_dir(cls.scratch)
+
+    def test_three_js_draws_what_the_program_draws(self):
+        """Every form, one page load, against the program's picture of the same view."""
+        self.assertEqual(self.exported.returncode, 0, self.exported.stderr)
+        self.assertEqual(self.rendered.returncode, 0, self.rendered.stderr)
+        self.assertTrue((NODE_MODULES / "three" / "package.json").is_file(),
+                        f"three.js is not installed in {NODE_MODULES} (scripts/install-deps.sh installs it)")
+        self.assertIsNotNone(shutil.which(chromium_command()[0]), "no chromium (scripts/install-deps.sh installs it)")
+        forms = json.loads((self.export / "description.json").read_text())["formNames"]
+        # render_building draws the forms in the export's order: NN_<form> (<rooms>).png.
+        program = {}
+        for number, form in enumerate(forms):
+            files = sorted(self.program.glob(f"{number:02d}_*.png"))
+            self.assertEqual(len(files), 1, f"{number}: {files}")
+            self.assertTrue(files[0].name[3:].startswith(form.removesuffix("_FollowingFacade") + " ("), files[0].name)
+            program[form] = rgb(files[0])
+        started = time.monotonic()
+        pictures, why = capture(self.export, "three/example.html", forms, WIDTH, HEIGHT)
+        print(f"export {self.export_seconds:.1f} s; three.js in chromium, {len(forms)} forms: "
+              f"{time.monotonic() - started:.1f} s")
+        kept = Path(tempfile.gettempdir()) / "three-differences"
+        for form in forms:
+            with self.subTest(form):
+                self.assertIn(form, pictures, why)
+                drawn = rgb(pictures[form])
+                self.assertEqual(drawn.shape, program[form].shape)
+                mean, share = difference(program[form], drawn)
+                # The building against the background alone: the picture shows rooms, not nothing.
+                _, building = difference(program[form], numpy.broadcast_to(program[form][0, 0], drawn.shape))
+                print(f"{form}: three.js against the program: mean {mean:.2f} levels, {100 * share:.3f} % of pixels "
+                      f"over {THRESHOLD_LEVELS} levels (the building covers {100 * building:.1f} %)")
+                if mean >= 2.0 or share >= 0.01:
+                    kept.mkdir(exist_ok=True)
+                    (kept / f"{form}_three.png").write_bytes(pictures[form])
+                    matplotlib.image.imsave(kept / f"{form}_program.png", program[form].astype(numpy.uint8))
+                    print(f"kept in {kept}")
+                self.assertGreater(building, 0.15)
+                self.assertLess(mean, 2.0)
+                self.assertLess(share, 0.01)
+
+
+if __name__ == "__main__":
+    unittest.main()
