@@ -197,16 +197,19 @@ BuildingToExport builtInBuilding(const std::string& meshName)
     if (!raw.hasFacadeCoordinates)
         throw ExportError(meshName + " has no facade coordinates to export");
     const float metresPerUnit = defaultRoomWidthMetres * defaultRoomFrequencies.x;
-    const auto& rows = meshCatalogueRows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const MeshEntry& entry) { return entry.meshFile == meshName; });
+    // Orbited as a building of one's own would be, round the middle of its bounds.
+    Ogre::AxisAlignedBox bounds;
+    for (const Ogre::Vector3& p : raw.geometry.positions)
+        bounds.merge(p);
+    const float orbitRadius = orbitPerRadius * 0.5f * bounds.getSize().length();
     return {meshName,
             std::move(raw.geometry),
             metresPerUnit,
             "the built-in mesh's facade coordinates",
             metresPerUnit,
             Ogre::Vector3::ZERO,
-            row != rows.end() ? row->target : Ogre::Vector3::ZERO,
-            row != rows.end() ? row->orbitRadius : 1.0f};
+            bounds.getCenter(),
+            orbitRadius};
 }
 
 BuildingToExport importedBuilding(const ImportedBuilding& building)

@@ -8,6 +8,7 @@
 
 #include "model/FacadeCoordinates.h"
 #include "model/ImportParts.h"
+#include "model/PictureCamera.h"
 
 namespace {
 // A file that does not say its unit is taken as centimetres past this size.
@@ -21,8 +22,6 @@ const float gridCell = 2.0f;
 // A building that fits its cell keeps its size only from half the box's width: a smaller
 // one is scaled up like any other, or it would be a speck on the grid.
 const float smallestKeptFootprint = 0.5f;
-// As the program's own meshes are orbited: about 2.2 times the bounding sphere.
-const float orbitPerRadius = 2.2f;
 
 void checkGeometry(const BuildingGeometry& geometry)
 {

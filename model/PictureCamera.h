@@ -13,6 +13,11 @@ const float pictureFarClip = 200.0f;
 // What the picture shows where there is no building (red, green, blue, 0 to 1).
 const float pictureBackground[3] = {0.16f, 0.17f, 0.19f};
 
+// A building of one's own is orbited round the middle of its bounds, this many times half
+// their diagonal away (as the program's own meshes are, about 2.2 times the bounding
+// sphere); an exported built-in mesh's camera is placed so too.
+const float orbitPerRadius = 2.2f;
+
 inline Ogre::Vector3 pictureEye(const Ogre::Vector3& orbitTarget, float orbitRadius)
 {
     return orbitTarget + Ogre::Vector3(0.7f, 0.25f, 0.65f) * orbitRadius * 1.1f;
