@@ -8,6 +8,7 @@
 
 #include "common/Catalogues.h"
 #include "common/ExtendedCatalogue.h"
+#include "export/BlenderFiles.h"
 #include "export/BuildingGltf.h"
 #include "export/ExportFolder.h"
 #include "export/ExportPage.h"
@@ -249,6 +250,7 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     description["engines"]["three.js"] = threeConventions();
     folder.write("description.json", description.dump(2) + "\n");
     exportThree(folder, description, pictures);
+    folder.write("blender/rooms.py", blenderRoomsScript());
     folder.write("README.md", exportReadme(building, chosenForm, shaders));
     folder.write("view.html", exportPage());
     ExportSummary summary;

@@ -13,7 +13,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
   python3 python3-matplotlib python3-numpy python3-scipy python3-tqdm
   libtinygltf-dev glslang-tools spirv-cross spirv-tools nodejs
-  chromium
+  chromium blender
 )
 # The Khronos glTF Validator, which the export's tests run, and three.js, which draws the
 # export's three/ in them: npm's packages, into build/node.

@@ -1,8 +1,10 @@
-"""three/ of an export in three.js as npm installs it, in headless Chromium, against the
-program's own pictures: the real program exports an L building whose rooms are laid at
-import and draws it in every form (render_building); three/example.html loads building.glb
-with three.js's GLTFLoader and each form's material from three/rooms.js, from the camera the
-export states for the program's picture, and sends back what it drew."""
+"""An export in the engines it is written for, against the program's own pictures: the real
+program exports an L building whose rooms are laid at import and draws it in every form
+(render_building). three.js as npm installs it, in headless Chromium: three/example.html
+loads building.glb with GLTFLoader and each form's material from three/rooms.js, from the
+camera the export states for the program's picture, and sends back what it drew. Blender as
+Debian installs it: blender/rooms.py imports building.glb, builds its forms' node materials
+and renders them with Cycles on the CPU from the same camera."""
 
 import functools
 import http.server
@@ -119,7 +121,30 @@ def difference(a, b):
     return float(d.mean()), float((d.max(axis=2) > THRESHOLD_LEVELS).mean())
 
 
-class ThreeMaterials(unittest.TestCase):
+def against_the_program(test, engine, forms, program, drawn, kept_name):
+    """Each form's picture against the program's, with the browser page test's measures."""
+    kept = Path(tempfile.gettempdir()) / f"{kept_name}-differences"
+    for form in forms:
+        with test.subTest(engine=engine, form=form):
+            test.assertIn(form, drawn)
+            picture = drawn[form]
+            test.assertEqual(picture.shape, program[form].shape)
+            mean, share = difference(program[form], picture)
+            # The building against the background alone: the picture shows rooms, not nothing.
+            _, building = difference(program[form], numpy.broadcast_to(program[form][0, 0], picture.shape))
+            print(f"{form}: {engine} against the program: mean {mean:.2f} levels, {100 * share:.3f} % of pixels "
+                  f"over {THRESHOLD_LEVELS} levels (the building covers {100 * building:.1f} %)")
+            if mean >= 2.0 or share >= 0.01:
+                kept.mkdir(exist_ok=True)
+                matplotlib.image.imsave(kept / f"{form}_{kept_name}.png", picture.astype(numpy.uint8))
+                matplotlib.image.imsave(kept / f"{form}_program.png", program[form].astype(numpy.uint8))
+                print(f"kept in {kept}")
+            test.assertGreater(building, 0.15)
+            test.assertLess(mean, 2.0)
+            test.assertLess(share, 0.01)
+
+
+class EnginesAgainstTheProgram(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = make_scratch_dir()
@@ -146,37 +171,44 @@ class ThreeMaterials(unittest.TestCase):
                         f"three.js is not installed in {NODE_MODULES} (scripts/install-deps.sh installs it)")
         self.assertIsNotNone(shutil.which(chromium_command()[0]), "no chromium (scripts/install-deps.sh installs it)")
         forms = json.loads((self.export / "description.json").read_text())["formNames"]
-        # render_building draws the forms in the export's order: NN_<form> (<rooms>).png.
-        program = {}
-        for number, form in enumerate(forms):
-            files = sorted(self.program.glob(f"{number:02d}_*.png"))
-            self.assertEqual(len(files), 1, f"{number}: {files}")
-            self.assertTrue(files[0].name[3:].startswith(form.removesuffix("_FollowingFacade") + " ("), files[0].name)
-            program[form] = rgb(files[0])
         started = time.monotonic()
         pictures, why = capture(self.export, "three/example.html", forms, WIDTH, HEIGHT)
         print(f"export {self.export_seconds:.1f} s; three.js in chromium, {len(forms)} forms: "
               f"{time.monotonic() - started:.1f} s")
-        kept = Path(tempfile.gettempdir()) / "three-differences"
-        for form in forms:
-            with self.subTest(form):
-                self.assertIn(form, pictures, why)
-                drawn = rgb(pictures[form])
-                self.assertEqual(drawn.shape, program[form].shape)
-                mean, share = difference(program[form], drawn)
-                # The building against the background alone: the picture shows rooms, not nothing.
-                _, building = difference(program[form], numpy.broadcast_to(program[form][0, 0], drawn.shape))
-                print(f"{form}: three.js against the program: mean {mean:.2f} levels, {100 * share:.3f} % of pixels "
-                      f"over {THRESHOLD_LEVELS} levels (the building covers {100 * building:.1f} %)")
-                if mean >= 2.0 or share >= 0.01:
-                    kept.mkdir(exist_ok=True)
-                    (kept / f"{form}_three.png").write_bytes(pictures[form])
-                    matplotlib.image.imsave(kept / f"{form}_program.png", program[form].astype(numpy.uint8))
-                    print(f"kept in {kept}")
-                self.assertGreater(building, 0.15)
-                self.assertLess(mean, 2.0)
-                self.assertLess(share, 0.01)
+        self.assertEqual(sorted(pictures), sorted(forms), why)
+        against_the_program(self, "three.js", forms, self.program_pictures(forms),
+                            {form: rgb(png) for form, png in pictures.items()}, "three")
 
+    def test_blender_draws_what_the_program_draws(self):
+        """The forms blender/rooms.py carries, in Cycles on the CPU, in one Blender run."""
+        self.assertEqual(self.exported.returncode, 0, self.exported.stderr)
+        self.assertEqual(self.rendered.returncode, 0, self.rendered.stderr)
+        self.assertIsNotNone(shutil.which("blender"), "no blender (scripts/install-deps.sh installs it)")
+        forms = ["VT_DiffuseCube_FullyTexturedRooms_FollowingFacade", "VT_DiffuseCube_CubeMapRooms_FollowingFacade",
+                 "VT_NightRooms_FollowingFacade"]
+        drawn = self.scratch / "blender"
+        started = time.monotonic()
+        run = subprocess.run(["blender", "-b", "--factory-startup", "--python-exit-code", "1", "-P",
+                              str(self.export / "blender" / "rooms.py"), "--", "--render", str(drawn),
+                              "--width", str(WIDTH), "--height", str(HEIGHT)],
+                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=300)
+        print(f"blender, {len(forms)} forms: {time.monotonic() - started:.1f} s")
+        self.assertEqual(run.returncode, 0, run.stdout[-2000:] + run.stderr[-2000:])
+        against_the_program(self, "Blender (Cycles)", forms, self.program_pictures(forms),
+                            {form: rgb(drawn / f"{form}.png") for form in forms if (drawn / f"{form}.png").is_file()},
+                            "blender")
+
+    def program_pictures(self, forms):
+        """render_building draws the forms in the export's order: NN_<form> (<rooms>).png."""
+        order = json.loads((self.export / "description.json").read_text())["formNames"]
+        pictures = {}
+        for form in forms:
+            number = order.index(form)
+            files = sorted(self.program.glob(f"{number:02d}_*.png"))
+            self.assertEqual(len(files), 1, f"{number}: {files}")
+            self.assertTrue(files[0].name[3:].startswith(form.removesuffix("_FollowingFacade") + " ("), files[0].name)
+            pictures[form] = rgb(files[0])
+        return pictures
 
 if __name__ == "__main__":
     unittest.main()
