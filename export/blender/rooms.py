@@ -16,12 +16,15 @@ The node trees are made from the table FORMS below, one row per form: how the ro
 (the textured room or a cube map of rooms), how it is lit, how the glass and the facade mix.
 Blender keeps neither the file's tangents nor any attribute it does not know, so the facade's
 frame is worked out here from UVMap.001 on each face and stored as attributes on the face
-corners. Pictures are read as Non-Color (plain numbers), their rows as the program reads them;
-Cycles and EEVEE sample their full pictures (no mip levels of the program's). The rooms' random
-choices are the program's integer hash, worked out here per room and read from a small
+corners. Pictures are read as Non-Color (plain numbers), their rows as the program reads them.
+In Cycles each texel comes from the program's own mip level (three/mips/), chosen as GL chooses
+it from the steps between pixels of the program's camera (another camera keeps those levels);
+EEVEE has too few samplers for that in a cube map and filters with its own chain. The rooms'
+random choices are the program's integer hash, worked out here per room and read from a small
 float picture. The emission is the colour: with the view transform Raw the rendered numbers
 are the program's."""
 
+import json
 import math
 import sys
 from pathlib import Path
@@ -34,10 +37,20 @@ if not hasattr(numpy, "bool"):
 
 import bpy  # noqa: E402
 import mathutils  # noqa: E402
-import json  # noqa: E402
 
-HERE = Path(__file__).resolve().parent if "__file__" in globals() and __file__ else Path(bpy.data.filepath).parent
-EXPORT = HERE.parent
+
+def export_folder():
+    """The export this script is in: from -P, its file; from the text editor, the text's file."""
+    places = [Path(__file__)] if "__file__" in globals() else []
+    places += [Path(bpy.path.abspath(text.filepath)) for text in bpy.data.texts if text.filepath]
+    for place in places:
+        folder = place.resolve().parent.parent
+        if (folder / "description.json").is_file():
+            return folder
+    raise SystemExit("rooms.py: open it from the export's blender/ folder, beside building.glb and description.json")
+
+
+EXPORT = export_folder()
 
 # The forms carried here: how each sees its room, how the room is lit, and the glass and wall.
 FORMS = [
