@@ -248,6 +248,7 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
         shaders.push_back(exportFormShaders(form, followsFacade(form), building.metresPerUnit, pictures, folder));
     nlohmann::json description = describe(building, chosenForm, roomSet, shaders, pictures);
     description["engines"]["three.js"] = threeConventions();
+    description["engines"]["blender"] = blenderConventions();
     folder.write("description.json", description.dump(2) + "\n");
     exportThree(folder, description, pictures);
     folder.write("blender/rooms.py", blenderRoomsScript());

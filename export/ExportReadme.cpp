@@ -121,7 +121,18 @@ std::string exportReadme(const BuildingToExport& building, const std::string& fo
            "  (`renderer.outputColorSpace` changes nothing a raw shader writes: set it to `LinearSRGBColorSpace` for\n"
            "  the background only); and the program's mip levels: three.js makes a full chain and has no setting for\n"
            "  the last level, so the module gives it the program's own levels (`three/mips/`) as `texture.mipmaps`\n"
-           "  with `generateMipmaps = false`. Every parameter in `description.json` is an array, one value too.\n";
+           "  with `generateMipmaps = false`. Every parameter in `description.json` is an array, one value too.\n"
+           "- **Blender** (Debian's 3.4.1): `blender -b --factory-startup --python-exit-code 1 -P blender/rooms.py --\n"
+           "  --render DIR` (or Run Script in Blender's text editor) imports `building.glb`, makes a node material for\n"
+           "  the fully textured rooms, the cube-map rooms and the night rooms following the facade, and sets the\n"
+           "  program's camera and background; `--render` draws each into `DIR/<form>.png`, `--engine BLENDER_EEVEE`\n"
+           "  with EEVEE. The other forms are not carried. What Blender needs, and the script does: `numpy.bool =\n"
+           "  bool` before Debian's glTF importer runs; `--python-exit-code 1`, or Blender exits 0 after an error;\n"
+           "  the facade's frame from `UVMap.001` on each face (Blender drops the file's tangents and builds its own,\n"
+           "  up to 45 degrees off at corners) and the scale from `UVMap.002` (v turned: 1 - scale.y); pictures as\n"
+           "  Non-Color, rows as GL reads them; emission only and the view transform Raw for plain numbers; in\n"
+           "  Cycles, which has no mip levels, each texel from the program's level in `three/mips/`, chosen from\n"
+           "  the program's camera's pixels.\n";
     out << "\n## The forms\n\n"
            "Every form is here (`--export-form` only picks the one this README and the page lead with):\n\n";
     for (const ExportedForm& f : forms)
