@@ -184,8 +184,11 @@ class EnginesAgainstTheProgram(unittest.TestCase):
         self.assertEqual(self.exported.returncode, 0, self.exported.stderr)
         self.assertEqual(self.rendered.returncode, 0, self.rendered.stderr)
         self.assertIsNotNone(shutil.which("blender"), "no blender (scripts/install-deps.sh installs it)")
-        forms = ["VT_DiffuseCube_FullyTexturedRooms_FollowingFacade", "VT_DiffuseCube_CubeMapRooms_FollowingFacade",
-                 "VT_NightRooms_FollowingFacade"]
+        forms = json.loads((self.export / "description.json").read_text())["engines"]["blender"]["forms"]
+        # At least the forms a street or a city is rendered with.
+        for form in ["VT_DiffuseCube_FullyTexturedRooms_FollowingFacade", "VT_DiffuseCube_CubeMapRooms_FollowingFacade",
+                     "VT_NightRooms_FollowingFacade"]:
+            self.assertIn(form, forms)
         drawn = self.scratch / "blender"
         started = time.monotonic()
         run = subprocess.run(["blender", "-b", "--factory-startup", "--python-exit-code", "1", "-P",
