@@ -130,9 +130,9 @@ std::string exportReadme(const BuildingToExport& building, const std::string& fo
            "  bool` before Debian's glTF importer runs; `--python-exit-code 1`, or Blender exits 0 after an error;\n"
            "  the facade's frame from `UVMap.001` on each face (Blender drops the file's tangents and builds its own,\n"
            "  up to 45 degrees off at corners) and the scale from `UVMap.002` (v turned: 1 - scale.y); pictures as\n"
-           "  Non-Color, rows as GL reads them; emission only and the view transform Raw for plain numbers; in\n"
-           "  Cycles, which has no mip levels, each texel from the program's level in `three/mips/`, chosen from\n"
-           "  the program's camera's pixels.\n";
+           "  Non-Color, rows as GL reads them; emission only and the view transform Raw for plain numbers; each\n"
+           "  texel from the program's level in `three/mips/`, chosen from the program's camera's pixels (Cycles\n"
+           "  has no mip levels, EEVEE its own full chain).\n";
     out << "\n## The forms\n\n"
            "Every form is here (`--export-form` only picks the one this README and the page lead with):\n\n";
     for (const ExportedForm& f : forms)

@@ -17,12 +17,13 @@ The node trees are made from the table FORMS below, one row per form: how the ro
 Blender keeps neither the file's tangents nor any attribute it does not know, so the facade's
 frame is worked out here from UVMap.001 on each face and stored as attributes on the face
 corners. Pictures are read as Non-Color (plain numbers), their rows as the program reads them.
-In Cycles each texel comes from the program's own mip level (three/mips/), chosen as GL chooses
-it from the steps between pixels of the program's camera (another camera keeps those levels);
-EEVEE has too few samplers for that in a cube map and filters with its own chain. The rooms'
-random choices are the program's integer hash, worked out here per room and read from a small
-float picture. The emission is the colour: with the view transform Raw the rendered numbers
-are the program's."""
+Each texel comes from the program's own mip level (three/mips/), chosen as GL chooses it from
+the steps between pixels of the program's camera (another camera keeps those levels), in Cycles
+and EEVEE alike; a cube map's six faces lie side by side in one picture a level, as EEVEE has
+samplers for that. The rooms' random choices are the program's integer hash, worked out here per
+room and read from a small float picture, which is made each time the script runs (a saved
+.blend does not keep it). The emission is the colour: with the view transform Raw the rendered
+numbers are the program's."""
 
 import json
 import math
@@ -85,10 +86,7 @@ def room_random(cx, cy, cz, salt=50):
 class Tree:
     """A node tree written as expressions: each call adds a node and gives its output."""
 
-    def __init__(self, material, held_levels):
-        # Cycles takes a texel of the program's level from the level's own picture; EEVEE has too
-        # few samplers for that in a cube map and takes its own filtered chain instead.
-        self.held_levels = held_levels
+    def __init__(self, material):
         material.use_nodes = True
         self.nodes = material.node_tree.nodes
         self.links = material.node_tree.links
@@ -148,11 +146,8 @@ class Tree:
     def attribute(self, name):
         return self.node("ShaderNodeAttribute", attribute_type="GEOMETRY", attribute_name=name).outputs["Vector"]
 
-    def picture(self, file, point, repeat, coordinates):
-        """One picture's texel at GL's texture coordinates (t = 0 its first row)."""
-        picture = bpy.data.images.load(str(EXPORT / file), check_existing=True)
-        picture.colorspace_settings.name = "Non-Color"
-        picture.alpha_mode = "CHANNEL_PACKED"
+    def picture(self, picture, point, repeat, coordinates):
+        """A picture's texel at GL's texture coordinates (t = 0 its first row)."""
         node = self.node("ShaderNodeTexImage", image=picture, interpolation="Closest" if point else "Linear",
                          extension="REPEAT" if repeat else "EXTEND")
         s, t, _ = self.split(coordinates)
@@ -163,7 +158,7 @@ class Tree:
         """A texel as the program samples it: levels[k] is the picture's level k. Below a level of
         detail of 0 the magnifying filter on the picture (linear), above it the nearest level's
         texel (GL's nearest mipmap: ceil(lod + 1/2) - 1, at most the last level)."""
-        if lod is None or not self.held_levels:
+        if lod is None:
             return self.picture(levels[0], False, repeat, coordinates)
         magnified = self.math("LESS_THAN", lod, 1e-30)
         level = self.math("MINIMUM", self.math("MAXIMUM", self.math("SUBTRACT", self.math("CEIL", self.math(
@@ -178,11 +173,12 @@ class Tree:
         return colour, alpha
 
     def cube(self, faces, direction, lod=None):
-        """A cube map of six pictures (+x -x +y -y +z -z), each by its levels, in a direction."""
+        """A cube map in a direction: faces[level] is the level's six faces (+x -x +y -y +z -z) side
+        by side, 3 x 2, as GL would take each face (see cube_levels)."""
         axes = self.split(direction)
         size = [self.math("ABSOLUTE", a) for a in axes]
         major = self.math("MAXIMUM", size[0], self.math("MAXIMUM", size[1], size[2]))
-        colour = (0.0, 0.0, 0.0)
+        across, down = 0.0, 0.0
         taken = 0.0
         for face, (axis, sign, s_axis, s_sign, t_axis, t_sign) in enumerate(CUBE_FACES):
             along = self.math("MULTIPLY", axes[axis], sign)
@@ -193,30 +189,71 @@ class Tree:
             taken = self.math("ADD", taken, on)
             s = self.math("DIVIDE", self.math("MULTIPLY", axes[s_axis], s_sign), major)
             t = self.math("DIVIDE", self.math("MULTIPLY", axes[t_axis], t_sign), major)
-            texel, _ = self.image(faces[face], False,
-                                  self.join(self.math("MULTIPLY_ADD", s, 0.5, 0.5), self.math("MULTIPLY_ADD", t, 0.5, 0.5)), lod)
-            colour = self.vector("ADD", colour, self.scale(texel, on))
+            # The face's cell: column face % 3, row face // 3 from the top.
+            cell_s = self.math("DIVIDE", self.math("ADD", self.math("MULTIPLY_ADD", s, 0.5, 0.5), float(face % 3)), 3.0)
+            cell_t = self.math("DIVIDE", self.math("ADD", self.math("MULTIPLY_ADD", t, 0.5, 0.5), float(face // 3)), 2.0)
+            across = self.math("MULTIPLY_ADD", cell_s, on, across)
+            down = self.math("MULTIPLY_ADD", cell_t, on, down)
+        colour, _ = self.image(faces, False, self.join(across, down), lod)
         return colour
+
+def plain_picture(file):
+    """A picture of the export as the program reads it: plain numbers, alpha a channel of its own."""
+    picture = bpy.data.images.load(str(EXPORT / file), check_existing=True)
+    picture.colorspace_settings.name = "Non-Color"
+    picture.alpha_mode = "CHANNEL_PACKED"
+    return picture
+
+
+CUBE_LEVELS = {}
+
+
+def cube_levels(faces):
+    """One picture per level of a cube map, its six faces side by side, 3 x 2 (+x -x +y on top):
+    EEVEE has samplers for one picture a level, not six."""
+    key = tuple(faces[0])
+    if key not in CUBE_LEVELS:
+        levels = []
+        for level in range(len(faces[0])):
+            pictures = [plain_picture(face[level]) for face in faces]
+            w, h = pictures[0].size
+            pixels = numpy.zeros((2 * h, 3 * w, 4), dtype=numpy.float32)
+            for face, picture in enumerate(pictures):
+                data = numpy.empty(w * h * 4, dtype=numpy.float32)
+                picture.pixels.foreach_get(data)
+                # Blender's rows run up: the top row of cells is the upper half.
+                row, column = 1 - face // 3, face % 3
+                pixels[row * h:(row + 1) * h, column * w:(column + 1) * w] = data.reshape(h, w, 4)
+            atlas = bpy.data.images.new(f"{Path(faces[0][level]).stem} cube", 3 * w, 2 * h, alpha=True)
+            atlas.colorspace_settings.name = pictures[0].colorspace_settings.name
+            atlas.alpha_mode = "CHANNEL_PACKED"
+            atlas.pixels.foreach_set(pixels.ravel())
+            atlas.pack()
+            levels.append(atlas)
+        CUBE_LEVELS[key] = levels
+    return CUBE_LEVELS[key]
 
 
 def levels_of(form, name):
-    """Each of the sampler's pictures by its levels: the picture, then the program's levels below it
-    (three/mips/), and whether it repeats."""
+    """The sampler's pictures by level: the picture, then the program's levels below it
+    (three/mips/); a cube map's as cube_levels makes them. And whether it repeats."""
     found = next(s for s in form["samplers"] if s["name"] == name)
     faces = [[file] + [f"three/mips/{Path(file).stem}_{k}.png" for k in range(1, found["mipLevelsBelowPicture"] + 1)]
              for file in found["files"]]
-    return faces, found["addressing"] == "wrap"
+    repeat = found["addressing"] == "wrap"
+    if len(faces) == 6:
+        return cube_levels(faces), repeat
+    return [plain_picture(file) for file in faces[0]], repeat
 
 
-def picture_size(file):
-    image = bpy.data.images.load(str(EXPORT / file), check_existing=True)
-    return image.size[0], image.size[1]
+def picture_size(picture):
+    return picture.size[0], picture.size[1]
 
 
-def build_material(form, row, seeds, camera_axes, held_levels):
+def build_material(form, row, seeds, camera_axes):
     name, room_kind, light_kind, wall_kind, sky_share = row
     material = bpy.data.materials.new(name)
-    tree = Tree(material, held_levels)
+    tree = Tree(material)
     frequencies = form["parameters"]["wallFrequencies"]
     # The facade's frame on each face corner, from UVMap.001 and UVMap.002 (see facade_frames).
     tangent, bitangent, normal = (tree.attribute(n) for n in ("facadeTangent", "facadeBitangent", "facadeNormal"))
@@ -278,7 +315,7 @@ def build_material(form, row, seeds, camera_axes, held_levels):
 
     if room_kind == "textured":
         faces, repeat = levels_of(form, "roomMap")
-        width, height = picture_size(faces[0][0])
+        width, height = picture_size(faces[0])
         # The steps on the plane the ray leaves by, in the room picture's texels (textureGrad's).
         lengths = []
         for along, ray_step in steps:
@@ -308,7 +345,7 @@ def build_material(form, row, seeds, camera_axes, held_levels):
                          tree.math("MULTIPLY", tree.math("SUBTRACT", 1.0, floor_or_ceiling), tree.math("SUBTRACT", 1.0, ly)))
         uv_u = tree.math("MINIMUM", tree.math("MAXIMUM", uv_u, 0.004), 0.996)
         uv_v = tree.math("MINIMUM", tree.math("MAXIMUM", uv_v, 0.004), 0.996)
-        texel, _ = tree.image(faces[0], repeat, tree.join(tree.math("DIVIDE", tree.math("ADD", uv_u, surface), 3.0), uv_v),
+        texel, _ = tree.image(faces, repeat, tree.join(tree.math("DIVIDE", tree.math("ADD", uv_u, surface), 3.0), uv_v),
                               level_of_detail(lengths))
         depth = tree.math("MULTIPLY", exit_distance, tree.math("MAXIMUM", tree.math("MULTIPLY", rz, -1.0), 0.0))
         shade = tree.math("MULTIPLY", kind_light, tree.math("MULTIPLY_ADD", tree.math("MINIMUM", tree.math("MAXIMUM", depth, 0.0), 1.0), -0.35, 1.0))
@@ -332,7 +369,7 @@ def build_material(form, row, seeds, camera_axes, held_levels):
                 "MINIMUM", tree.math("MAXIMUM", d, -0.99), 0.99), 1.0), tree.math("MULTIPLY", c, 2.0)), across), 1.0)
             sign = tree.math("SIGN", d)
             in_cell.append(tree.math("ADD", shrunk, tree.math("MULTIPLY", on_axis[axis], tree.math("SUBTRACT", sign, shrunk))))
-        texels = picture_size(faces[0][0])[0] / across
+        texels = picture_size(faces[0])[0] / 3 / across
         lod = level_of_detail([tree.math("MULTIPLY", tree.vector("LENGTH", along), texels) for along, _ in steps])
         interior = tree.cube(faces, tree.join(*in_cell), lod)
     if light_kind == "night":
@@ -353,10 +390,10 @@ def build_material(form, row, seeds, camera_axes, held_levels):
     grazing = tree.math("POWER", tree.math("SUBTRACT", 1.0, facing), 4.0)
     glass = tree.mix(tree.math("MULTIPLY_ADD", grazing, 0.6, sky_share), interior, sky)
     faces, repeat = levels_of(form, "facadeMap")
-    width, height = picture_size(faces[0][0])
+    width, height = picture_size(faces[0])
     lod = level_of_detail([tree.vector("LENGTH", tree.vector("MULTIPLY", along, (float(width), float(height), 0.0)))
                            for along, _ in steps])
-    brick, cover = tree.image(faces[0], repeat, tree.join(tree.math("MULTIPLY", u, frequencies[0]),
+    brick, cover = tree.image(faces, repeat, tree.join(tree.math("MULTIPLY", u, frequencies[0]),
                                                           tree.math("MULTIPLY", v, -frequencies[1])), lod)
     if wall_kind == "night":
         wall = tree.vector("MULTIPLY", brick, tree.vector("ADD", (0.05, 0.055, 0.085), tree.scale(light, 0.07)))
@@ -412,12 +449,14 @@ def seed_picture(mesh, frequencies):
     width, height = math.floor(max(us)) - u0 + 2, math.floor(max(vs)) - v0 + 2
     image = bpy.data.images.new("room seeds", width, height, alpha=False, float_buffer=True)
     image.colorspace_settings.name = "Non-Color"
+    # EEVEE would keep the picture in half floats, which round the seeds' 24 bits.
+    image.use_half_precision = False
     pixels = numpy.zeros((height, width, 4), dtype=numpy.float32)
     for y in range(height):
         for x in range(width):
             pixels[y, x] = room_random(x + u0, y + v0, -1)
     image.pixels.foreach_set(pixels.ravel())
-    image.pack()
+    # Not packed: packing rounds a float picture for EEVEE (8 bits as PNG, half floats as EXR).
     return {"image": image, "u0": float(u0), "v0": float(v0), "width": float(width), "height": float(height)}
 
 
@@ -471,8 +510,7 @@ def main():
     turn = camera.matrix_world.to_3x3()
     camera_axes = {"right": tuple(turn.col[0]), "up": tuple(turn.col[1]),
                    "pixel": 2.0 * math.tan(camera.data.angle_y / 2.0) / height}
-    held_levels = options["--engine"] == "CYCLES"
-    materials = {row[0]: build_material(forms[row[0]], row, seeds, camera_axes, held_levels) for row in carried}
+    materials = {row[0]: build_material(forms[row[0]], row, seeds, camera_axes) for row in carried}
     for building in buildings:
         building.data.materials.clear()
         building.data.materials.append(materials[chosen])
