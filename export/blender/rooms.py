@@ -112,7 +112,7 @@ class Tree:
             self.put(socket, value)
         return node.outputs[0]
 
-    def vector(self, operation, *values, output=0):
+    def vector(self, operation, *values):
         node = self.node("ShaderNodeVectorMath", operation=operation)
         for socket, value in zip(node.inputs, values):
             self.put(socket, value)
