@@ -8,6 +8,7 @@
 
 #include "common/Catalogues.h"
 #include "common/ExtendedCatalogue.h"
+#include "export/BlenderFiles.h"
 #include "export/BuildingGltf.h"
 #include "export/ExportFolder.h"
 #include "export/ExportPage.h"
@@ -17,7 +18,9 @@
 #include "export/GodotProject.h"
 #include "export/RoomPictures.h"
 #include "export/ShaderInputs.h"
+#include "export/ThreeExport.h"
 #include "model/ImportParts.h"
+#include "model/PictureCamera.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +69,24 @@ nlohmann::json conventions()
     };
 }
 
+// The camera of the program's own picture of this building (render_building), in metres.
+nlohmann::json programCamera(const BuildingToExport& building)
+{
+    const float metres = building.metresPerUnit;
+    const Ogre::Vector3 target = building.orbitTarget * metres;
+    const Ogre::Vector3 eye = pictureEye(building.orbitTarget, building.orbitRadius) * metres;
+    return {{"eye", {sixDigits(eye.x), sixDigits(eye.y), sixDigits(eye.z)}},
+            {"target", {sixDigits(target.x), sixDigits(target.y), sixDigits(target.z)}},
+            {"fieldOfViewYDegrees", pictureFieldOfViewDegrees},
+            {"near", sixDigits(pictureNearClip * metres)},
+            {"far", sixDigits(pictureFarClip * metres)},
+            {"background", {sixDigits(pictureBackground[0]), sixDigits(pictureBackground[1]), sixDigits(pictureBackground[2])}},
+            {"orientation",
+             "turned by the shortest arc from -z (the camera's forward) to target - eye, so rolled, not upright: "
+             "three.js camera.quaternion.setFromUnitVectors(new Vector3(0, 0, -1), direction); an upright y-up "
+             "look-at shows the building turned and differs from the program's picture"}};
+}
+
 nlohmann::json describe(const BuildingToExport& building, const std::string& chosenForm, const std::string& roomSet,
                         const std::vector<ExportedForm>& forms,
                         const std::map<std::string, std::vector<std::string>>& pictures)
@@ -89,6 +110,7 @@ nlohmann::json describe(const BuildingToExport& building, const std::string& cho
                                   "file holds it (node transforms applied); source = (exported - offset) / scale "
                                   "puts it back"}}}};
     description["conventions"] = conventions();
+    description["programCamera"] = programCamera(building);
     // The vertex shaders' inputs, each at its location from a glTF attribute, as the rows say.
     nlohmann::json attributes = nlohmann::json::array();
     const std::regex where("location (\\d+), glTF (\\w+)");
@@ -189,8 +211,19 @@ BuildingToExport builtInBuilding(const std::string& meshName)
     if (!raw.hasFacadeCoordinates)
         throw ExportError(meshName + " has no facade coordinates to export");
     const float metresPerUnit = defaultRoomWidthMetres * defaultRoomFrequencies.x;
-    return {meshName, std::move(raw.geometry), metresPerUnit, "the built-in mesh's facade coordinates", metresPerUnit,
-            Ogre::Vector3::ZERO};
+    // Orbited as a building of one's own would be, round the middle of its bounds.
+    Ogre::AxisAlignedBox bounds;
+    for (const Ogre::Vector3& p : raw.geometry.positions)
+        bounds.merge(p);
+    const float orbitRadius = orbitPerRadius * 0.5f * bounds.getSize().length();
+    return {meshName,
+            std::move(raw.geometry),
+            metresPerUnit,
+            "the built-in mesh's facade coordinates",
+            metresPerUnit,
+            Ogre::Vector3::ZERO,
+            bounds.getCenter(),
+            orbitRadius};
 }
 
 BuildingToExport importedBuilding(const ImportedBuilding& building)
@@ -198,7 +231,8 @@ BuildingToExport importedBuilding(const ImportedBuilding& building)
     // placed = file * placedScale + placedOffset, and the export is the placed geometry in metres.
     return {building.fileName,       building.geometry,
             building.metresPerUnit,  building.roomsText,
-            building.placedScale * building.metresPerUnit, building.placedOffset * building.metresPerUnit};
+            building.placedScale * building.metresPerUnit, building.placedOffset * building.metresPerUnit,
+            building.orbitTarget,    building.orbitRadius};
 }
 
 std::vector<std::string> exportedForms()
@@ -226,7 +260,12 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     for (const std::string& form : forms)
         shaders.push_back(exportFormShaders(form, followsFacade(form), building.metresPerUnit, pictures, folder));
     exportGodotProject(building, chosenForm, shaders, folder);
-    folder.write("description.json", describe(building, chosenForm, roomSet, shaders, pictures).dump(2) + "\n");
+    nlohmann::json description = describe(building, chosenForm, roomSet, shaders, pictures);
+    description["engines"]["three.js"] = threeConventions();
+    description["engines"]["blender"] = blenderConventions();
+    folder.write("description.json", description.dump(2) + "\n");
+    exportThree(folder, description, pictures);
+    folder.write("blender/rooms.py", blenderRoomsScript());
     folder.write("README.md", exportReadme(building, chosenForm, shaders));
     folder.write("view.html", exportPage());
     ExportSummary summary;

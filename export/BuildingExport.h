@@ -17,6 +17,9 @@ struct BuildingToExport {
     // sourceOffset (the import's placing and its unit together).
     float sourceScale = 1;
     Ogre::Vector3 sourceOffset = Ogre::Vector3::ZERO;
+    // The orbit the program's camera flies round it, in its units (model/PictureCamera.h).
+    Ogre::Vector3 orbitTarget = Ogre::Vector3::ZERO;
+    float orbitRadius = 1;
 };
 
 // The built-in meshes are made at the grid's scale, where the default rooms per unit are

@@ -5,6 +5,7 @@
 
 #include "export/BuildingExport.h"
 #include "export/FormShaders.h"
+#include "model/PictureCamera.h"
 
 namespace {
 std::string globalsTable(const ExportedForm& form)
@@ -27,6 +28,8 @@ std::string globalsTable(const ExportedForm& form)
 std::string exportReadme(const BuildingToExport& building, const std::string& form,
                          const std::vector<ExportedForm>& forms)
 {
+    const Ogre::Vector3 eye = pictureEye(building.orbitTarget, building.orbitRadius) * building.metresPerUnit;
+    const Ogre::Vector3 target = building.orbitTarget * building.metresPerUnit;
     std::ostringstream out;
     out << "# Rooms for your engine: " << form << "\n\n"
         << "Exported by `VantorelDemo --export` from " << building.name << ". `description.json` holds every fact\n"
@@ -88,6 +91,48 @@ std::string exportReadme(const BuildingToExport& building, const std::string& fo
     const auto chosen = std::find_if(forms.begin(), forms.end(), [&](const ExportedForm& f) { return f.material == form; });
     if (chosen != forms.end())
         out << globalsTable(*chosen);
+    out << "\n## The camera of the program's pictures\n\n"
+           "To hold your engine to the program, draw the building from the camera of the program's own picture of it\n"
+           "(`programCamera` in `description.json`, metres): eye at ("
+        << eye[0] << ", " << eye[1] << ", " << eye[2] << "), looking at (" << target[0] << ", " << target[1] << ", "
+        << target[2] << "), 45 degrees\n"
+           "from top to bottom, near and far as stated, background (0.16, 0.17, 0.19) as plain numbers. The program\n"
+           "turns its camera by the shortest arc from -z to the view direction, so it is rolled: an engine's upright\n"
+           "look-at shows the building turned (three.js: `camera.quaternion.setFromUnitVectors(new THREE.Vector3(0, 0,\n"
+           "-1), direction)`, as `programCamera()` in `three/rooms.js` does).\n\n"
+           "## Engines: what each needs\n\n"
+           "| | the shaders' input | three.js (GLTFLoader) | Blender (glTF importer) |\n"
+           "| --- | --- | --- | --- |\n"
+           "| POSITION | `vertexPosition` | `position` | the mesh |\n"
+           "| NORMAL | `vertexNormal` | `normal` | the mesh (split normals) |\n"
+           "| TANGENT | `vertexTangent` | `tangent` | not kept: rebuilt by MikkTSpace, up to 45 degrees off at corners |\n"
+           "| TEXCOORD_0 | `vertexTextureCoordinates` | `uv` | `UVMap`, v turned |\n"
+           "| TEXCOORD_1 | `vertexFacadeCoordinates` | `uv1` | `UVMap.001`, v turned |\n"
+           "| TEXCOORD_2 | `vertexFacadeScale` | `uv2` | `UVMap.002`, v turned: (scale.x, 1 - scale.y) |\n\n"
+           "- **three.js** (npm `three`): `three/rooms.js` is an ES module that imports `three` by its bare name and\n"
+           "  makes a `RawShaderMaterial` per form, `await makeRoomMaterial(name)` or the function named after the\n"
+           "  form; `three/example.html` loads `building.glb` with `GLTFLoader` and draws it from the program's camera.\n"
+           "  Run `npm install three` in this folder (the page's import map points at `../node_modules/three`), serve\n"
+           "  the folder and open `http://localhost:8000/three/example.html`. What three.js needs, and the module\n"
+           "  does: the `.essl` text without its `#version 300 es` line (three.js writes that itself, ahead of its\n"
+           "  own defines) and `glslVersion: THREE.GLSL3`; attributes by GLTFLoader's names (three.js binds by name,\n"
+           "  not by location); the matrices and camera from three.js's own `projectionMatrix`, `modelViewMatrix`,\n"
+           "  `modelMatrix` and `cameraPosition`; textures with `flipY = false` and `colorSpace = NoColorSpace`\n"
+           "  (`renderer.outputColorSpace` changes nothing a raw shader writes: set it to `LinearSRGBColorSpace` for\n"
+           "  the background only); and the program's mip levels: three.js makes a full chain and has no setting for\n"
+           "  the last level, so the module gives it the program's own levels (`three/mips/`) as `texture.mipmaps`\n"
+           "  with `generateMipmaps = false`. Every parameter in `description.json` is an array, one value too.\n"
+           "- **Blender** (Debian's 3.4.1): `blender -b --factory-startup --python-exit-code 1 -P blender/rooms.py --\n"
+           "  --render DIR` (or Run Script in Blender's text editor) imports `building.glb`, makes a node material for\n"
+           "  the fully textured rooms, the cube-map rooms and the night rooms following the facade, and sets the\n"
+           "  program's camera and background; `--render` draws each into `DIR/<form>.png`, `--engine BLENDER_EEVEE`\n"
+           "  with EEVEE. The other forms are not carried. What Blender needs, and the script does: `numpy.bool =\n"
+           "  bool` before Debian's glTF importer runs; `--python-exit-code 1`, or Blender exits 0 after an error;\n"
+           "  the facade's frame from `UVMap.001` on each face (Blender drops the file's tangents and builds its own,\n"
+           "  up to 45 degrees off at corners) and the scale from `UVMap.002` (v turned: 1 - scale.y); pictures as\n"
+           "  Non-Color, rows as GL reads them; emission only and the view transform Raw for plain numbers; each\n"
+           "  texel from the program's level in `three/mips/`, chosen from the program's camera's pixels (Cycles\n"
+           "  has no mip levels, EEVEE its own full chain).\n";
     out << "\n## Godot\n\n"
            "`godot/` is a Godot 3 project (tested with 3.2.3, GLES3) that opens this building with every form:\n"
            "`godot3 --path godot --editor`, see `godot/README.md`. What Godot needs, which it does there:\n\n"

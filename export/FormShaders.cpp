@@ -382,8 +382,7 @@ ExportedForm exportFormShaders(const std::string& materialName, bool followsFaca
         if (name == wallFrequenciesUniform && !form.followsFacade)
             for (float& v : value)
                 v /= metresPerUnit;
-        // The cut-out's distance is taken along the unnormalised view ray, in the model's
-        // units in object space: in metres there.
+        // The cut-out layer's distance is a length along the model's normal in object space.
         if (name == "alphaPlaneDistance" && !form.followsFacade)
             for (float& v : value)
                 v *= metresPerUnit;

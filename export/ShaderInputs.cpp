@@ -33,8 +33,9 @@ const std::vector<ShaderInputRow>& uniformRows()
          "x / z of its width deep); any value above 0"},
         {"lightThreshold", "float", "the share of rooms lit, 0 to 1"},
         {"alphaPlaneDistance", "float",
-         "how far behind the glass the cut-out layer stands, along the view ray: in metres for object-space forms, "
-         "in units of u following the facade (the program's 0 to 1 in its own units)"},
+         "how far behind the glass the cut-out layer stands, along the normal: in units of u for the "
+         "facade-following forms, in metres for the object-space forms (the program's 0 to 1 of its units, times "
+         "the metres in one unit)"},
         {"displacementStrengths", "vec3", "how far the walls are pushed, per axis, 0 to 2"},
         {"roomCount", "float", "how many rooms the room map holds, n x n of them with n = ceil(sqrt(roomCount)), 1 to 16"},
     };

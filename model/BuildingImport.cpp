@@ -8,6 +8,7 @@
 
 #include "model/FacadeCoordinates.h"
 #include "model/ImportParts.h"
+#include "model/PictureCamera.h"
 
 namespace {
 // A file that does not say its unit is taken as centimetres past this size.

@@ -129,7 +129,7 @@ class GoodExports(unittest.TestCase):
                 self.assertTrue((folder / "textures" / "room_layers.png").is_file())
                 readme = (folder / "README.md").read_text()
                 for fact in ["VT_DiffuseCube_CubeMapRooms", "flipY = false", "NoColorSpace", "exported = source *",
-                             "column-major", "packoffset", "view.html"]:
+                             "column-major", "packoffset", "view.html", "three/rooms.js", "setFromUnitVectors"]:
                     self.assertIn(fact, readme)
                 self.assertEqual(description["formNames"], [form["name"] for form in description["forms"]])
                 self.assertTrue((folder / "view.html").is_file())

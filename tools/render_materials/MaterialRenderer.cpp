@@ -1,6 +1,7 @@
 #include "MaterialRenderer.h"
 
 #include "common/ParameterPass.h"
+#include "model/PictureCamera.h"
 
 MaterialRenderer startMaterialRenderer(int width, int height, const std::string& logFile, Ogre::LogListener* listener)
 {
@@ -13,9 +14,9 @@ MaterialRenderer startMaterialRenderer(int width, int height, const std::string&
 
     renderer.scene = renderer.engine->root().createSceneManager();
     renderer.camera = renderer.scene->createCamera("MaterialCamera");
-    renderer.camera->setNearClipDistance(0.01f);
-    renderer.camera->setFarClipDistance(200.0f);
-    renderer.camera->setFOVy(Ogre::Degree(45));
+    renderer.camera->setNearClipDistance(pictureNearClip);
+    renderer.camera->setFarClipDistance(pictureFarClip);
+    renderer.camera->setFOVy(Ogre::Degree(pictureFieldOfViewDegrees));
     renderer.cameraNode = renderer.scene->getRootSceneNode()->createChildSceneNode();
     renderer.cameraNode->attachObject(renderer.camera);
 
@@ -25,7 +26,7 @@ MaterialRenderer startMaterialRenderer(int width, int height, const std::string&
     renderer.target = texture->getBuffer()->getRenderTarget();
     renderer.target->setAutoUpdated(false);
     renderer.viewport = renderer.target->addViewport(renderer.camera);
-    renderer.viewport->setBackgroundColour(Ogre::ColourValue(0.16f, 0.17f, 0.19f));
+    renderer.viewport->setBackgroundColour(Ogre::ColourValue(pictureBackground[0], pictureBackground[1], pictureBackground[2]));
     renderer.viewport->setOverlaysEnabled(false);
     renderer.camera->setAspectRatio(Ogre::Real(width) / Ogre::Real(height));
     renderer.node = renderer.scene->getRootSceneNode()->createChildSceneNode();

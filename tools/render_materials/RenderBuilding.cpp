@@ -4,6 +4,7 @@
 
 #include "MaterialRenderer.h"
 #include "common/ExtendedCatalogue.h"
+#include "model/PictureCamera.h"
 #include "model/UserBuildings.h"
 
 // Usage, from the run directory:
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     for (const MaterialEntry& entry : followingFacadeMaterialRows())
         tiles.push_back({entry.materialName, "along the facade"});
     // From the front right, as the program's orbit starts, a little below the top.
-    const Ogre::Vector3 eye = row.target + Ogre::Vector3(0.7f, 0.25f, 0.65f) * row.orbitRadius * 1.1f;
+    const Ogre::Vector3 eye = pictureEye(row.target, row.orbitRadius);
     showMesh(renderer, row.meshFile);
     for (size_t i = 0; i < tiles.size(); ++i) {
         useMaterial(renderer, tiles[i].material);
