@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PictureCamera.h" // orbitPerRadius
+
 #include <OgreVector.h>
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +23,6 @@ struct BuildingGeometry {
 
     size_t triangleCount() const { return indices.size() / 3; }
 };
-
-// As the program's own meshes are orbited: about 2.2 times the bounding sphere.
-inline constexpr float orbitPerRadius = 2.2f;
 
 // Where a building's rooms come from.
 enum class RoomSource {
