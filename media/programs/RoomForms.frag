@@ -111,10 +111,12 @@ RoomView viewRoom(vec3 position, vec3 direction, vec3 normal, vec3 frequencies)
 // room's size on screen at the glass. The rasteriser would take it from the derivatives of
 // the picture coordinates instead, which jump where two rooms meet and, in a cube map or
 // from one layer to the next, where the surface does (a few pixels of the smallest level
-// along those edges); for the cube-map rooms that cost 6 % more frame time here.
+// along those edges); for the cube-map rooms that cost 6 % more frame time here. Never past
+// the program's last level, which a full chain would go on below.
 float mipLevel(RoomView room, vec3 texelsPerRoom)
 {
-    return log2(max(length(room.alongX * texelsPerRoom), length(room.alongY * texelsPerRoom)));
+    float level = log2(max(length(room.alongX * texelsPerRoom), length(room.alongY * texelsPerRoom)));
+    return min(level, coarsestLevel(min(texelsPerRoom.x, texelsPerRoom.y)));
 }
 
 // One of choices (0, 1, ... choices - 1) from the room's seed; the seed keeps the bits left.
@@ -326,7 +328,7 @@ void main()
     vec3 n = normalize(worldNormal);
     vec3 sky = textureCube(reflectionMap, reflect(worldView, n)).rgb;
     float grazing = pow(1.0 - clamp(dot(-worldView, n), 0.0, 1.0), 4.0);
-    vec4 facade = texture2D(facadeMap, facadeCoordinates(roomPosition, roomNormal, frequencies));
+    vec4 facade = facadeColour(facadeMap, roomPosition, roomNormal, frequencies);
 #ifdef NIGHT
     // Moonlight on the wall, and a little of the room's own light round its window.
     vec3 wall = facade.rgb * (vec3(0.05, 0.055, 0.085) + 0.07 * light);
