@@ -12,12 +12,11 @@ float roomRandom(vec3 cell, uint salt)
     return float(h >> 8) * (1.0 / 16777216.0);
 }
 
-// The facade map's coordinates of a point given in room cells (position * frequencies), so
-// windows follow the rooms at any frequency: the two axes across the wall the normal faces.
-// Left unwrapped (the map repeats) so the steps see no jump at cell borders. Linear in cells,
-// so it takes a step across the screen to the same step on the map.
-vec2 onFacade(vec3 cells, vec3 normal)
+// Facade cell coordinates from the position, so windows follow the rooms at any frequency.
+// Left unwrapped (the map repeats) so mip selection sees no jump at cell borders.
+vec2 facadeCoordinates(vec3 position, vec3 normal, vec3 frequencies)
 {
+    vec3 cells = position * frequencies;
     vec3 n = abs(normal);
     if (n.y > max(n.x, n.z))
         return cells.xz;
@@ -26,7 +25,7 @@ vec2 onFacade(vec3 cells, vec3 normal)
 
 // Every facade map and room picture keeps its mip levels down to 16 texels a room
 // (Vantorel.material; roomMipLevels in rooms/RoomPacking.cpp), where a texel is still either
-// wall or window. The reads never go coarser, so an engine's longer chain, the full one
+// wall or window. The reads go no coarser, so an engine's longer chain, the full one
 // included, draws what the program's draws.
 const float texelsPerRoomAtCoarsest = 16.0;
 
@@ -36,21 +35,19 @@ float coarsestLevel(float texelsPerRoom)
     return ceil(log2(texelsPerRoom / texelsPerRoomAtCoarsest) - 0.001);
 }
 
-// The facade at a surface point. Read with steps of its own, as the room pictures are
-// (stepOnPlane): the cells' steps across the screen, picked as the coordinates are, run on
-// where the wall turns from one axis to the next, where the map's own coordinates jump. And
-// shortened where they would take a level past the program's last: at a grazing angle a full
-// chain would read the smaller ones.
+// The facade at a surface point, read with its coordinates' steps across the screen shortened
+// to a room over texelsPerRoomAtCoarsest texels a pixel at most: the program's last level,
+// where a full chain would go on to smaller ones at a grazing angle. (The cells' own steps,
+// which run on where the wall turns from one axis to the next, would also take the last level
+// off the quads along that turn; here they cost 3 % more frame time.)
 vec4 facadeColour(sampler2D facadeMap, vec3 position, vec3 normal, vec3 frequencies)
 {
-    vec3 cells = position * frequencies;
-    vec2 alongX = onFacade(dFdx(cells), normal);
-    vec2 alongY = onFacade(dFdy(cells), normal);
-    // The map repeats once a room: its width is its texels a room.
-    float texels = float(textureSize(facadeMap, 0).x);
-    float longest = max(length(alongX), length(alongY)) * texels;
-    float shorten = min(1.0, exp2(coarsestLevel(texels)) / max(longest, 1.0e-20));
-    return textureGrad(facadeMap, onFacade(cells, normal), alongX * shorten, alongY * shorten);
+    vec2 uv = facadeCoordinates(position, normal, frequencies);
+    vec2 alongX = dFdx(uv);
+    vec2 alongY = dFdy(uv);
+    float longest = max(dot(alongX, alongX), dot(alongY, alongY)) * texelsPerRoomAtCoarsest * texelsPerRoomAtCoarsest;
+    float shorten = inversesqrt(max(longest, 1.0));
+    return textureGrad(facadeMap, uv, alongX * shorten, alongY * shorten);
 }
 
 // How a point where a ray meets a plane moves from one pixel to the next, so a picture on
