@@ -136,6 +136,20 @@ class GoodExports(unittest.TestCase):
                 self.assertTrue((folder / "view.html").is_file())
                 self.assertEqual([p.name for p in self.scratch.iterdir() if p.name.startswith(".")], [])
 
+    def test_the_cut_out_stands_as_deep_in_a_room_in_every_form(self):
+        """The cut-out's distance is a length: times the rooms per unit deep it is the share of a room's
+        depth, the same in the object-space forms (in metres) as in those following the facade."""
+        folder = self.exports["L building"][0]
+        forms = json.loads((folder / "description.json").read_text())["forms"]
+        shares = {f["name"]: f["parameters"]["alphaPlaneDistance"][0] * f["parameters"]["wallFrequencies"][2]
+                  for f in forms if "alphaPlaneDistance" in f["parameters"]}
+        print("the cut-out's share of a room's depth:", shares)
+        self.assertEqual(len(shares), 4)
+        # The facade-following forms keep the program's units.
+        program = shares["VT_DiffuseCube_DepthLayers_FollowingFacade"]
+        for name, share in shares.items():
+            self.assertAlmostEqual(share, program, delta=1e-3 * program, msg=name)
+
     def test_the_readme_gives_each_picture_the_mip_levels_of_the_description(self):
         """The README's table of pictures against description.json's samplers: the same levels, filtering
         and addressing for every picture a form reads, and no picture left out."""
