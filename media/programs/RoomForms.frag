@@ -190,9 +190,18 @@ vec3 projectedRoomImage(inout RoomView room, Window window)
     uv.x = mix(uv.x, 1.0 - uv.x, pick(room.seed, 2.0));
     uv = clamp(uv, 0.003, 0.997);
     float across = ceil(sqrt(roomCount) - 0.001);
-    // The picture's coordinates run on across the room's surfaces, so the rasteriser's own
-    // mip level is right except at the room's edges, and here it was 4 % cheaper than mipLevel.
-    return texture2D(roomMap, (uv + vec2(mod(picture, across), floor(picture / across))) / across).rgb;
+    uv = (uv + vec2(mod(picture, across), floor(picture / across))) / across;
+    // The picture's coordinates run on across the room's surfaces, so their own steps give
+    // the right level but where two rooms meet, where they jump (here that was 4 % cheaper
+    // than mipLevel). Shortened to the picture's last level, as the facade's: there a full
+    // chain reads what the program's does.
+    vec2 alongX = dFdx(uv);
+    vec2 alongY = dFdy(uv);
+    vec2 texels = vec2(textureSize(roomMap, 0));
+    float last = exp2(coarsestLevel(min(texels.x, texels.y) / across));
+    float longest = max(dot(alongX * texels, alongX * texels), dot(alongY * texels, alongY * texels));
+    float shorten = inversesqrt(max(longest / (last * last), 1.0));
+    return textureGrad(roomMap, uv, alongX * shorten, alongY * shorten).rgb;
 }
 #endif
 

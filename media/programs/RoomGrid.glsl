@@ -23,9 +23,9 @@ vec2 facadeCoordinates(vec3 position, vec3 normal, vec3 frequencies)
     return vec2(n.x > n.z ? cells.z : cells.x, -cells.y);
 }
 
-// Every facade map and room picture keeps its mip levels down to 16 texels a room
-// (Vantorel.material; roomMipLevels in rooms/RoomPacking.cpp), where a texel is still either
-// wall or window. The reads go no coarser, so an engine's longer chain, the full one
+// Every facade map and room picture keeps its mip levels down to 16 texels a room, along a
+// picture's short side (Vantorel.material, Extended.material; roomMipLevels in
+// rooms/RoomPacking.cpp), where a texel is still either wall or window. The reads go no coarser, so an engine's longer chain, the full one
 // included, draws what the program's draws.
 const float texelsPerRoomAtCoarsest = 16.0;
 

@@ -71,10 +71,10 @@ struct PageView {
 
 // view.html, as --export writes it, in headless Chromium (WebGL 2 on SwiftShader) against
 // the program's own picture of the same view: the built-in round tower, every form the export
-// holds, from the page's usual view (and once more with its camera turned by a drag), and
-// from the foot of the wall looking up it, where the facade is seen at a grazing angle, with
-// full mip chains: the shaders' own steps and levels keep an engine's chain to what the
-// program draws.
+// holds, from the page's usual view (and once more with its camera turned by a drag), the
+// same with full mip chains, and from the foot of the wall looking up it, where the facade is
+// seen at a grazing angle, with full chains: the shaders' own steps and levels keep an
+// engine's chain to what the program draws.
 TEST(ExportPage, DrawsWhatTheProgramDrawsInEveryForm)
 {
     const fs::path directory = fs::temp_directory_path() / ("export-page-" + std::to_string(::getpid()));
@@ -84,6 +84,7 @@ TEST(ExportPage, DrawsWhatTheProgramDrawsInEveryForm)
     const std::vector<std::string> forms = exportedForms();
     const PageView views[] = {
         {"near", Ogre::Vector3(0.4f, 0.05f, 0.45f), Ogre::Vector3::ZERO, false},
+        {"near_full_chains", Ogre::Vector3(0.4f, 0.05f, 0.45f), Ogre::Vector3::ZERO, true},
         {"grazing", Ogre::Vector3(0.347f, -0.284f, 0.126f), Ogre::Vector3(0.221f, 0.221f, -0.0315f), true},
     };
     try {
