@@ -1,6 +1,7 @@
 #include "export/ExportReadme.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "export/BuildingExport.h"
@@ -20,6 +21,25 @@ std::string globalsTable(const ExportedForm& form)
             out << "| " << constant.offset << " | " << constant.type
                 << (constant.arraySize ? "[" + std::to_string(constant.arraySize) + "]" : "") << " | `"
                 << constant.name << "` |\n";
+    }
+    return out.str();
+}
+
+// Each picture once, as the forms' samplers give it: the facts description.json holds per sampler.
+std::string samplingTable(const std::vector<ExportedForm>& forms)
+{
+    std::ostringstream out;
+    out << "| picture | mip levels below it | filtering: minifying, magnifying, between levels | addressing |\n"
+           "| --- | --- | --- | --- |\n";
+    std::set<std::string> listed;
+    for (const ExportedForm& form : forms) {
+        for (const ExportedForm::Sampler& sampler : form.samplers) {
+            if (!listed.insert(sampler.files.front()).second)
+                continue;
+            out << "| `" << sampler.files.front() << "`" << (sampler.files.size() > 1 ? " (and its other faces)" : "")
+                << " | " << sampler.mipmaps << " | " << sampler.minifying << ", " << sampler.magnifying << ", "
+                << sampler.mip << " | " << sampler.addressing << " |\n";
+        }
     }
     return out.str();
 }
@@ -50,11 +70,10 @@ std::string exportReadme(const BuildingToExport& building, const std::string& fo
            "   position in model and world space every frame; the room parameters once, from `description.json`.\n"
            "4. Bind the pictures the header names to the samplers' bindings (GLSL ES has no bindings: set each\n"
            "   sampler uniform to its binding's texture unit): PNG files in `textures/`, a cube map as its six\n"
-           "   faces `_posx` ... `_negz`. Filter and repeat them as `description.json` says per sampler (the program\n"
-           "   keeps 5 mip levels below each picture; any chain will do, as the shaders pick each room plane's level\n"
-           "   from steps that do not jump at the room's edges).\n"
+           "   faces `_posx` ... `_negz`. Filter, repeat and mipmap them as `description.json` says per sampler\n"
+           "   (the table under \"Pictures\" below).\n"
            "5. Draw the building opaque with depth test and back faces culled (front faces wind counter-clockwise).\n\n"
-           "## Pictures: which way up, which colour space\n\n"
+           "## Pictures: which way up, which colour space, which mip levels\n\n"
            "- **Rows:** the first row of each PNG is v = 0 of the shaders' texture coordinates (OpenGL's t = 0);\n"
            "  a cube map's faces are as OpenGL's cube map takes them. Upload the rows as stored, unflipped:\n"
            "  WebGL `UNPACK_FLIP_Y_WEBGL` false, three.js `texture.flipY = false`. Flipped, the rooms come out\n"
@@ -63,7 +82,15 @@ std::string exportReadme(const BuildingToExport& building, const std::string& fo
            "  neither decodes them from sRGB when it samples them nor encodes its result to sRGB. Load them as\n"
            "  linear RGBA8, not SRGB8_ALPHA8 (three.js `texture.colorSpace = THREE.NoColorSpace`), and draw into a\n"
            "  target without sRGB encoding (three.js `renderer.outputColorSpace = THREE.LinearSRGBColorSpace`).\n"
-           "  Decoded as sRGB and written without encoding, they come out darker. Alpha is straight.\n\n"
+           "  Decoded as sRGB and written without encoding, they come out darker. Alpha is straight.\n"
+           "- **Mip levels:** the program keeps the levels below each picture that the table gives (each sampler's\n"
+           "  `mipLevelsBelowPicture` in `description.json`), and filters as it says: minifying, magnifying,\n"
+           "  between levels. The shaders read the facade and the pre-projected pictures with steps of their\n"
+           "  own, the cube maps and layers at a level of their own, never past the program's last level: a\n"
+           "  longer chain, the full one included, draws them the same. The room atlas is read with steps that\n"
+           "  do not jump where a room's planes meet: a full chain differs only on planes seen at a grazing\n"
+           "  angle.\n\n"
+        << samplingTable(forms) << "\n"
            "## Where the building went\n\n"
            "`building.glb` holds the building in metres, placed as the program places it, not where its source\n"
            "had it. A position of the source (its file's coordinates, node transforms applied) maps to the export by\n\n"

@@ -2,13 +2,13 @@
 
 #include <Ogre.h>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "common/LiveParameters.h"
 #include "common/ParameterPass.h"
 #include "export/ExportFolder.h"
 #include "export/ShaderInputs.h"
@@ -343,6 +343,15 @@ std::string globalsText(const std::vector<ExportedForm::Constant>& constants)
     return out.str();
 }
 
+// How an object-space value changes with the unit of length (ShaderInputRow).
+int powerOfLength(const std::string& uniform)
+{
+    for (const ShaderInputRow& row : uniformRows())
+        if (row.name == uniform)
+            return row.powerOfLength;
+    return 0;
+}
+
 std::string samplerType(const std::string& glsl, const std::string& sampler)
 {
     std::smatch match;
@@ -367,8 +376,8 @@ ExportedForm exportFormShaders(const std::string& materialName, bool followsFaca
     form.followsFacade = followsFacade;
 
     // The values in use: the pass's (the program's defaults, or a room set's), the
-    // object-space frequencies per metre (the facade-following forms count in facade units,
-    // which keep their scale).
+    // object-space ones in metres: frequencies per metre, the cut-out's distance in metres
+    // (the facade-following forms count in facade units, which keep their scale).
     const Ogre::GpuNamedConstants& constants = fragmentProgram->getConstantDefinitions();
     const Ogre::GpuProgramParametersSharedPtr inUse = pass->getFragmentProgramParameters();
     for (const auto& [name, definition] : constants.map) {
@@ -379,13 +388,9 @@ ExportedForm exportFormShaders(const std::string& materialName, bool followsFaca
             continue;
         const float* values = inUse->getFloatPointer(given->physicalIndex);
         std::vector<float> value(values, values + given->elementSize * given->arraySize);
-        if (name == wallFrequenciesUniform && !form.followsFacade)
+        if (!form.followsFacade)
             for (float& v : value)
-                v /= metresPerUnit;
-        // The cut-out layer's distance is a length along the model's normal in object space.
-        if (name == "alphaPlaneDistance" && !form.followsFacade)
-            for (float& v : value)
-                v *= metresPerUnit;
+                v *= std::pow(metresPerUnit, float(powerOfLength(name)));
         form.parameters[name] = value;
     }
 

@@ -30,12 +30,14 @@ const std::vector<ShaderInputRow>& uniformRows()
         {"wallFrequencies", "vec3",
          "rooms per unit: object-space forms count along model x, y, z per metre; facade-following forms count "
          "x per unit of TEXCOORD_1 u, y per unit of v, and z rooms deep per unit of u's length (a room is "
-         "x / z of its width deep); any value above 0"},
+         "x / z of its width deep); any value above 0",
+         -1},
         {"lightThreshold", "float", "the share of rooms lit, 0 to 1"},
         {"alphaPlaneDistance", "float",
-         "how far behind the glass the cut-out layer stands, along the normal: in units of u for the "
-         "facade-following forms, in metres for the object-space forms (the program's 0 to 1 of its units, times "
-         "the metres in one unit)"},
+         "how far behind the glass the cut-out layer stands: object-space forms in metres, facade-following forms "
+         "in units of u's length; times wallFrequencies.z it is the share of a room's depth, a layer deeper than "
+         "the room is not seen",
+         1},
         {"displacementStrengths", "vec3", "how far the walls are pushed, per axis, 0 to 2"},
         {"roomCount", "float", "how many rooms the room map holds, n x n of them with n = ceil(sqrt(roomCount)), 1 to 16"},
     };

@@ -9,6 +9,9 @@ struct ShaderInputRow {
     std::string name;
     std::string type;
     std::string meaning; // with the unit and the range where it has one
+    // An object-space form's value is in the program's units, the export in metres: it is
+    // multiplied by metres per unit to this power (-1: per unit of length, 1: a length).
+    int powerOfLength = 0;
 };
 
 const std::vector<ShaderInputRow>& vertexAttributeRows();

@@ -113,10 +113,12 @@ RoomView viewRoom(vec3 position, vec3 direction, vec3 normal, vec3 frequencies)
 // room's size on screen at the glass. The rasteriser would take it from the derivatives of
 // the picture coordinates instead, which jump where two rooms meet and, in a cube map or
 // from one layer to the next, where the surface does (a few pixels of the smallest level
-// along those edges); for the cube-map rooms that cost 6 % more frame time here.
+// along those edges); for the cube-map rooms that cost 6 % more frame time here. Never past
+// the program's last level, which a full chain would go on below.
 float mipLevel(RoomView room, vec3 texelsPerRoom)
 {
-    return log2(max(length(room.alongX * texelsPerRoom), length(room.alongY * texelsPerRoom)));
+    float level = log2(max(length(room.alongX * texelsPerRoom), length(room.alongY * texelsPerRoom)));
+    return min(level, coarsestLevel(min(texelsPerRoom.x, texelsPerRoom.y)));
 }
 
 // One of choices (0, 1, ... choices - 1) from the room's seed; the seed keeps the bits left.
@@ -190,9 +192,18 @@ vec3 projectedRoomImage(inout RoomView room, Window window)
     uv.x = mix(uv.x, 1.0 - uv.x, pick(room.seed, 2.0));
     uv = clamp(uv, 0.003, 0.997);
     float across = ceil(sqrt(roomCount) - 0.001);
-    // The picture's coordinates run on across the room's surfaces, so the rasteriser's own
-    // mip level is right except at the room's edges, and here it was 4 % cheaper than mipLevel.
-    return texture2D(roomMap, (uv + vec2(mod(picture, across), floor(picture / across))) / across).rgb;
+    uv = (uv + vec2(mod(picture, across), floor(picture / across))) / across;
+    // The picture's coordinates run on across the room's surfaces, so their own steps give
+    // the right level but where two rooms meet, where they jump (here that was 4 % cheaper
+    // than mipLevel). Shortened to the picture's last level, as the facade's: there a full
+    // chain reads what the program's does.
+    vec2 alongX = dFdx(uv);
+    vec2 alongY = dFdy(uv);
+    vec2 texels = vec2(textureSize(roomMap, 0));
+    float last = exp2(coarsestLevel(min(texels.x, texels.y) / across));
+    float longest = max(dot(alongX * texels, alongX * texels), dot(alongY * texels, alongY * texels));
+    float shorten = inversesqrt(max(longest / (last * last), 1.0));
+    return textureGrad(roomMap, uv, alongX * shorten, alongY * shorten).rgb;
 }
 #endif
 
@@ -336,7 +347,7 @@ void main()
     vec3 n = normalize(worldNormal);
     vec3 sky = textureCube(reflectionMap, reflect(worldView, n)).rgb;
     float grazing = pow(1.0 - clamp(dot(-worldView, n), 0.0, 1.0), 4.0);
-    vec4 facade = texture2D(facadeMap, facadeCoordinates(roomPosition, roomNormal, frequencies));
+    vec4 facade = facadeColour(facadeMap, roomPosition, roomNormal, frequencies);
 #ifdef NIGHT
     // Moonlight on the wall, and a little of the room's own light round its window.
     vec3 wall = facade.rgb * (vec3(0.05, 0.055, 0.085) + 0.07 * light);

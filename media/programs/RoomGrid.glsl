@@ -32,6 +32,33 @@ vec2 facadeCoordinates(vec3 position, vec3 normal, vec3 frequencies)
     return vec2(n.x > n.z ? cells.z : cells.x, -cells.y);
 }
 
+// Every facade map and room picture keeps its mip levels down to 16 texels a room, along a
+// picture's short side (Vantorel.material, Extended.material; roomMipLevels in
+// rooms/RoomPacking.cpp), where a texel is still either wall or window. The reads go no coarser, so an engine's longer chain, the full one
+// included, draws what the program's draws.
+const float texelsPerRoomAtCoarsest = 16.0;
+
+// The program's last mip level of a picture with texelsPerRoom texels across a room.
+float coarsestLevel(float texelsPerRoom)
+{
+    return ceil(log2(texelsPerRoom / texelsPerRoomAtCoarsest) - 0.001);
+}
+
+// The facade at a surface point, read with its coordinates' steps across the screen shortened
+// to a room over texelsPerRoomAtCoarsest texels a pixel at most: the program's last level,
+// where a full chain would go on to smaller ones at a grazing angle. (The cells' own steps,
+// which run on where the wall turns from one axis to the next, would also take the last level
+// off the quads along that turn; here they cost 3 % more frame time.)
+vec4 facadeColour(sampler2D facadeMap, vec3 position, vec3 normal, vec3 frequencies)
+{
+    vec2 uv = facadeCoordinates(position, normal, frequencies);
+    vec2 alongX = dFdx(uv);
+    vec2 alongY = dFdy(uv);
+    float longest = max(dot(alongX, alongX), dot(alongY, alongY)) * texelsPerRoomAtCoarsest * texelsPerRoomAtCoarsest;
+    float shorten = inversesqrt(max(longest, 1.0));
+    return textureGrad(facadeMap, uv, alongX * shorten, alongY * shorten);
+}
+
 // How a point where a ray meets a plane moves from one pixel to the next, so a picture on
 // the plane is read at its own level, whatever mip chain it has. The rasteriser would take
 // it from the picture's coordinates, which jump where two planes meet (from a wall to the

@@ -319,7 +319,7 @@ void main()
 #endif
 
 #ifdef FACADE
-    vec4 facade = texture2D(facadeMap, facadeCoordinates(objectPosition, objectNormal, frequencies));
+    vec4 facade = facadeColour(facadeMap, objectPosition, objectNormal, frequencies);
     vec3 wall = facade.rgb * facadeLight;
 #ifdef INTERIOR
     vec3 glass = mix(interior, sky, 0.12 + 0.6 * grazing);

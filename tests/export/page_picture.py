@@ -1,13 +1,14 @@
 """Draws an export's view.html in headless Chromium and writes the pictures it draws.
 
-    page_picture.py EXPORT_DIR OUT_DIR WIDTH HEIGHT EYE TARGET NEAR FAR [--turn=DX,DY] FORM...
+    page_picture.py EXPORT_DIR OUT_DIR WIDTH HEIGHT EYE TARGET NEAR FAR [--turn=DX,DY] [--mips=full] FORM...
 
 serves EXPORT_DIR on 127.0.0.1 at a free port, opens view.html?capture=1&form=FORM,... once
 and takes the PNG the page sends back for each form into OUT_DIR/FORM.png. The server and
 the browser stop when the last picture is in, when the page says it failed, or after
 PAGE_SECONDS. Prints one line per form; status 1, with the page's own words, when a form
 was not drawn. With --turn, the page also drags its camera by DX, DY pixels and draws the
-last form again: OUT_DIR/turned.png."""
+last form again: OUT_DIR/turned.png. With --mips=full, the page builds every picture's whole
+mip chain, as most engines do, instead of the program's levels."""
 
 import functools
 import http.server
@@ -48,7 +49,8 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 def main(folder, out, width, height, eye, target, near, far, *forms):
     out = Path(out)
     turn = [f.removeprefix("--turn=") for f in forms if f.startswith("--turn=")]
-    forms = [f for f in forms if not f.startswith("--turn=")]
+    mips = [f.removeprefix("--mips=") for f in forms if f.startswith("--mips=")]
+    forms = [f for f in forms if not f.startswith("--")]
     expected = forms + (["turned"] if turn else [])
     pictures, failure, finished = {}, [], threading.Event()
 
@@ -64,7 +66,8 @@ def main(folder, out, width, height, eye, target, near, far, *forms):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     query = urlencode({"capture": 1, "form": ",".join(forms), "width": width, "height": height, "eye": eye,
-                       "target": target, "near": near, "far": far, **({"turn": turn[0]} if turn else {})})
+                       "target": target, "near": near, "far": far, **({"turn": turn[0]} if turn else {}),
+                       **({"mips": mips[0]} if mips else {})})
     profile = tempfile.mkdtemp(prefix="page-picture-")
     browser = subprocess.Popen([*CHROMIUM, f"--user-data-dir={profile}", f"--window-size={width},{height}",
                                 f"http://127.0.0.1:{server.server_address[1]}/view.html?{query}"],

@@ -5,6 +5,7 @@ export can fail, each with one line on stderr, a non-zero status and nothing lef
 
 import json
 import os
+import re
 import resource
 import signal
 import subprocess
@@ -134,6 +135,38 @@ class GoodExports(unittest.TestCase):
                 self.assertEqual(description["formNames"], [form["name"] for form in description["forms"]])
                 self.assertTrue((folder / "view.html").is_file())
                 self.assertEqual([p.name for p in self.scratch.iterdir() if p.name.startswith(".")], [])
+
+    def test_the_cut_out_stands_as_deep_in_a_room_in_every_form(self):
+        """The cut-out's distance is a length: times the rooms per unit deep it is the share of a room's
+        depth, the same in the object-space forms (in metres) as in those following the facade."""
+        folder = self.exports["L building"][0]
+        forms = json.loads((folder / "description.json").read_text())["forms"]
+        shares = {f["name"]: f["parameters"]["alphaPlaneDistance"][0] * f["parameters"]["wallFrequencies"][2]
+                  for f in forms if "alphaPlaneDistance" in f["parameters"]}
+        print("the cut-out's share of a room's depth:", shares)
+        self.assertEqual(len(shares), 4)
+        # The facade-following forms keep the program's units.
+        program = shares["VT_DiffuseCube_DepthLayers_FollowingFacade"]
+        for name, share in shares.items():
+            self.assertAlmostEqual(share, program, delta=1e-3 * program, msg=name)
+
+    def test_the_readme_gives_each_picture_the_mip_levels_of_the_description(self):
+        """The README's table of pictures against description.json's samplers: the same levels, filtering
+        and addressing for every picture a form reads, and no picture left out."""
+        folder = self.exports["L building"][0]
+        description = json.loads((folder / "description.json").read_text())
+        row = re.compile(r"^\| `([^`]+)`(?: \(and its other faces\))? \| (\d+) \| (\w+), (\w+), (\w+) \| (\w+) \|$")
+        table = {m[1]: (int(m[2]), m[3], m[4], m[5], m[6])
+                 for m in map(row.match, (folder / "README.md").read_text().splitlines()) if m}
+        print("README:", table)
+        for form in description["forms"]:
+            for sampler in form["samplers"]:
+                with self.subTest(form=form["name"], sampler=sampler["name"]):
+                    f = sampler["filtering"]
+                    self.assertEqual(table.get(sampler["files"][0]),
+                                     (sampler["mipLevelsBelowPicture"], f["minifying"], f["magnifying"],
+                                      f["betweenMipLevels"], sampler["addressing"]))
+        self.assertEqual(table["textures/room_surfaces_256.png"][0], 4)
 
     def test_each_room_on_its_own_is_the_room_the_shader_reads(self):
         """rooms/room<k>_*.png against the packed cube map read as the cube-map shaders read it:
