@@ -65,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     ImportLimits limits;
     limits.seconds = 20;
     limits.megabytes = 2048;
+    bool childRead = false;
     try {
         importBuildingInChild(path, limits);
+        childRead = true;
     } catch (const BuildingImportError& error) {
         const std::string cause = error.what();
         if (ourOwnFault(cause)) {
@@ -80,9 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             return 0;
         }
     }
+    // The second reading must answer as the child did: a refusal as a refusal, in the
+    // program's words (any other exception ends the target), a building as a building.
+    bool read = false;
     try {
         importBuilding(path);
+        read = true;
     } catch (const BuildingImportError&) {
+    }
+    if (read != childRead) {
+        std::fprintf(stderr, "the child %s what this process %s\n", childRead ? "read" : "refused",
+                     read ? "read" : "refused");
+        std::abort();
     }
     return 0;
 }
