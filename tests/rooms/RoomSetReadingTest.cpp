@@ -117,6 +117,29 @@ const std::vector<BadSetCase>& badSetCases()
              writeFile((folder / "bad_posx.png").string(), header);
          },
          "'bad_posx.png' it is 16384 x 16384 pixels, over the 4096 x 4096 a picture may hold", false},
+        {"a PNG whose header says 2147483647 x 1, said as the file says it",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             std::string header = pngBytes(16, 16, PngForm::rgb, [](int, int) { return flat(0, 0, 0); }).substr(0, 33);
+             header[16] = 0x7f, header[17] = char(0xff), header[18] = char(0xff), header[19] = char(0xff);
+             header[20] = 0, header[21] = 0, header[22] = 0, header[23] = 1;
+             writeFile((folder / "bad_posx.png").string(), header);
+         },
+         "'bad_posx.png' it is 2147483647 x 1 pixels, over the 4096 x 4096 a picture may hold", false},
+        {"a 1-bit grey PNG whose transparent sample is out of range, which libpng only warns of",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             writeFile((folder / "bad_posx.png").string(), oneBitGreyPng(32, 32, 2));
+         },
+         "'bad_posx.png' it cannot be decoded as PNG (tRNS chunk has out-of-range samples for bit_depth)", false},
+        {"a progressive JPEG of 380 scans, each a pass over the whole picture",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             fs::remove(folder / "bad_posz.png");
+             writeFile((folder / "bad_posz.jpg").string(),
+                       jpegBytes(32, 32, JpegForm::manyScans, [](int x, int y) { return flat(x * 8, y * 8, 50); }));
+         },
+         "'bad_posz.jpg' it cannot be decoded as JPEG (more than 256 scans)", false},
         {"a FIFO",
          [](const fs::path& folder) {
              writeCubeRoom(folder, "bad", 32);
@@ -256,20 +279,25 @@ TEST_F(RoomSetReading, ABadFileIsOneLineAndTheRestGoesOn)
     }
 }
 
-// Grey, palette and 16-bit files are what many tools write: each reads as the colours it holds.
+// Grey, palette and 16-bit files are what many tools write: each reads as the colours it holds,
+// and a palette file its transparency (a cut-out or a curtain).
 TEST_F(RoomSetReading, EveryPngFormReadsAsItsColours)
 {
     const auto colourAt = [](int x, int y) {
         return x < 8 ? Rgba{200, 200, 200, 255} : Rgba{std::uint8_t(y < 8 ? 30 : 90), 140, 250, 255};
+    };
+    // A cut-out's hole, a curtain's half and a wall.
+    const auto alphaAt = [](int x, int y) {
+        return x < 8 ? Rgba{200, 200, 200, 0} : Rgba{std::uint8_t(y < 8 ? 30 : 90), 140, 250, std::uint8_t(y < 8 ? 128 : 255)};
     };
     const auto greyAt = [](int x, int) { return x < 8 ? Rgba{200, 200, 200, 255} : Rgba{60, 60, 60, 255}; };
     struct FormCase {
         PngForm form;
         std::function<Rgba(int, int)> colour;
     };
-    const std::vector<FormCase> forms = {{PngForm::rgb, colourAt}, {PngForm::rgba, colourAt},
-                                         {PngForm::grey, greyAt},  {PngForm::palette, colourAt},
-                                         {PngForm::rgb16, colourAt}};
+    const std::vector<FormCase> forms = {{PngForm::rgb, colourAt},     {PngForm::rgba, alphaAt},
+                                         {PngForm::grey, greyAt},      {PngForm::palette, colourAt},
+                                         {PngForm::paletteAlpha, alphaAt}, {PngForm::rgb16, colourAt}};
     for (const FormCase& form : forms) {
         SCOPED_TRACE(int(form.form));
         const std::string path = (folder / "picture.png").string();
@@ -282,6 +310,7 @@ TEST_F(RoomSetReading, EveryPngFormReadsAsItsColours)
             EXPECT_NEAR(seen.r * 255, wanted[0], 0.6) << x << ", " << y;
             EXPECT_NEAR(seen.g * 255, wanted[1], 0.6) << x << ", " << y;
             EXPECT_NEAR(seen.b * 255, wanted[2], 0.6) << x << ", " << y;
+            EXPECT_NEAR(seen.a * 255, wanted[3], 0.6) << x << ", " << y;
         }
     }
 }
@@ -302,7 +331,8 @@ TEST_F(RoomSetReading, EveryJpegFormReadsAsItsColours)
     const std::vector<FormCase> forms = {{JpegForm::baseline, colourAt},
                                          {JpegForm::progressive, colourAt},
                                          {JpegForm::grey, greyAt},
-                                         {JpegForm::cmyk, colourAt}};
+                                         {JpegForm::cmyk, colourAt},
+                                         {JpegForm::tablesFirst, colourAt}};
     for (const FormCase& form : forms) {
         SCOPED_TRACE(int(form.form));
         const std::string path = (folder / "picture.jpg").string();
