@@ -4,11 +4,17 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "MaterialRenderer.h"
 #include "PictureFindings.h"
 #include "PngFixtures.h"
+#include "files/UntrustedFile.h"
+#include "rooms/PictureDecoder.h"
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomPicture.h"
 #include "rooms/RoomSet.h"
@@ -240,6 +246,15 @@ const std::vector<BadSetCase>& badSetCases()
              writeFile((folder / "rooms.json").string(), R"({"rooms": {"good": {"depth": NaN}}})");
          },
          "its rooms.json is not JSON", true},
+        {"a description 14 bytes over its limit, said in bytes",
+         [](const fs::path& folder) {
+             writeFile((folder / "rooms.json").string(), R"({"rooms": {}})" + std::string((1 << 20) + 14 - 13, ' '));
+         },
+         "its rooms.json: it holds 1048590 bytes, more than the 1048576 bytes (1 MiB) a room set description may hold",
+         true},
+        {"a description that is a link to itself",
+         [](const fs::path& folder) { fs::create_symlink("rooms.json", folder / "rooms.json"); },
+         "its rooms.json: its links lead round in a loop", true},
         {"a layer named outside the folder",
          [](const fs::path& folder) {
              writeFile((folder / "rooms.json").string(), R"({"layers": {"curtain": "../../etc/passwd"}})");
@@ -277,6 +292,55 @@ TEST_F(RoomSetReading, ABadFileIsOneLineAndTheRestGoesOn)
         ASSERT_EQ(set.cubeMapRooms.size(), 1u);
         EXPECT_EQ(set.cubeMapRooms[0].name, "good");
     }
+}
+
+// The folder itself, as --rooms names it: what is wrong with it, in words a user can act on.
+TEST_F(RoomSetReading, TheFolderIsRefusedForWhatItIs)
+{
+    fs::create_symlink("loop_b", folder / "loop_a");
+    fs::create_symlink("loop_a", folder / "loop_b");
+    writeFile((folder / "plain").string(), "text");
+    const std::vector<std::pair<fs::path, std::string>> cases = {
+        {folder / "nowhere", "it cannot be found"},
+        {folder / "loop_a", "its links lead round in a loop"},
+        {folder / "plain", "it is not a folder"},
+    };
+    for (const auto& [path, cause] : cases) {
+        SCOPED_TRACE(path.filename().string());
+        std::ostringstream errors;
+        try {
+            readRoomSet(path.string(), errors);
+            ADD_FAILURE() << "read as a set";
+        } catch (const RoomSetError& error) {
+            EXPECT_EQ(std::string(error.what()), cause);
+        }
+    }
+}
+
+// A file swapped for a named pipe between its check and its reading: the reader opens it
+// without waiting for a writer and refuses it at once, never hanging the program.
+TEST_F(RoomSetReading, AFileSwappedForAPipeAfterItsCheckIsRefusedAtOnce)
+{
+    const fs::path path = folder / "face.png";
+    writePng(path.string(), 16, 16, PngForm::rgb, [](int, int) { return flat(1, 2, 3); });
+    const UntrustedFile checked = checkUntrustedFile(path.string(), largestPictureFileBytes, "picture");
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] {
+        try {
+            readUntrustedFile(checked, largestPictureFileBytes);
+            return std::string("read");
+        } catch (const UntrustedFileError& error) {
+            return std::string(error.what());
+        }
+    });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked open go, so that the test ends.
+        const int writer = ::open(path.c_str(), O_WRONLY);
+        ::close(writer);
+        FAIL() << "the reader waited on the pipe for 10 s";
+    }
+    EXPECT_EQ(reading.get(), "it is not a regular file");
 }
 
 // Grey, palette and 16-bit files are what many tools write: each reads as the colours it holds,
