@@ -11,6 +11,7 @@
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomPicture.h"
 #include "rooms/RoomSetDescription.h"
+#include "files/OneLineText.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -85,7 +86,8 @@ public:
 
     void leaveOut(const std::string& what, const std::string& cause)
     {
-        errors << "VantorelDemo: --rooms '" << folderText << "': " << what << " left out: " << cause << std::endl;
+        errors << "VantorelDemo: --rooms '" << oneLineText(folderText) << "': " << oneLineText(what)
+               << " left out: " << oneLineText(cause) << std::endl;
     }
 
     // Every picture the set will use, decoded at once in a child held to limits.
