@@ -294,6 +294,25 @@ TEST_F(RoomSetReading, ABadFileIsOneLineAndTheRestGoesOn)
     }
 }
 
+// A folder and a room named with a newline and bytes that are not UTF-8: the refusal of the
+// room's bad face is still one line, the names escaped as everywhere a name is shown.
+TEST_F(RoomSetReading, ANameOfAnyBytesStaysOnItsOneLine)
+{
+    const fs::path set = folder / "two\nlines \xff";
+    fs::create_directories(set);
+    writeCubeRoom(set, "good", 32);
+    writeCubeRoom(set, "r\x1b\xfe", 32);
+    writeFile((set / "r\x1b\xfe_posx.png").string(), "not a picture");
+    std::ostringstream errors;
+    const RoomSet read = readRoomSet(set.string(), errors);
+    EXPECT_EQ(read.cubeMapRooms.size(), 1u);
+    EXPECT_EQ(linesOf(errors.str()), 1u) << errors.str();
+    EXPECT_NE(errors.str().find("two\\nlines \\xff': room 'r\\x1b\\xfe' left out: 'r\\x1b\\xfe_posx.png' it is "
+                                "neither a PNG nor a JPEG picture"),
+              std::string::npos)
+        << errors.str();
+}
+
 // The folder itself, as --rooms names it: what is wrong with it, in words a user can act on.
 TEST_F(RoomSetReading, TheFolderIsRefusedForWhatItIs)
 {
