@@ -212,6 +212,16 @@ class GoodExports(unittest.TestCase):
                         self.assertEqual(reflected["ubos"][0]["binding"], 0)
         finally:
             remove_scratch_dir(scratch)
+        # The README's tables of the chosen form, which a Direct3D user copies, say the same.
+        chosen = next(form for form in description["forms"] if form["name"] == description["form"])
+        readme = (folder / "README.md").read_text()
+        for stage in ("vertex", "fragment"):
+            with self.subTest(readme=stage):
+                lines = readme.split(f"\n{stage} shader:\n", 1)[1].lstrip("\n").splitlines()
+                table = lines[:next((i for i, line in enumerate(lines) if not line.startswith("|")), len(lines))]
+                rows = [line.strip("|").split("|") for line in table[2:]]
+                self.assertEqual([(cells[2].strip().strip("`"), int(cells[0])) for cells in rows],
+                                 [(c["name"], c["offset"]) for c in chosen["hlslGlobals"][stage]])
 
     def test_every_shader_compiles_in_every_language(self):
         for name, (folder, _) in self.exports.items():
