@@ -7,6 +7,8 @@
 #include "MaterialRenderer.h"
 #include "export/BuildingExport.h"
 #include "export/ShaderTools.h"
+#include <memory>
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -66,8 +68,8 @@ std::string commaSeparated(const Ogre::Vector3& v)
 // camera turned by a drag.
 TEST(ExportPage, DrawsWhatTheProgramDraws)
 {
-    const fs::path directory = fs::temp_directory_path() / ("export-page-" + std::to_string(::getpid()));
-    fs::create_directories(directory);
+    const ScratchFolder scratch("export-page");
+    const fs::path& directory = scratch.path();
     const int width = 320, height = 240;
     MaterialRenderer renderer = startMaterialRenderer(width, height, (directory / "export_page.log").string());
     const std::vector<std::string> forms = {"VT_DiffuseCube_FullyTexturedRooms",
@@ -138,8 +140,10 @@ TEST(ExportPage, DrawsWhatTheProgramDraws)
             EXPECT_LT(d.meanLevels, 2.0);
             EXPECT_LT(d.differingShare, 0.01);
             if (d.differingShare >= 0.01 || d.meanLevels >= 2.0) {
-                const fs::path kept = fs::temp_directory_path() / "export-page-differences";
-                fs::create_directories(kept);
+                static const fs::path kept = [] {
+                    std::string name = (fs::temp_directory_path() / "export-page-differences-XXXXXX").string();
+                    return fs::path(::mkdtemp(name.data()) ? name : fs::temp_directory_path().string());
+                }();
                 program[i].save((kept / (pictures[i] + "_program.png")).string());
                 fs::copy_file(pages / (pictures[i] + ".png"), kept / (pictures[i] + "_page.png"),
                               fs::copy_options::overwrite_existing);
@@ -153,5 +157,4 @@ TEST(ExportPage, DrawsWhatTheProgramDraws)
         ADD_FAILURE() << error.what();
     }
     stopMaterialRenderer(renderer);
-    fs::remove_all(directory);
 }

@@ -15,6 +15,7 @@
 #include "model/UserBuildings.h"
 #include "model/FacadeCoordinates.h"
 #include "model/ImportInChild.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using namespace buildingFiles;
@@ -22,16 +23,8 @@ using namespace buildingFiles;
 namespace {
 
 struct TempDirectory {
-    fs::path path;
-    TempDirectory()
-    {
-        static int serial = 0;
-        path = fs::temp_directory_path() /
-               ("building-import-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDirectory() { fs::remove_all(path); }
+    ScratchFolder scratch{"building-import"};
+    const fs::path& path = scratch.path();
 };
 
 std::string base64(const std::string& bytes)

@@ -15,6 +15,7 @@
 #include "export/ShaderTools.h"
 #include "model/BuildingMesh.h"
 #include "model/ImportParts.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using namespace buildingFiles;
@@ -198,8 +199,8 @@ std::string ownCoordinatesMaterial(bool flipped)
 // every room form.
 TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
 {
-    const fs::path directory = fs::temp_directory_path() / ("building-round-trip-" + std::to_string(::getpid()));
-    fs::create_directories(directory);
+    const ScratchFolder scratch("building-round-trip");
+    const fs::path& directory = scratch.path();
     MaterialRenderer renderer = startMaterialRenderer(320, 240, (directory / "round_trip.log").string());
     const std::vector<std::string> materials = exportedForms();
     // The engine's exceptions are read while the engine still exists.
@@ -369,5 +370,4 @@ TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
         ADD_FAILURE() << error.what();
     }
     stopMaterialRenderer(renderer);
-    fs::remove_all(directory);
 }

@@ -18,6 +18,8 @@
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomPicture.h"
 #include "rooms/RoomSet.h"
+#include <memory>
+#include "ScratchFolder.h"
 
 // Reading a user's room set: what loads, and what is refused with one line naming the file
 // and its cause while the rest of the set goes on.
@@ -33,14 +35,14 @@ protected:
 
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("room_set_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        scratch = std::make_unique<ScratchFolder>(
+            "room_set_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = scratch->path();
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { scratch.reset(); }
 
     static MaterialRenderer renderer;
+    std::unique_ptr<ScratchFolder> scratch;
     fs::path folder;
 };
 MaterialRenderer RoomSetReading::renderer;
