@@ -49,8 +49,9 @@ void keepRefusal(const std::string& cause, const std::uint8_t* data, size_t size
 
 // libFuzzer over the building import as --mesh reads a file: the first byte picks the
 // format, the rest is written to a file of that extension and read in a child process
-// held to limits, as the program does. What the child reads without stopping is read once
-// more in this process, so our own code is traced for coverage and by the sanitizers.
+// held to limits, as the program does. What the child reads or refuses without stopping is
+// read once more in this process, so our own code is traced for coverage and by the
+// sanitizers; that reading must give the child's answer.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const char* const formats[] = {"obj", "glb", "gltf", "dae", "fbx", "mesh"};
