@@ -1,6 +1,7 @@
 #include "app/ApplicationShell.h"
 
 #include <Ogre.h>
+#include <iostream>
 #include <OgreBitesConfigDialog.h>
 #include <OgreOverlaySystem.h>
 
@@ -146,7 +147,7 @@ void ApplicationShell::makeViewport()
 
 void ApplicationShell::declareResourceLocations()
 {
-    addResourceLocationsFrom("resources.cfg");
+    addResourceLocationsFrom("resources.cfg", std::cerr);
 }
 
 void ApplicationShell::prepareResourceLoading() {}

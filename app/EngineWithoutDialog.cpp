@@ -1,6 +1,7 @@
 #include "app/EngineWithoutDialog.h"
 
 #include <Ogre.h>
+#include <iostream>
 
 #include "app/ResourceLocations.h"
 
@@ -18,7 +19,7 @@ EngineWithoutDialog::EngineWithoutDialog(const EngineStart& start)
             throw EngineStartError("the engine has no OpenGL render system (plugins.cfg in the run directory?)");
         engineRoot->setRenderSystem(renderSystem);
         if (start.resources)
-            addResourceLocationsFrom("resources.cfg");
+            addResourceLocationsFrom("resources.cfg", std::cerr);
         engineRoot->initialise(false);
         Ogre::NameValuePairList options;
         options["vsync"] = "false";

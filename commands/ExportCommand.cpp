@@ -4,6 +4,7 @@
 #include "commands/Commands.h"
 #include "model/UserBuildings.h"
 #include "export/ExportSession.h"
+#include "files/OneLineText.h"
 
 // --export DIR: one building, the user's or a built-in one, written for another engine.
 int runExport(ProgramOptions& options)
@@ -16,11 +17,11 @@ int runExport(ProgramOptions& options)
                           options.exportMesh, options.exportForm, *options.exportFolder, options.roomSetFolder);
     session.run();
     if (!session.failure().empty()) {
-        std::cerr << "VantorelDemo: export to " << *options.exportFolder << " failed: " << session.failure()
-                  << std::endl;
+        std::cerr << "VantorelDemo: export to " << oneLineText(*options.exportFolder)
+                  << " failed: " << oneLineText(session.failure()) << std::endl;
         return resultsNotWritten;
     }
     std::cout << "Exported " << session.summary().files << " files, " << session.summary().bytes << " bytes, to "
-              << *options.exportFolder << " in " << session.seconds() << " s" << std::endl;
+              << oneLineText(*options.exportFolder) << " in " << session.seconds() << " s" << std::endl;
     return EXIT_SUCCESS;
 }

@@ -27,6 +27,7 @@
 #include "model/BuildingMesh.h"
 #include "rooms/RoomBake.h"
 #include "rooms/RoomModel.h"
+#include "files/OneLineText.h"
 
 namespace {
 // The panel stands at the window's right edge, above the frame-rate overlay.
@@ -453,11 +454,12 @@ struct PanelWindow {
                 exportBuilding(source, form, folder, demo.roomSetFolder ? demo.roomSetText : generatedRoomSet);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::ostringstream line;
-            line << "Exported " << written.files << " files, " << written.bytes << " bytes, to " << folder << " in "
+            line << "Exported " << written.files << " files, " << written.bytes << " bytes, to " << oneLineText(folder) << " in "
                  << seconds << " s";
             fields().exportAnswer = told(line.str());
         } catch (const std::exception& error) {
-            fields().exportAnswer = told("VantorelDemo: export to " + folder + " failed: " + error.what());
+            fields().exportAnswer =
+                told("VantorelDemo: export to " + oneLineText(folder) + " failed: " + oneLineText(error.what()));
         }
     }
 
@@ -472,11 +474,11 @@ struct PanelWindow {
             std::cerr << warnings.str();
             checkWritableFolder(folder);
             const BakedRoom baked = bakeRoom(std::move(room), request);
-            fields().bakeAnswer = told("Baked " + baked.name + " into " + folder + ": " +
+            fields().bakeAnswer = told("Baked " + oneLineText(baked.name) + " into " + oneLineText(folder) + ": " +
                                        std::to_string(baked.files.size()) + " files");
         } catch (const std::exception& error) {
-            fields().bakeAnswer = told("VantorelDemo: " + model + " into " + folder + ": " + error.what() +
-                                       "; nothing baked");
+            fields().bakeAnswer = told("VantorelDemo: " + oneLineText(model) + " into " + oneLineText(folder) + ": " +
+                                       oneLineText(error.what()) + "; nothing baked");
         }
     }
 

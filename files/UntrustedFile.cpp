@@ -25,9 +25,13 @@ std::string notA(mode_t mode, const std::string& noun)
     return "it is not a regular file";
 }
 
+// In bytes, so that a file a few bytes over its limit shows by how much; a limit of whole
+// mebibytes says those too.
 std::string sizeText(std::uintmax_t bytes)
 {
-    return bytes >= (std::uintmax_t(1) << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+    const std::uintmax_t mebibyte = std::uintmax_t(1) << 20;
+    const std::string text = std::to_string(bytes) + " bytes";
+    return bytes >= mebibyte && bytes % mebibyte == 0 ? text + " (" + std::to_string(bytes / mebibyte) + " MiB)" : text;
 }
 
 struct Descriptor {
@@ -50,6 +54,8 @@ UntrustedFile checkUntrustedFile(const std::string& path, std::uintmax_t most, c
     if (result != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             throw UntrustedFileError("there is no such file");
+        if (errno == ELOOP)
+            throw UntrustedFileError("its links lead round in a loop");
         throw UntrustedFileError(std::string("it cannot be opened (") + std::strerror(errno) + ")");
     }
     if (!S_ISREG(status.st_mode))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 #include "model/ImportParts.h"
@@ -344,6 +345,11 @@ RawModel readOgreMeshFile(const void* data, size_t size, [[maybe_unused]] const 
     } catch (const Ogre::Exception& error) {
         discard(mesh);
         throw BuildingImportError("it cannot be read as an OGRE mesh: " + error.getDescription());
+    } catch (const std::logic_error&) {
+        // The serializer sizes its lists by counts it takes as they stand (a level count of
+        // 0 becomes a list of 2^64 - 1): the library's own words name only its container.
+        discard(mesh);
+        throw BuildingImportError("it cannot be read as an OGRE mesh: a count in it is out of range, the file is damaged");
     } catch (...) {
         discard(mesh);
         throw;

@@ -6,19 +6,7 @@
 
 #include "common/ExtendedCatalogue.h"
 #include "model/BuildingMesh.h"
-
-namespace {
-// A path as stderr names it: on one line, whatever bytes its name holds.
-std::string oneLine(const std::string& path)
-{
-    std::string line = path;
-    for (char& c : line) {
-        if ((unsigned char)c < 0x20 || c == 0x7f)
-            c = '?';
-    }
-    return line;
-}
-}  // namespace
+#include "files/OneLineText.h"
 
 std::vector<ImportedBuilding> importUserBuildings(const std::vector<std::string>& paths, std::ostream& errors)
 {
@@ -36,19 +24,20 @@ std::vector<ImportedBuilding> importUserBuildings(const std::vector<std::string>
         try {
             buildings.push_back(importBuildingInChild(path, limits));
         } catch (const BuildingImportError& error) {
-            errors << "VantorelDemo: --mesh '" << oneLine(path) << "' left out: " << error.what() << std::endl;
+            errors << "VantorelDemo: --mesh '" << oneLineText(path) << "' left out: " << oneLineText(error.what())
+                   << std::endl;
             continue;
         } catch (const std::exception& error) {
-            errors << "VantorelDemo: --mesh '" << oneLine(path) << "' left out: it cannot be read (" << error.what() << ")"
-                   << std::endl;
+            errors << "VantorelDemo: --mesh '" << oneLineText(path) << "' left out: it cannot be read ("
+                   << oneLineText(error.what()) << ")" << std::endl;
             continue;
         }
         const ImportedBuilding& building = buildings.back();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        errors << "VantorelDemo: --mesh '" << oneLine(path) << "': " << building.geometry.triangleCount() << " triangles, "
+        errors << "VantorelDemo: --mesh '" << oneLineText(path) << "': " << building.geometry.triangleCount() << " triangles, "
                << building.roomsText << "; read in " << seconds << " s" << std::endl;
         if (!building.normalsText.empty())
-            errors << "VantorelDemo: --mesh '" << oneLine(path) << "' " << building.normalsText << std::endl;
+            errors << "VantorelDemo: --mesh '" << oneLineText(path) << "' " << building.normalsText << std::endl;
     }
     return buildings;
 }
@@ -57,8 +46,10 @@ MeshEntry userBuildingRow(const ImportedBuilding& building, size_t number)
 {
     const std::string rooms = building.rooms == RoomSource::fileCoordinates ? "rooms from its texture coordinate set 1"
                                                                             : "rooms laid along its facades";
-    return {"UserBuilding" + std::to_string(number) + "/" + building.fileName,
-            building.fileName + " (" + rooms + ")",
+    // The name goes into the overlay, the logs and the results' lines: one line, as stderr's.
+    const std::string name = oneLineText(building.fileName);
+    return {"UserBuilding" + std::to_string(number) + "/" + name,
+            name + " (" + rooms + ")",
             building.orbitTarget,
             building.orbitRadius,
             std::nullopt,

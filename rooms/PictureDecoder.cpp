@@ -57,7 +57,7 @@ PictureSize jpegSize(const std::string& bytes)
         if (frame) {
             if (at + 9 > bytes.size())
                 break;
-            return {bigEndian16(bytes, at + 7), bigEndian16(bytes, at + 5)};
+            return {std::uint32_t(bigEndian16(bytes, at + 7)), std::uint32_t(bigEndian16(bytes, at + 5))};
         }
         if (marker == 0xD9 || marker == 0xDA || length < 2)
             break;
@@ -81,7 +81,12 @@ struct PngReading {
     png_longjmp(png, 1);
 }
 
-void onPngWarning(png_structp, png_const_charp) {}
+// A warning is a fault too: libpng warns of what it then reads its own way (a 1-bit grey
+// file whose transparent sample is out of range becomes wholly transparent).
+[[noreturn]] void onPngWarning(png_structp png, png_const_charp message)
+{
+    onPngError(png, message);
+}
 
 void readPngBytes(png_structp png, png_bytep into, png_size_t count)
 {
@@ -129,7 +134,7 @@ DecodedPicture decodePng(const std::string& bytes)
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(s.png, s.info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
-    checkPictureSize({int(std::min<png_uint_32>(width, 1u << 30)), int(std::min<png_uint_32>(height, 1u << 30))});
+    checkPictureSize({width, height});
     // A palette file's indices are read as they are and looked up here: libpng gives an
     // index past the palette's end black, without a word.
     const bool palette = colour == PNG_COLOR_TYPE_PALETTE;
@@ -246,7 +251,7 @@ DecodedPicture decodeJpeg(const std::string& bytes)
     j.info.progress = &progress;
     jpeg_mem_src(&j.info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&j.info, TRUE);
-    checkPictureSize({int(j.info.image_width), int(j.info.image_height)});
+    checkPictureSize({j.info.image_width, j.info.image_height});
     const bool cmyk = j.info.jpeg_color_space == JCS_CMYK || j.info.jpeg_color_space == JCS_YCCK;
     // libjpeg-turbo writes RGBA itself from grey, YCbCr and RGB; CMYK comes as CMYK.
     j.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
@@ -287,25 +292,26 @@ PictureSize pictureSizeOf(const std::string& bytes)
             throw RoomPictureError("its PNG header is cut short");
         const std::uint32_t width = bigEndian32(bytes, 16);
         const std::uint32_t height = bigEndian32(bytes, 20);
-        size = {int(std::min<std::uint32_t>(width, 1u << 30)), int(std::min<std::uint32_t>(height, 1u << 30))};
+        size = {width, height};
     } else if (isJpeg(bytes)) {
         size = jpegSize(bytes);
     } else {
         throw RoomPictureError("it is neither a PNG nor a JPEG picture");
     }
-    if (size.width <= 0 || size.height <= 0)
+    if (size.width == 0 || size.height == 0)
         throw RoomPictureError("its header declares no pixels");
     return size;
 }
 
 void checkPictureSize(PictureSize size)
 {
-    if (size.width <= 0 || size.height <= 0)
+    if (size.width == 0 || size.height == 0)
         throw RoomPictureError("its header declares no pixels");
-    if (size.width > longestPictureSide || size.height > longestPictureSide ||
-        size_t(size.width) * size_t(size.height) > largestPicturePixels)
-        throw RoomPictureError("it is " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                               " pixels, over the 4096 x 4096 a picture may hold");
+    const std::string stated = "it is " + std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels, ";
+    if (std::uint64_t(size.width) * size.height > largestPicturePixels)
+        throw RoomPictureError(stated + "over the 4096 x 4096 a picture may hold");
+    if (size.width > std::uint32_t(longestPictureSide) || size.height > std::uint32_t(longestPictureSide))
+        throw RoomPictureError(stated + "a side longer than the 8192 a picture may have");
 }
 
 DecodedPicture decodePicture(const std::string& bytes)

@@ -19,9 +19,10 @@ const int longestPictureSide = 8192;
 // A picture file is read only up to this size.
 const size_t largestPictureFileBytes = size_t(64) << 20;
 
+// As the header says it, unclamped: a message names the size the file declares.
 struct PictureSize {
-    int width = 0;
-    int height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
 };
 
 // 8-bit RGBA, rows top to bottom, as the file's values stand (no gamma or colour profile

@@ -6,6 +6,7 @@
 #include <iomanip>
 
 #include "app/EngineWithoutDialog.h"
+#include "files/OneLineText.h"
 
 namespace {
 // The engine for one bake: its log in a file only, a hidden window for the GL context, no
@@ -29,13 +30,15 @@ int runRoomBake(const RoomBakeRequest& request, std::ostream& out, std::ostream&
     try {
         room = importRoomModel(request.modelFile, request.box, err);
     } catch (const RoomBakeError& cause) {
-        err << "VantorelDemo: " << request.modelFile << ": " << cause.what() << "; nothing baked" << std::endl;
+        err << "VantorelDemo: " << oneLineText(request.modelFile) << ": " << oneLineText(cause.what())
+            << "; nothing baked" << std::endl;
         return EXIT_FAILURE;
     }
     try {
         checkWritableFolder(request.outputFolder);
     } catch (const RoomBakeError& cause) {
-        err << "VantorelDemo: " << request.outputFolder << ": " << cause.what() << "; nothing baked" << std::endl;
+        err << "VantorelDemo: " << oneLineText(request.outputFolder) << ": " << oneLineText(cause.what())
+            << "; nothing baked" << std::endl;
         return EXIT_FAILURE;
     }
     BakedRoom baked;
@@ -44,21 +47,22 @@ int runRoomBake(const RoomBakeRequest& request, std::ostream& out, std::ostream&
         baked = bakeRoom(room, request);
     } catch (const std::runtime_error& cause) {
         // A room the bake cannot use (RoomBakeError) or an engine that does not start.
-        err << "VantorelDemo: " << request.modelFile << " into " << request.outputFolder << ": " << cause.what()
-            << std::endl;
+        err << "VantorelDemo: " << oneLineText(request.modelFile) << " into " << oneLineText(request.outputFolder)
+            << ": " << oneLineText(cause.what()) << std::endl;
         return EXIT_FAILURE;
     } catch (const Ogre::Exception& cause) {
-        err << "VantorelDemo: " << request.modelFile << ": the engine failed: " << cause.getDescription() << std::endl;
+        err << "VantorelDemo: " << oneLineText(request.modelFile)
+            << ": the engine failed: " << oneLineText(cause.getDescription()) << std::endl;
         return EXIT_FAILURE;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const RoomBox& box = room.box;
-    out << "Baked room '" << baked.name << "' from " << request.modelFile << " (box " << box.low.x << "," << box.low.y
+    out << "Baked room '" << oneLineText(baked.name) << "' from " << oneLineText(request.modelFile) << " (box " << box.low.x << "," << box.low.y
         << "," << box.low.z << " to " << box.high.x << "," << box.high.y << "," << box.high.z << "; "
         << room.model.geometry.triangleCount() << " triangles; " << baked.lighting << ") into "
-        << request.outputFolder << ": ";
+        << oneLineText(request.outputFolder) << ": ";
     for (size_t i = 0; i < baked.files.size(); ++i)
-        out << (i ? ", " : "") << baked.files[i];
+        out << (i ? ", " : "") << oneLineText(baked.files[i]);
     out << "; " << request.faceSize << " x " << request.faceSize << " faces, depth " << request.depth << ", in "
         << std::fixed << std::setprecision(2) << seconds << " s" << std::endl;
     return EXIT_SUCCESS;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "rooms/RoomPicture.h"
+#include "files/OneLineText.h"
 
 namespace fs = std::filesystem;
 
@@ -41,12 +42,12 @@ std::string textureInFolder(const fs::path& folder, const std::string& written, 
     const fs::path file = fs::weakly_canonical(folder / relative, error);
     const std::string rootText = root.string() + "/";
     if (error || file.string().compare(0, rootText.size(), rootText) != 0) {
-        warnings << "VantorelDemo: " << fileName << ": its texture '" << written
+        warnings << "VantorelDemo: " << oneLineText(fileName) << ": its texture '" << oneLineText(written)
                  << "' lies outside the model's folder and is not read" << std::endl;
         return {};
     }
     if (!fs::is_regular_file(file, error)) {
-        warnings << "VantorelDemo: " << fileName << ": its texture '" << written
+        warnings << "VantorelDemo: " << oneLineText(fileName) << ": its texture '" << oneLineText(written)
                  << "' is missing; the surface keeps its base colour" << std::endl;
         return {};
     }
@@ -98,8 +99,9 @@ RoomModel importRoomModel(const std::string& path, const std::optional<RoomBox>&
     for (size_t f = 0; f < files.size(); ++f) {
         readOf[files[f]] = &reads[f];
         if (!reads[f].image)
-            warnings << "VantorelDemo: " << fileName << ": its texture '" << fs::path(files[f]).filename().string()
-                     << "' cannot be used: " << reads[f].refusal << "; the surface keeps its base colour" << std::endl;
+            warnings << "VantorelDemo: " << oneLineText(fileName) << ": its texture '"
+                     << oneLineText(fs::path(files[f]).filename().string())
+                     << "' cannot be used: " << oneLineText(reads[f].refusal) << "; the surface keeps its base colour" << std::endl;
     }
     for (std::string& texture : room.textures) {
         const PictureRead* read = texture.empty() ? nullptr : readOf[texture];

@@ -11,6 +11,7 @@
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomPicture.h"
 #include "rooms/RoomSetDescription.h"
+#include "files/OneLineText.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -85,7 +86,8 @@ public:
 
     void leaveOut(const std::string& what, const std::string& cause)
     {
-        errors << "VantorelDemo: --rooms '" << folderText << "': " << what << " left out: " << cause << std::endl;
+        errors << "VantorelDemo: --rooms '" << oneLineText(folderText) << "': " << oneLineText(what)
+               << " left out: " << oneLineText(cause) << std::endl;
     }
 
     // Every picture the set will use, decoded at once in a child held to limits.
@@ -208,17 +210,23 @@ RoomSet readRoomSet(const std::string& folderText, std::ostream& errors)
 {
     std::error_code error;
     const fs::path folder = fs::canonical(folderText, error);
-    if (error)
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
         throw RoomSetError("it cannot be found");
+    if (error == std::errc::too_many_symbolic_link_levels)
+        throw RoomSetError("its links lead round in a loop");
+    if (error)
+        throw RoomSetError("it cannot be opened (" + error.message() + ")");
     if (!fs::is_directory(folder))
         throw RoomSetError("it is not a folder");
     RoomSetDescription description;
-    if (fs::exists(folder / roomSetDescriptionFile)) {
+    // A description that cannot even be looked at (a link loop) is read, to say why.
+    std::error_code looked;
+    if (fs::exists(folder / roomSetDescriptionFile, looked) || looked) {
         try {
             description = parseRoomSetDescription(readUntrustedFile((folder / roomSetDescriptionFile).string(),
                                                                     largestDescriptionBytes, "room set description"));
         } catch (const UntrustedFileError& cause) {
-            throw RoomSetError(std::string("its ") + roomSetDescriptionFile + " " + cause.what());
+            throw RoomSetError(std::string("its ") + roomSetDescriptionFile + ": " + cause.what());
         }
     }
     FolderFiles files;

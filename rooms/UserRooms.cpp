@@ -8,6 +8,7 @@
 
 #include "common/ExtendedCatalogue.h"
 #include "rooms/RoomSetMaterials.h"
+#include "files/OneLineText.h"
 
 std::string useUserRooms(const std::string& folder, std::ostream& errors)
 {
@@ -26,16 +27,16 @@ std::string useUserRooms(const std::string& folder, std::ostream& errors)
         const RoomSetInUse inUse = applyRoomSet(set, keepOwnRooms);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::string summary = roomSetSummary(set, inUse);
-        errors << "VantorelDemo: --rooms '" << folder << "': " << summary << "; read in " << seconds << " s"
+        errors << "VantorelDemo: --rooms '" << oneLineText(folder) << "': " << summary << "; read in " << seconds << " s"
                << std::endl;
-        return set.name + ": " + summary;
+        return oneLineText(set.name) + ": " + summary;
     } catch (const RoomSetError& error) {
-        errors << "VantorelDemo: --rooms '" << folder << "' left out: " << error.what()
+        errors << "VantorelDemo: --rooms '" << oneLineText(folder) << "' left out: " << oneLineText(error.what())
                << "; the program's own rooms are shown" << std::endl;
-        return "the program's own (" + folder + " left out)";
+        return "the program's own (" + oneLineText(folder) + " left out)";
     } catch (const Ogre::Exception& error) {
-        errors << "VantorelDemo: --rooms '" << folder << "' left out: the engine could not take it ("
-               << error.getDescription() << "); the program's own rooms are shown" << std::endl;
-        return "the program's own (" + folder + " left out)";
+        errors << "VantorelDemo: --rooms '" << oneLineText(folder) << "' left out: the engine could not take it ("
+               << oneLineText(error.getDescription()) << "); the program's own rooms are shown" << std::endl;
+        return "the program's own (" + oneLineText(folder) + " left out)";
     }
 }

@@ -49,8 +49,9 @@ void keepRefusal(const std::string& cause, const std::uint8_t* data, size_t size
 
 // libFuzzer over the building import as --mesh reads a file: the first byte picks the
 // format, the rest is written to a file of that extension and read in a child process
-// held to limits, as the program does. What the child reads without stopping is read once
-// more in this process, so our own code is traced for coverage and by the sanitizers.
+// held to limits, as the program does. What the child reads or refuses without stopping is
+// read once more in this process, so our own code is traced for coverage and by the
+// sanitizers; that reading must give the child's answer.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const char* const formats[] = {"obj", "glb", "gltf", "dae", "fbx", "mesh"};
@@ -65,8 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     ImportLimits limits;
     limits.seconds = 20;
     limits.megabytes = 2048;
+    bool childRead = false;
     try {
         importBuildingInChild(path, limits);
+        childRead = true;
     } catch (const BuildingImportError& error) {
         const std::string cause = error.what();
         if (ourOwnFault(cause)) {
@@ -80,9 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             return 0;
         }
     }
+    // The second reading must answer as the child did: a refusal as a refusal, in the
+    // program's words (any other exception ends the target), a building as a building.
+    bool read = false;
     try {
         importBuilding(path);
+        read = true;
     } catch (const BuildingImportError&) {
+    }
+    if (read != childRead) {
+        std::fprintf(stderr, "the child %s what this process %s\n", childRead ? "read" : "refused",
+                     read ? "read" : "refused");
+        std::abort();
     }
     return 0;
 }

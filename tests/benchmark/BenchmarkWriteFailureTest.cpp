@@ -18,8 +18,8 @@ namespace {
 struct FullDiskDirectory {
     explicit FullDiskDirectory(const std::string& file) : previous(std::filesystem::current_path())
     {
-        char name[] = "/tmp/vantorel_full_XXXXXX";
-        directory = mkdtemp(name);
+        std::string name = (std::filesystem::temp_directory_path() / "vantorel_full_XXXXXX").string();
+        directory = mkdtemp(name.data());
         std::filesystem::create_symlink("/dev/full", directory / file);
         // The engine loads the media of a phase from the working directory.
         for (const char* media : {"media", "generated"})

@@ -160,6 +160,29 @@ TEST(PairedBlocks, BothBlocksOfAPairSeeTheSamePlaceWhateverTheirFrameRates)
     EXPECT_NE(blocks[2].find(",0.300000"), std::string::npos) << blocks[2];
 }
 
+// The warm-up shows each phase for its settle and for three frames, whichever is longer:
+// at a quarter of a second a frame the frames decide, at fine frames (as a fast machine
+// draws them) the settle's half second does.
+TEST(PairedBlocks, TheWarmUpShowsEachPhaseForItsSettleAndThreeFrames)
+{
+    TestDemo demo;
+    ASSERT_TRUE(demo.start());
+    ApplicationLogCapture log;
+    ControllerPipe controller;
+    // (seconds a frame, frames each phase is shown; the last starts the next phase)
+    const std::pair<float, int> cases[] = {{0.25f, 4}, {1 / 64.0f, 32}, {1 / 256.0f, 128}};
+    for (const auto& [dt, frames] : cases) {
+        SCOPED_TRACE(dt);
+        BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, twoRatios()});
+        std::map<int, int> shown;
+        while (run.isWarmingUp()) {
+            ++shown[run.tablePhase()];
+            run.update(dt);
+        }
+        EXPECT_EQ(shown, (std::map<int, int>{{70, frames}, {89, frames}, {90, frames}, {91, frames}}));
+    }
+}
+
 TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
 {
     TestDemo demo;

@@ -80,6 +80,9 @@ SURVIVABLE_INPUTS = [
      "error: `undeclaredThing' undeclared"),
     ("the catalogue's material script missing", remove("media/materials/Vantorel.material"),
      "Can't assign material 'VT_DiffuseCube_VariationTexturedRooms'"),
+    # A broken install: the line names the folder, not only what then cannot be found in it.
+    ("a resources.cfg location that does not exist", append("resources.cfg", "FileSystem=media/no-such-folder"),
+     "VantorelDemo: resources.cfg names the location 'media/no-such-folder' (group "),
 ]
 
 # Results files on a full disk (links to /dev/full): a run of one phase names the file

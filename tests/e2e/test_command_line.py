@@ -7,7 +7,9 @@ import csv
 import io
 import os
 import re
+import shutil
 import subprocess
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -115,6 +117,45 @@ class CommandLine(unittest.TestCase):
         result = run_without_display("--help")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(readme_options(OPTIONS.read_text()), usage_without_readme_line(result.stdout))
+
+
+class NamesOfAnyBytes(unittest.TestCase):
+    """A file or folder a user names with a newline and bytes that are not UTF-8: every
+    message about it is one line, the name escaped the same way wherever it is printed."""
+
+    def setUp(self):
+        self.directory = Path(tempfile.mkdtemp(prefix="vantorel_names_"))
+
+    def tearDown(self):
+        shutil.rmtree(self.directory)
+
+    def test_each_command_says_one_line_with_the_name_escaped(self):
+        name = os.fsencode(self.directory) + b"/two\nlines \xff\x1b"
+        shown = str(self.directory) + "/two\\nlines \\xff\\x1b"
+        Path(os.fsdecode(name + b".txt")).write_text("a file, not a folder")
+        # (what, arguments, whether it needs a display, the line's start)
+        cases = [
+            ("--mesh", [b"--export", os.fsencode(self.directory / "out"), b"--mesh", name + b".obj"], False,
+             f"VantorelDemo: --mesh '{shown}.obj' left out: there is no such file"),
+            ("--bake-room", [b"--bake-room", name + b".glb", os.fsencode(self.directory / "baked")], False,
+             f"VantorelDemo: {shown}.glb: it does not exist; nothing baked"),
+            ("--export", [b"--export", name + b".txt", b"--export-mesh", b"Box.mesh"], True,
+             f"VantorelDemo: export to {shown}.txt failed: "),
+        ]
+        for what, arguments, display, line in cases:
+            with self.subTest(what):
+                environment = dict(os.environ)
+                if not display:
+                    environment.pop("DISPLAY", None)
+                result = subprocess.run([os.fsencode(app.EXECUTABLE), *arguments], cwd=app.RUN_DIR,
+                                        capture_output=True, env=environment, timeout=120)
+                try:
+                    stderr = result.stderr.decode("utf-8")
+                except UnicodeDecodeError as error:
+                    self.fail(f"stderr is not UTF-8 ({error}): {result.stderr!r}")
+                said = [said_line for said_line in stderr.splitlines() if said_line.startswith("VantorelDemo: ")]
+                self.assertTrue(said and said[0].startswith(line), stderr)
+                self.assertNotIn("\x1b", stderr)
 
 
 class PlainOutput(unittest.TestCase):

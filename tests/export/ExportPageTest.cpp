@@ -7,6 +7,8 @@
 #include "MaterialRenderer.h"
 #include "export/BuildingExport.h"
 #include "export/ShaderTools.h"
+#include <memory>
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -77,8 +79,8 @@ struct PageView {
 // engine's chain to what the program draws.
 TEST(ExportPage, DrawsWhatTheProgramDrawsInEveryForm)
 {
-    const fs::path directory = fs::temp_directory_path() / ("export-page-" + std::to_string(::getpid()));
-    fs::create_directories(directory);
+    const ScratchFolder scratch("export-page");
+    const fs::path& directory = scratch.path();
     const int width = 320, height = 240;
     MaterialRenderer renderer = startMaterialRenderer(width, height, (directory / "export_page.log").string());
     const std::vector<std::string> forms = exportedForms();
@@ -161,8 +163,10 @@ TEST(ExportPage, DrawsWhatTheProgramDrawsInEveryForm)
                 EXPECT_LT(d.meanLevels, 2.0);
                 EXPECT_LT(d.differingShare, 0.01);
                 if (d.differingShare >= 0.01 || d.meanLevels >= 2.0) {
-                    const fs::path kept = fs::temp_directory_path() / "export-page-differences";
-                    fs::create_directories(kept);
+                    static const fs::path kept = [] {
+                        std::string name = (fs::temp_directory_path() / "export-page-differences-XXXXXX").string();
+                        return fs::path(::mkdtemp(name.data()) ? name : fs::temp_directory_path().string());
+                    }();
                     const std::string stem = std::string(view.name) + "_" + pictures[i];
                     program[i].save((kept / (stem + "_program.png")).string());
                     fs::copy_file(pages / (pictures[i] + ".png"), kept / (stem + "_page.png"),
@@ -178,5 +182,4 @@ TEST(ExportPage, DrawsWhatTheProgramDrawsInEveryForm)
         ADD_FAILURE() << error.what();
     }
     stopMaterialRenderer(renderer);
-    fs::remove_all(directory);
 }

@@ -246,6 +246,34 @@ class GoodExports(unittest.TestCase):
                         self.assertEqual(reflected["ubos"][0]["binding"], 0)
         finally:
             remove_scratch_dir(scratch)
+        # The README's tables of the chosen form, which a Direct3D user copies, say the same.
+        chosen = next(form for form in description["forms"] if form["name"] == description["form"])
+        readme = (folder / "README.md").read_text()
+        for stage in ("vertex", "fragment"):
+            with self.subTest(readme=stage):
+                lines = readme.split(f"\n{stage} shader:\n", 1)[1].lstrip("\n").splitlines()
+                table = lines[:next((i for i, line in enumerate(lines) if not line.startswith("|")), len(lines))]
+                rows = [line.strip("|").split("|") for line in table[2:]]
+                self.assertEqual([(cells[2].strip().strip("`"), int(cells[0])) for cells in rows],
+                                 [(c["name"], c["offset"]) for c in chosen["hlslGlobals"][stage]])
+
+    def test_the_shaders_headers_give_the_values_the_description_gives(self):
+        """What a user reads at the top of a shader, the parameter values for this building, is what
+        description.json gives: in every file of every form, each named value once at least."""
+        folder = self.exports["L building"][0]
+        description = json.loads((folder / "description.json").read_text())
+        said = re.compile(r"^//   uniform \w+ (\w+): .*; default with building\.glb:((?: \S+)+)$", re.MULTILINE)
+        for form in description["forms"]:
+            with self.subTest(form["name"]):
+                named = set()
+                for file in form["files"].values():
+                    if file.endswith(".spv"):
+                        continue
+                    for name, values in said.findall((folder / file).read_text()):
+                        named.add(name)
+                        numpy.testing.assert_allclose([float(v) for v in values.split()], form["parameters"][name],
+                                                      rtol=1e-5, err_msg=f"{file}: {name}")
+                self.assertEqual(named, set(form["parameters"]))
 
     def test_every_shader_compiles_in_every_language(self):
         for name, (folder, _) in self.exports.items():

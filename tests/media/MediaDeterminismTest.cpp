@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <unistd.h>
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +25,6 @@ std::map<std::string, std::string> readTree(const fs::path& root)
     return files;
 }
 
-fs::path scratchDirectory(const std::string& name)
-{
-    const fs::path directory = fs::temp_directory_path() / ("vantorel_media_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(directory);
-    return directory;
-}
-
 int generateInto(const fs::path& directory)
 {
     const std::string command = std::string("'") + MEDIA_TOOL + "' '" + directory.string() + "'";
@@ -40,15 +34,13 @@ int generateInto(const fs::path& directory)
 // Two runs of the media tool, and the build's own run, give the same bytes.
 TEST(MediaTool, WritesTheSameBytesEveryTime)
 {
-    const fs::path first = scratchDirectory("first");
-    const fs::path second = scratchDirectory("second");
+    const ScratchFolder scratch("vantorel_media");
+    const fs::path first = scratch.path() / "first", second = scratch.path() / "second";
     ASSERT_EQ(generateInto(first), 0);
     ASSERT_EQ(generateInto(second), 0);
     const auto firstFiles = readTree(first);
     const auto secondFiles = readTree(second);
     const auto builtFiles = readTree("generated");
-    fs::remove_all(first);
-    fs::remove_all(second);
 
     ASSERT_TRUE(firstFiles.count("meshes/Box.mesh"));
     ASSERT_EQ(firstFiles.size(), secondFiles.size());

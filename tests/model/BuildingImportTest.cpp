@@ -16,6 +16,7 @@
 #include "model/UserBuildings.h"
 #include "model/FacadeCoordinates.h"
 #include "model/ImportInChild.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using namespace buildingFiles;
@@ -23,16 +24,8 @@ using namespace buildingFiles;
 namespace {
 
 struct TempDirectory {
-    fs::path path;
-    TempDirectory()
-    {
-        static int serial = 0;
-        path = fs::temp_directory_path() /
-               ("building-import-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDirectory() { fs::remove_all(path); }
+    ScratchFolder scratch{"building-import"};
+    const fs::path& path = scratch.path();
 };
 
 std::string base64(const std::string& bytes)
@@ -226,6 +219,16 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
              writeFile(p, box.substr(0, bounds + 6 + 10));
          },
          "its bounds are cut short"},
+        // A level-of-detail chunk with no levels: the serializer sizes a list by the count
+        // less one, and the library's words would name only its container.
+        {"an OGRE mesh of no levels of detail", "levels.mesh",
+         [](const fs::path& p) {
+             const std::string lod = std::string("distance_sphere\n") + std::string("\0\0\0", 3);
+             const std::uint32_t length = std::uint32_t(6 + lod.size());
+             writeFile(p, readFile("generated/meshes/Box.mesh") + std::string("\x00\x80", 2) +
+                              std::string(reinterpret_cast<const char*>(&length), 4) + lod);
+         },
+         "it cannot be read as an OGRE mesh: a count in it is out of range, the file is damaged"},
         {"points only", "points.obj", [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\np 1 2 3\n"); },
          "it holds no triangles"},
         // OBJ files the reader refuses by checks of its own, though all they lack is a triangle.

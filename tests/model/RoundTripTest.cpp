@@ -15,6 +15,7 @@
 #include "export/ShaderTools.h"
 #include "model/BuildingMesh.h"
 #include "model/ImportParts.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using namespace buildingFiles;
@@ -165,6 +166,32 @@ std::string exportedMaterial(const std::string& material, const fs::path& shader
     return name;
 }
 
+// A picture whose rows and columns all differ, drawn through the building's own texture
+// coordinates (set 0, glTF's TEXCOORD_0) without light: what another engine shows of a
+// texture the building's file gives it. Flipped, the same picture upside down.
+std::string ownCoordinatesMaterial(bool flipped)
+{
+    const std::string name = flipped ? "RoundTrip/OwnCoordinatesFlipped" : "RoundTrip/OwnCoordinates";
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    if (materials.resourceExists(name))
+        return name;
+    const int side = 64;
+    Ogre::Image image(Ogre::PF_BYTE_RGBA, side, side);
+    for (int y = 0; y < side; ++y) {
+        const int row = flipped ? side - 1 - y : y;
+        for (int x = 0; x < side; ++x)
+            image.setColourAt(Ogre::ColourValue(x / float(side - 1), row / float(side - 1), row < side / 2 ? 1.0f : 0.0f),
+                              x, y, 0);
+    }
+    const std::string group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    Ogre::TextureManager::getSingleton().loadImage(name, group, image, Ogre::TEX_TYPE_2D, 0);
+    Ogre::Pass* pass = materials.create(name, group)->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    Ogre::TextureUnitState* unit = pass->createTextureUnitState(name, 0);
+    unit->setTextureFiltering(Ogre::TFO_NONE);
+    return name;
+}
+
 }  // namespace
 
 // Each building's building.glb as --export writes it, read back as the user's building
@@ -172,8 +199,8 @@ std::string exportedMaterial(const std::string& material, const fs::path& shader
 // every room form.
 TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
 {
-    const fs::path directory = fs::temp_directory_path() / ("building-round-trip-" + std::to_string(::getpid()));
-    fs::create_directories(directory);
+    const ScratchFolder scratch("building-round-trip");
+    const fs::path& directory = scratch.path();
     MaterialRenderer renderer = startMaterialRenderer(320, 240, (directory / "round_trip.log").string());
     const std::vector<std::string> materials = exportedForms();
     // The engine's exceptions are read while the engine still exists.
@@ -235,6 +262,27 @@ TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
 
             const Ogre::Vector3 target = bounds.getCenter();
             const Ogre::Vector3 eye = target + Ogre::Vector3(0.8f, 0.3f, 0.9f) * bounds.getSize().length();
+            // The file's own texture coordinates, as any glTF reader takes them (v turned):
+            // a texture through them lies as on the building the program drew, not upside
+            // down; the same picture flipped shows that a flip would be seen.
+            {
+                Ogre::Image own[3];
+                const std::pair<std::string, std::string> draws[] = {{source.meshName, ownCoordinatesMaterial(false)},
+                                                                     {backName, ownCoordinatesMaterial(false)},
+                                                                     {source.meshName, ownCoordinatesMaterial(true)}};
+                for (int d = 0; d < 3; ++d) {
+                    showMesh(renderer, draws[d].first);
+                    useMaterial(renderer, draws[d].second);
+                    lookAt(renderer, eye, target);
+                    own[d] = renderImage(renderer);
+                }
+                const float back = differingShare(own[0], own[1]), flipped = differingShare(own[0], own[2]);
+                std::cout << source.what << ", a texture through TEXCOORD_0: " << 100 * back
+                          << " % of pixels differ read back, " << 100 * flipped << " % with the texture flipped"
+                          << std::endl;
+                EXPECT_LT(back, 0.002f);
+                EXPECT_GT(flipped, 0.05f);
+            }
             for (const std::string& material : materials) {
                 SCOPED_TRACE(material);
                 Ogre::Image pictures[2];
@@ -322,5 +370,4 @@ TEST(BuildingRoundTrip, AnExportedBuildingReadBackDrawsTheSamePictures)
         ADD_FAILURE() << error.what();
     }
     stopMaterialRenderer(renderer);
-    fs::remove_all(directory);
 }

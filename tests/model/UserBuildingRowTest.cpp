@@ -8,6 +8,7 @@
 #include "benchmark/RatioTable.h"
 #include "common/ExtendedCatalogue.h"
 #include "model/UserBuildings.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,8 +17,8 @@ namespace fs = std::filesystem;
 // on them.
 TEST(UserBuildingRows, TheBuildingsFollowTheMeshesAndShowEveryForm)
 {
-    const fs::path directory = fs::temp_directory_path() / ("user-building-rows-" + std::to_string(::getpid()));
-    fs::create_directories(directory);
+    const ScratchFolder scratch("user-building-rows");
+    const fs::path& directory = scratch.path();
     buildingFiles::writeFile(directory / "l building.obj", buildingFiles::lBuildingObj(1));
     buildingFiles::writeFile(directory / "tower.obj", buildingFiles::roundTowerObj(24));
     std::ostringstream errors;
@@ -61,5 +62,4 @@ TEST(UserBuildingRows, TheBuildingsFollowTheMeshesAndShowEveryForm)
     for (int frame = 0; frame < 400 && running; ++frame)
         running = demo.renderFrame(0.5f);
     EXPECT_FALSE(running) << "the benchmark did not end";
-    fs::remove_all(directory);
 }

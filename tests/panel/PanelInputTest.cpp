@@ -11,6 +11,8 @@
 #include "PanelDriving.h"
 #include "demo/DemoKeys.h"
 #include "demo/OverlayTexts.h"
+#include <memory>
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -191,10 +193,10 @@ TEST_F(PanelInput, AFileTypedIntoThePanelIsReadAsTheCommandLineReadsIt)
         {"vantorel_panel_box.mesh", fileBytes("generated/meshes/BoxHigh.mesh"), true, "triangles"},
     };
     openSection("Your own files");
+    const ScratchFolder scratch("vantorel_panel_files");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / c.file;
-        std::filesystem::remove_all(path);
+        const std::filesystem::path path = scratch.path() / c.file;
         if (c.content == "a folder")
             std::filesystem::create_directory(path);
         else if (!c.content.empty())
@@ -233,13 +235,13 @@ TEST_F(PanelInput, AFileTypedIntoThePanelIsReadAsTheCommandLineReadsIt)
 
 TEST_F(PanelInput, TheBuildingShownIsExportedOrOneLineSaysWhyNot)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantorel_panel_export";
-    std::filesystem::remove_all(folder);
+    const ScratchFolder scratch("vantorel_panel_export");
+    const std::filesystem::path folder = scratch.path() / "export";
     openSection("Scene");
     openSection("Live parameters");
     openSection("Your own files");
     // The building shown is the user's own, opened on the panel: the export reads it again.
-    const std::filesystem::path building = std::filesystem::temp_directory_path() / "vantorel_panel_tower.obj";
+    const std::filesystem::path building = scratch.path() / "vantorel_panel_tower.obj";
     std::ofstream(building) << boxObj;
     ASSERT_TRUE(driver.click("open path"));
     driver.type(building.string());
@@ -268,8 +270,6 @@ TEST_F(PanelInput, TheBuildingShownIsExportedOrOneLineSaysWhyNot)
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "building.glb"));
     EXPECT_TRUE(std::filesystem::exists(folder / "description.json"));
-    std::filesystem::remove_all(folder);
-    std::filesystem::remove(building);
 }
 
 TEST_F(PanelInput, APhaseSetStartedOnThePanelShowsItsProgressThenItsRatios)
@@ -302,9 +302,8 @@ TEST_F(PanelInput, APhaseSetStartedOnThePanelShowsItsProgressThenItsRatios)
 
 TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
 {
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vantorel_panel_bake";
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
+    const ScratchFolder bakeScratch("vantorel_panel_bake");
+    const std::filesystem::path& scratch = bakeScratch.path();
     const std::string room = writeFixtureRoom(scratch.string());
     const std::string folder = (scratch / "set").string();
     openSection("Scene");
@@ -333,7 +332,6 @@ TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
     }
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "rooms.json"));
     EXPECT_EQ(demo.grid.gridEntities.front()->getSubEntity(0)->getMaterialName(), material) << "the scene stays";
-    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

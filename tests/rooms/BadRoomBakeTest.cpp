@@ -11,6 +11,8 @@
 #include "rooms/RoomBakeCommand.h"
 #include "rooms/RoomModel.h"
 #include "rooms/RoomSurfaces.h"
+#include <memory>
+#include "ScratchFolder.h"
 
 // What --bake-room refuses before it starts the engine: each case one line on stderr
 // naming the file or folder and the cause, nothing on stdout, status 1, nothing written.
@@ -48,7 +50,8 @@ const BadBakeCase kCases[] = {
 
 TEST(RoomBake, RefusesWithOneLineAndWritesNothing)
 {
-    const fs::path root = fs::temp_directory_path() / ("bad_room_bakes_" + std::to_string(::getpid()));
+    const ScratchFolder scratch("bad_room_bakes");
+    const fs::path& root = scratch.path();
     for (const BadBakeCase& row : kCases) {
         SCOPED_TRACE(row.what);
         const fs::path folder = root / row.what;
@@ -79,8 +82,8 @@ TEST(RoomBake, RefusesWithOneLineAndWritesNothing)
 // the texture, and the part keeps its colour.
 TEST(RoomBake, TexturesOutsideTheFolderMissingOrDamagedAreNamedAndLeftOut)
 {
-    const fs::path root = fs::temp_directory_path() / ("room_textures_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const ScratchFolder scratch("room_textures");
+    const fs::path& root = scratch.path();
     fs::create_directories(root / "room");
     std::ofstream(root / "outside.png") << "not read";
     writePng((root / "room" / "inside.png").string(), 16, 16, PngForm::rgb, [](int, int) { return Rgba{9, 99, 199, 255}; });
@@ -164,7 +167,8 @@ std::string gltfRoomWithLight()
 // The file's own lights are what the bake lights the room with, each at its node's place.
 TEST(RoomBake, AFilesLightsAreKeptAtTheirPlaces)
 {
-    const fs::path file = fs::temp_directory_path() / ("room_light_" + std::to_string(::getpid()) + ".gltf");
+    const ScratchFolder scratch("room_light");
+    const fs::path file = scratch.path() / "room.gltf";
     std::ofstream(file) << gltfRoomWithLight();
     std::ostringstream warnings;
     const RoomModel room = importRoomModel(file.string(), std::nullopt, warnings);

@@ -27,7 +27,8 @@ void chunk(std::string& out, const char* type, const std::string& data)
 
 std::string pngBytes(int width, int height, PngForm form, const std::function<Rgba(int x, int y)>& colourAt)
 {
-    const int colourType = form == PngForm::grey ? 0 : form == PngForm::palette ? 3 : form == PngForm::rgba ? 6 : 2;
+    const bool palettised = form == PngForm::palette || form == PngForm::paletteAlpha;
+    const int colourType = form == PngForm::grey ? 0 : palettised ? 3 : form == PngForm::rgba ? 6 : 2;
     const int bitDepth = form == PngForm::rgb16 ? 16 : 8;
     std::map<Rgba, int> palette;
     std::string rows;
@@ -39,7 +40,8 @@ std::string pngBytes(int width, int height, PngForm form, const std::function<Rg
             case PngForm::grey:
                 rows.push_back(char(c[0]));
                 break;
-            case PngForm::palette: {
+            case PngForm::palette:
+            case PngForm::paletteAlpha: {
                 const auto found = palette.emplace(c, int(palette.size())).first;
                 if (found->second > 255)
                     throw std::invalid_argument("more than 256 colours for a palette");
@@ -70,12 +72,17 @@ std::string pngBytes(int width, int height, PngForm form, const std::function<Rg
     put32(header, std::uint32_t(height));
     header += {char(bitDepth), char(colourType), 0, 0, 0};
     chunk(out, "IHDR", header);
-    if (form == PngForm::palette) {
+    if (palettised) {
         std::string entries(palette.size() * 3, '\0');
-        for (const auto& [colour, index] : palette)
+        std::string alphas(palette.size(), '\0');
+        for (const auto& [colour, index] : palette) {
             for (int channel = 0; channel < 3; ++channel)
                 entries[size_t(index) * 3 + size_t(channel)] = char(colour[channel]);
+            alphas[size_t(index)] = char(colour[3]);
+        }
         chunk(out, "PLTE", entries);
+        if (form == PngForm::paletteAlpha)
+            chunk(out, "tRNS", alphas);
     }
     chunk(out, "IDAT", packed);
     chunk(out, "IEND", "");
@@ -92,6 +99,26 @@ void writePng(const std::string& path, int width, int height, PngForm form,
               const std::function<Rgba(int x, int y)>& colourAt)
 {
     writeFile(path, pngBytes(width, height, form, colourAt));
+}
+
+std::string oneBitGreyPng(int width, int height, std::uint16_t transparentSample)
+{
+    std::string rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < width; x += 8)
+            rows.push_back(char(0xAA));
+    }
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    put32(header, std::uint32_t(width));
+    put32(header, std::uint32_t(height));
+    header += {char(1), char(0), 0, 0, 0};
+    chunk(out, "IHDR", header);
+    chunk(out, "tRNS", std::string{char(transparentSample >> 8), char(transparentSample & 0xFF)});
+    chunk(out, "IDAT", zlibPacked(rows));
+    chunk(out, "IEND", "");
+    return out;
 }
 
 std::string zlibPacked(const std::string& raw)
@@ -139,6 +166,23 @@ std::string brokenCrc(const std::string& png, const char* type)
     return out;
 }
 
+namespace {
+// The same file with every DHT segment moved to just after SOI, before the frame header.
+std::string huffmanTablesFirst(const std::string& jpeg)
+{
+    std::string tables, rest;
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && std::uint8_t(jpeg[at + 1]) != 0xDA) {
+        const size_t length = 2 + (size_t(std::uint8_t(jpeg[at + 2])) << 8 | std::uint8_t(jpeg[at + 3]));
+        (std::uint8_t(jpeg[at + 1]) == 0xC4 ? tables : rest) += jpeg.substr(at, length);
+        at += length;
+    }
+    if (tables.empty())
+        throw std::invalid_argument("no Huffman tables before the scan");
+    return jpeg.substr(0, 2) + tables + rest + jpeg.substr(at);
+}
+}
+
 std::string jpegBytes(int width, int height, JpegForm form, const std::function<Rgba(int x, int y)>& colourAt)
 {
     jpeg_compress_struct info{};
@@ -157,6 +201,21 @@ std::string jpegBytes(int width, int height, JpegForm form, const std::function<
     jpeg_set_quality(&info, 95, TRUE);
     if (form == JpegForm::progressive)
         jpeg_simple_progression(&info);
+    // Optimizers write tables of the picture's own codes, of few lengths.
+    info.optimize_coding = form == JpegForm::tablesFirst;
+    std::vector<jpeg_scan_info> scans;
+    if (form == JpegForm::manyScans) {
+        scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 1});
+        scans.push_back({3, {0, 1, 2, 0}, 0, 0, 1, 0});
+        for (int component = 0; component < 3; ++component) {
+            for (int k = 1; k < 64; ++k) {
+                scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 1});
+                scans.push_back({1, {component, 0, 0, 0}, k, k, 1, 0});
+            }
+        }
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(size_t(width) * size_t(info.input_components));
     while (info.next_scanline < info.image_height) {
@@ -180,5 +239,7 @@ std::string jpegBytes(int width, int height, JpegForm form, const std::function<
     jpeg_destroy_compress(&info);
     std::string bytes(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
+    if (form == JpegForm::tablesFirst)
+        bytes = huffmanTablesFirst(bytes);
     return bytes;
 }

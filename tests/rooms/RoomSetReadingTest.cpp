@@ -4,14 +4,22 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "MaterialRenderer.h"
 #include "PictureFindings.h"
 #include "PngFixtures.h"
+#include "files/UntrustedFile.h"
+#include "rooms/PictureDecoder.h"
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomPicture.h"
 #include "rooms/RoomSet.h"
+#include <memory>
+#include "ScratchFolder.h"
 
 // Reading a user's room set: what loads, and what is refused with one line naming the file
 // and its cause while the rest of the set goes on.
@@ -27,14 +35,14 @@ protected:
 
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("room_set_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        scratch = std::make_unique<ScratchFolder>(
+            "room_set_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = scratch->path();
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { scratch.reset(); }
 
     static MaterialRenderer renderer;
+    std::unique_ptr<ScratchFolder> scratch;
     fs::path folder;
 };
 MaterialRenderer RoomSetReading::renderer;
@@ -117,6 +125,29 @@ const std::vector<BadSetCase>& badSetCases()
              writeFile((folder / "bad_posx.png").string(), header);
          },
          "'bad_posx.png' it is 16384 x 16384 pixels, over the 4096 x 4096 a picture may hold", false},
+        {"a PNG whose header says 2147483647 x 1, said as the file says it",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             std::string header = pngBytes(16, 16, PngForm::rgb, [](int, int) { return flat(0, 0, 0); }).substr(0, 33);
+             header[16] = 0x7f, header[17] = char(0xff), header[18] = char(0xff), header[19] = char(0xff);
+             header[20] = 0, header[21] = 0, header[22] = 0, header[23] = 1;
+             writeFile((folder / "bad_posx.png").string(), header);
+         },
+         "'bad_posx.png' it is 2147483647 x 1 pixels, over the 4096 x 4096 a picture may hold", false},
+        {"a 1-bit grey PNG whose transparent sample is out of range, which libpng only warns of",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             writeFile((folder / "bad_posx.png").string(), oneBitGreyPng(32, 32, 2));
+         },
+         "'bad_posx.png' it cannot be decoded as PNG (tRNS chunk has out-of-range samples for bit_depth)", false},
+        {"a progressive JPEG of 380 scans, each a pass over the whole picture",
+         [](const fs::path& folder) {
+             writeCubeRoom(folder, "bad", 32);
+             fs::remove(folder / "bad_posz.png");
+             writeFile((folder / "bad_posz.jpg").string(),
+                       jpegBytes(32, 32, JpegForm::manyScans, [](int x, int y) { return flat(x * 8, y * 8, 50); }));
+         },
+         "'bad_posz.jpg' it cannot be decoded as JPEG (more than 256 scans)", false},
         {"a FIFO",
          [](const fs::path& folder) {
              writeCubeRoom(folder, "bad", 32);
@@ -217,6 +248,15 @@ const std::vector<BadSetCase>& badSetCases()
              writeFile((folder / "rooms.json").string(), R"({"rooms": {"good": {"depth": NaN}}})");
          },
          "its rooms.json is not JSON", true},
+        {"a description 14 bytes over its limit, said in bytes",
+         [](const fs::path& folder) {
+             writeFile((folder / "rooms.json").string(), R"({"rooms": {}})" + std::string((1 << 20) + 14 - 13, ' '));
+         },
+         "its rooms.json: it holds 1048590 bytes, more than the 1048576 bytes (1 MiB) a room set description may hold",
+         true},
+        {"a description that is a link to itself",
+         [](const fs::path& folder) { fs::create_symlink("rooms.json", folder / "rooms.json"); },
+         "its rooms.json: its links lead round in a loop", true},
         {"a layer named outside the folder",
          [](const fs::path& folder) {
              writeFile((folder / "rooms.json").string(), R"({"layers": {"curtain": "../../etc/passwd"}})");
@@ -256,20 +296,93 @@ TEST_F(RoomSetReading, ABadFileIsOneLineAndTheRestGoesOn)
     }
 }
 
-// Grey, palette and 16-bit files are what many tools write: each reads as the colours it holds.
+// A folder and a room named with a newline and bytes that are not UTF-8: the refusal of the
+// room's bad face is still one line, the names escaped as everywhere a name is shown.
+TEST_F(RoomSetReading, ANameOfAnyBytesStaysOnItsOneLine)
+{
+    const fs::path set = folder / "two\nlines \xff";
+    fs::create_directories(set);
+    writeCubeRoom(set, "good", 32);
+    writeCubeRoom(set, "r\x1b\xfe", 32);
+    writeFile((set / "r\x1b\xfe_posx.png").string(), "not a picture");
+    std::ostringstream errors;
+    const RoomSet read = readRoomSet(set.string(), errors);
+    EXPECT_EQ(read.cubeMapRooms.size(), 1u);
+    EXPECT_EQ(linesOf(errors.str()), 1u) << errors.str();
+    EXPECT_NE(errors.str().find("two\\nlines \\xff': room 'r\\x1b\\xfe' left out: 'r\\x1b\\xfe_posx.png' it is "
+                                "neither a PNG nor a JPEG picture"),
+              std::string::npos)
+        << errors.str();
+}
+
+// The folder itself, as --rooms names it: what is wrong with it, in words a user can act on.
+TEST_F(RoomSetReading, TheFolderIsRefusedForWhatItIs)
+{
+    fs::create_symlink("loop_b", folder / "loop_a");
+    fs::create_symlink("loop_a", folder / "loop_b");
+    writeFile((folder / "plain").string(), "text");
+    const std::vector<std::pair<fs::path, std::string>> cases = {
+        {folder / "nowhere", "it cannot be found"},
+        {folder / "loop_a", "its links lead round in a loop"},
+        {folder / "plain", "it is not a folder"},
+    };
+    for (const auto& [path, cause] : cases) {
+        SCOPED_TRACE(path.filename().string());
+        std::ostringstream errors;
+        try {
+            readRoomSet(path.string(), errors);
+            ADD_FAILURE() << "read as a set";
+        } catch (const RoomSetError& error) {
+            EXPECT_EQ(std::string(error.what()), cause);
+        }
+    }
+}
+
+// A file swapped for a named pipe between its check and its reading: the reader opens it
+// without waiting for a writer and refuses it at once, never hanging the program.
+TEST_F(RoomSetReading, AFileSwappedForAPipeAfterItsCheckIsRefusedAtOnce)
+{
+    const fs::path path = folder / "face.png";
+    writePng(path.string(), 16, 16, PngForm::rgb, [](int, int) { return flat(1, 2, 3); });
+    const UntrustedFile checked = checkUntrustedFile(path.string(), largestPictureFileBytes, "picture");
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] {
+        try {
+            readUntrustedFile(checked, largestPictureFileBytes);
+            return std::string("read");
+        } catch (const UntrustedFileError& error) {
+            return std::string(error.what());
+        }
+    });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked open go, so that the test ends.
+        const int writer = ::open(path.c_str(), O_WRONLY);
+        ::close(writer);
+        FAIL() << "the reader waited on the pipe for 10 s";
+    }
+    EXPECT_EQ(reading.get(), "it is not a regular file");
+}
+
+// Grey, palette and 16-bit files are what many tools write: each reads as the colours it holds,
+// and a palette file its transparency (a cut-out or a curtain).
 TEST_F(RoomSetReading, EveryPngFormReadsAsItsColours)
 {
     const auto colourAt = [](int x, int y) {
         return x < 8 ? Rgba{200, 200, 200, 255} : Rgba{std::uint8_t(y < 8 ? 30 : 90), 140, 250, 255};
+    };
+    // A cut-out's hole, a curtain's half and a wall.
+    const auto alphaAt = [](int x, int y) {
+        return x < 8 ? Rgba{200, 200, 200, 0} : Rgba{std::uint8_t(y < 8 ? 30 : 90), 140, 250, std::uint8_t(y < 8 ? 128 : 255)};
     };
     const auto greyAt = [](int x, int) { return x < 8 ? Rgba{200, 200, 200, 255} : Rgba{60, 60, 60, 255}; };
     struct FormCase {
         PngForm form;
         std::function<Rgba(int, int)> colour;
     };
-    const std::vector<FormCase> forms = {{PngForm::rgb, colourAt}, {PngForm::rgba, colourAt},
-                                         {PngForm::grey, greyAt},  {PngForm::palette, colourAt},
-                                         {PngForm::rgb16, colourAt}};
+    const std::vector<FormCase> forms = {{PngForm::rgb, colourAt},     {PngForm::rgba, alphaAt},
+                                         {PngForm::grey, greyAt},      {PngForm::palette, colourAt},
+                                         {PngForm::paletteAlpha, alphaAt}, {PngForm::rgb16, colourAt}};
     for (const FormCase& form : forms) {
         SCOPED_TRACE(int(form.form));
         const std::string path = (folder / "picture.png").string();
@@ -282,6 +395,7 @@ TEST_F(RoomSetReading, EveryPngFormReadsAsItsColours)
             EXPECT_NEAR(seen.r * 255, wanted[0], 0.6) << x << ", " << y;
             EXPECT_NEAR(seen.g * 255, wanted[1], 0.6) << x << ", " << y;
             EXPECT_NEAR(seen.b * 255, wanted[2], 0.6) << x << ", " << y;
+            EXPECT_NEAR(seen.a * 255, wanted[3], 0.6) << x << ", " << y;
         }
     }
 }
@@ -302,7 +416,8 @@ TEST_F(RoomSetReading, EveryJpegFormReadsAsItsColours)
     const std::vector<FormCase> forms = {{JpegForm::baseline, colourAt},
                                          {JpegForm::progressive, colourAt},
                                          {JpegForm::grey, greyAt},
-                                         {JpegForm::cmyk, colourAt}};
+                                         {JpegForm::cmyk, colourAt},
+                                         {JpegForm::tablesFirst, colourAt}};
     for (const FormCase& form : forms) {
         SCOPED_TRACE(int(form.form));
         const std::string path = (folder / "picture.jpg").string();

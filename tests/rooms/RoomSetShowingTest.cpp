@@ -14,6 +14,8 @@
 #include "rooms/CubeFaces.h"
 #include "rooms/RoomSet.h"
 #include "rooms/RoomSetMaterials.h"
+#include <memory>
+#include "ScratchFolder.h"
 
 // A user's room set in the room forms: every window shows one whole room of the set, each
 // room on the surfaces it was made for, and each picture at its own depth. Rooms made here
@@ -64,17 +66,16 @@ class RoomSetShowing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("room_show_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        scratch = std::make_unique<ScratchFolder>(
+            "room_show_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = scratch->path();
         renderer = startMaterialRenderer(320, 240, "room_set_tests.log");
         showMesh(renderer, "Box.mesh");
     }
     void TearDown() override
     {
         stopMaterialRenderer(renderer);
-        fs::remove_all(folder);
+        scratch.reset();
     }
 
     Ogre::Image renderWithSet(const std::string& material)
@@ -86,6 +87,7 @@ protected:
         return renderImage(renderer);
     }
 
+    std::unique_ptr<ScratchFolder> scratch;
     fs::path folder;
     MaterialRenderer renderer;
 };
