@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "BuildingRooms.h"
+#include "FormComparison.h"
 #include "FormThresholds.h"
-#include "FormRooms.h"
 #include "common/ExtendedCatalogue.h"
 #include "model/BuildingModel.h"
 
@@ -198,10 +198,10 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
 }
 
 // Every other facade-following form against polygon rooms drawn with its own pictures: each
-// room cell's cube faces or pre-projected picture as the form picks and turns them, its
-// lights, its curtain or blind and its cut-out at the form's depths (FormRooms.h). Each must
-// agree as the fully textured rooms do with theirs, from every camera, on the L, the tower
-// and the tower written without normals.
+// room cell's cube faces or pre-projected picture as the form picks and turns them, or the
+// atlas tiles each of its surfaces picks, its lights, its curtain or blind and its cut-out at
+// the form's depths (FormRooms.h). Each must agree as the fully textured rooms do with
+// theirs, from every camera, on the L, the tower and the tower written without normals.
 struct BuildingFile {
     const char* name;
     std::string (*write)(const fs::path& directory);
@@ -216,7 +216,6 @@ class EveryForm : public testing::TestWithParam<BuildingFile> {};
 
 TEST_P(EveryForm, AgreesWithPolygonRoomsInItsOwnPictures)
 {
-    const Agreement least = {0.95, 0.95, 0.95};
     fs::create_directories(kOutputDir);
     const std::string file = GetParam().write(kOutputDir);
     const std::string name = fs::path(file).stem().string();
@@ -224,35 +223,33 @@ TEST_P(EveryForm, AgreesWithPolygonRoomsInItsOwnPictures)
     const ImportedBuilding building = importBuilding(file);
     ASSERT_EQ(building.rooms, RoomSource::derivedFromFacades);
     const BuildingRooms rooms = createBuildingRooms(building, name + ".forms", defaultRoomFrequencies);
-    std::vector<std::pair<std::string, FormRooms>> forms;
+    std::vector<FormComparison> forms;
     for (const MaterialEntry& form : followingFacadeMaterialRows()) {
-        // The forms of the room atlas are the fully textured check's.
-        if (drawsRoomPictures(form.materialName))
-            forms.emplace_back(form.materialName, createFormRooms(rooms, formLook(form.materialName),
-                                                                  name + "." + form.materialName,
-                                                                  defaultRoomFrequencies));
+        // The fully textured rooms of one atlas tile a surface are the fully textured check's.
+        if (drawnInOwnPictures(form.materialName))
+            forms.emplace_back(rooms, form.materialName, name, defaultRoomFrequencies);
     }
+    ASSERT_EQ(forms.size(), followingFacadeMaterialRows().size() - 1);
     for (const ComparisonCamera& camera : buildingCameras(building)) {
         SCOPED_TRACE(camera.name);
         const PolygonPictures polygon = renderPolygonRooms(scene, rooms, camera);
-        for (const auto& [material, formRooms] : forms) {
-            SCOPED_TRACE(material);
-            Ogre::Image own = renderFormRooms(scene, formRooms, polygon, camera);
-            Ogre::Image mapped = renderMappedRooms(scene, rooms, material, camera);
-            const PixelMask shown = shownPlanes(polygon.planes, own, polygon.region);
-            const Agreement agreement = measureAgreement(shown, own, mapped, polygon.region);
-            const double allPlanes = measureAgreement(polygon.planes, own, mapped, polygon.region).planes;
+        for (const FormComparison& form : forms) {
+            SCOPED_TRACE(form.material());
+            FormComparison::Seen seen = form.compare(scene, polygon, camera);
+            const Agreement& agreement = seen.agreement;
+            const double allPlanes = measureAgreement(polygon.planes, seen.polygon, seen.mapped, polygon.region).planes;
             std::printf("%-26s %-8s %-50s planes %.3f (of all %.3f), edges %.3f / %.3f\n", name.c_str(),
-                        camera.name.c_str(), material.c_str(), agreement.planes, allPlanes, agreement.polygonToMapped,
-                        agreement.mappedToPolygon);
-            if (agreement.atLeast(least))
+                        camera.name.c_str(), form.material().c_str(), agreement.planes, allPlanes,
+                        agreement.polygonToMapped, agreement.mappedToPolygon);
+            if (agreement.atLeast(form.threshold().eachCamera))
                 continue;
-            const std::string pictures = (kOutputDir / (name + "." + camera.name + "." + material)).string();
-            own.save(pictures + ".polygon.png");
-            mapped.save(pictures + ".mapped.png");
-            edgeOverlay(luminanceEdges(own, kEdgeStep), luminanceEdges(mapped, kEdgeStep), polygon.region)
+            const std::string pictures = (kOutputDir / (name + "." + camera.name + "." + form.material())).string();
+            seen.polygon.save(pictures + ".polygon.png");
+            seen.mapped.save(pictures + ".mapped.png");
+            edgeOverlay(luminanceEdges(seen.polygon, kEdgeStep), luminanceEdges(seen.mapped, kEdgeStep), polygon.region)
                 .save(pictures + ".edges.png");
-            edgeOverlay(shown, luminanceEdges(mapped, kPlaneMatchStep), polygon.region).save(pictures + ".planes.png");
+            edgeOverlay(seen.planes, luminanceEdges(seen.mapped, kPlaneMatchStep), polygon.region)
+                .save(pictures + ".planes.png");
             ADD_FAILURE() << "planes " << agreement.planes << ", edges " << agreement.polygonToMapped << " / "
                           << agreement.mappedToPolygon << "; pictures in " << pictures << ".*.png";
         }
