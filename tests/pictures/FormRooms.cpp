@@ -80,16 +80,28 @@ const Surface kSurfaces[] = {
 const float kTileInset = 0.004f;
 const float kTileBreaks[] = {0.0f, kTileInset, 1.0f - kTileInset, 1.0f};
 
-// The atlas coordinates of a room point on a surface, in the tile the cell picks for it (a
-// wall's tile across its width and down from the ceiling, a floor's and a ceiling's across
-// and towards the glass), homogeneous with q = 1.
-Ogre::Vector3 tileCoordinates(const Ogre::Vector3& p, const Surface& s, int across, int up)
+// A surface's tile in the room atlas, in tiles, and a tile's size: the fully textured rooms'
+// wall, floor and ceiling side by side; the texture-randomised rooms' kVariants variants
+// across, wall, floor and ceiling down, the variant the cell picks for the surface.
+struct AtlasTile {
+    Ogre::Vector2 at, size;
+};
+AtlasTile atlasTile(RoomPictures pictures, const Surface& s, int across, int up)
+{
+    if (pictures == RoomPictures::variantTiles)
+        return {{float(variantTile(across, up, -1, s.kind)), float(int(s.kind))}, {1.0f / float(kVariants), 1.0f / 3.0f}};
+    return {{float(int(s.kind)), 0.0f}, {1.0f / 3.0f, 1.0f}};
+}
+
+// The atlas coordinates of a room point on a surface, in its tile (a wall's across its width
+// and down from the ceiling, a floor's and a ceiling's across and towards the glass),
+// homogeneous with q = 1.
+Ogre::Vector3 tileCoordinates(const Ogre::Vector3& p, const Surface& s, const AtlasTile& tile)
 {
     Ogre::Vector2 uv = s.axis == 1 ? Ogre::Vector2(p.x, p.z) : Ogre::Vector2(s.axis == 0 ? p.z : p.x, 1.0f - p.y);
     uv.x = std::clamp(uv.x, kTileInset, 1.0f - kTileInset);
     uv.y = std::clamp(uv.y, kTileInset, 1.0f - kTileInset);
-    const Ogre::Vector2 tile(float(variantTile(across, up, -1, s.kind)), float(int(s.kind)));
-    const Ogre::Vector2 at = (uv + tile) * Ogre::Vector2(1.0f / float(kVariants), 1.0f / 3.0f);
+    const Ogre::Vector2 at = (uv + tile.at) * tile.size;
     return Ogre::Vector3(at.x, at.y, 1.0f);
 }
 
@@ -384,7 +396,7 @@ bool drawnInOwnPictures(const std::string& material)
 {
     const std::string list = programDefines(material);
     return defines(list, "CUBE_MAP_ROOMS") || defines(list, "PROJECTED_ROOM_IMAGES") ||
-           defines(list, "VARIATION_TEXTURES");
+           defines(list, "VARIATION_TEXTURES") || defines(list, "FULL_TEXTURES");
 }
 
 FormLook formLook(const std::string& material)
@@ -400,12 +412,14 @@ FormLook formLook(const std::string& material)
         look.pictures = RoomPictures::projected;
     else if (defines(list, "VARIATION_TEXTURES"))
         look.pictures = RoomPictures::variantTiles;
+    else if (defines(list, "FULL_TEXTURES"))
+        look.pictures = RoomPictures::surfaceTiles;
     else
-        throw std::runtime_error(material + " draws neither cube-map rooms, pre-projected pictures nor rooms picking "
-                                 "their tiles (" + list + ")");
+        throw std::runtime_error(material + " draws neither cube-map rooms, pre-projected pictures nor a room atlas (" +
+                                 list + ")");
     look.choices.night = defines(list, "NIGHT");
     look.choices.layers = defines(list, "DEPTH_LAYERS");
-    if (look.pictures != RoomPictures::variantTiles)
+    if (look.pictures == RoomPictures::cubeFaces || look.pictures == RoomPictures::projected)
         look.choices.roomCount = int(parameter(*pass, "roomCount"));
     if (look.choices.night)
         look.choices.lightThreshold = parameter(*pass, "lightThreshold");
@@ -451,8 +465,8 @@ FormRooms createFormRooms(const BuildingRooms& rooms, const FormLook& look, cons
                     r, Ogre::RENDER_QUEUE_MAIN);
         const std::vector<float> breaks =
             pictures == RoomPictures::cubeFaces      ? std::vector<float>(std::begin(kBreaks), std::end(kBreaks))
-            : pictures == RoomPictures::variantTiles ? std::vector<float>(std::begin(kTileBreaks), std::end(kTileBreaks))
-                                                     : std::vector<float>{0, 1};
+            : pictures == RoomPictures::projected ? std::vector<float>{0, 1}
+                                                  : std::vector<float>(std::begin(kTileBreaks), std::end(kTileBreaks));
         for (int across = cells.first; across < cells.last; ++across)
             for (int up = cells.bottom; up < cells.top; ++up) {
                 const RoomChoices c = choicesOf(across, up);
@@ -471,8 +485,10 @@ FormRooms createFormRooms(const BuildingRooms& rooms, const FormLook& look, cons
                                 case RoomPictures::projected:
                                     build.vertex(world(across, up, p), pictureCoordinates(p, c, form.roomCount), light);
                                     break;
+                                case RoomPictures::surfaceTiles:
                                 case RoomPictures::variantTiles:
-                                    build.vertex(world(across, up, p), tileCoordinates(p, s, across, up),
+                                    build.vertex(world(across, up, p),
+                                                 tileCoordinates(p, s, atlasTile(pictures, s, across, up)),
                                                  light * tileLight(p, s));
                                     break;
                                 }

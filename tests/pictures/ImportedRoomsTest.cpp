@@ -197,11 +197,13 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
     }
 }
 
-// Every other facade-following form against polygon rooms drawn with its own pictures: each
-// room cell's cube faces or pre-projected picture as the form picks and turns them, or the
-// atlas tiles each of its surfaces picks, its lights, its curtain or blind and its cut-out at
-// the form's depths (FormRooms.h). Each must agree as the fully textured rooms do with
-// theirs, from every camera, on the L, the tower and the tower written without normals.
+// Every facade-following form against polygon rooms drawn with its own pictures: each room
+// cell's cube faces or pre-projected picture as the form picks and turns them, or its
+// surfaces' tiles of the room atlas (the one room's, or those each room picks), its lights,
+// its curtain or blind and its cut-out at the form's depths, the glass and its sky
+// (FormRooms.h). Each must agree from every camera, on the L, the tower and the tower
+// written without normals. (The fully textured rooms are also held to the polygon rooms in
+// their own textures, above.)
 struct BuildingFile {
     const char* name;
     std::string (*write)(const fs::path& directory);
@@ -224,12 +226,8 @@ TEST_P(EveryForm, AgreesWithPolygonRoomsInItsOwnPictures)
     ASSERT_EQ(building.rooms, RoomSource::derivedFromFacades);
     const BuildingRooms rooms = createBuildingRooms(building, name + ".forms", defaultRoomFrequencies);
     std::vector<FormComparison> forms;
-    for (const MaterialEntry& form : followingFacadeMaterialRows()) {
-        // The fully textured rooms of one atlas tile a surface are the fully textured check's.
-        if (drawnInOwnPictures(form.materialName))
-            forms.emplace_back(rooms, form.materialName, name, defaultRoomFrequencies);
-    }
-    ASSERT_EQ(forms.size(), followingFacadeMaterialRows().size() - 1);
+    for (const MaterialEntry& form : followingFacadeMaterialRows())
+        forms.emplace_back(rooms, form.materialName, name, defaultRoomFrequencies);
     for (const ComparisonCamera& camera : buildingCameras(building)) {
         SCOPED_TRACE(camera.name);
         const PolygonPictures polygon = renderPolygonRooms(scene, rooms, camera);
