@@ -226,7 +226,15 @@ public:
         object.triangle(first, first + 1, first + 2);
         object.triangle(first, first + 2, first + 3);
     }
-    void end() { object.end(); }
+    // OGRE discards a part left empty (a facade whose rooms have no cloth or no cut-out):
+    // so is its owner, or every later part would be given the one before it.
+    void end()
+    {
+        if (!object.end()) {
+            partFacade.pop_back();
+            partQueue.pop_back();
+        }
+    }
 
     Ogre::ManualObject object;
     std::vector<int> partFacade, partQueue;
@@ -527,13 +535,8 @@ FormRooms createFormRooms(const BuildingRooms& rooms, const FormLook& look, cons
                              {layerMaterial("FormRooms/Cloth", look), layerMaterial("FormRooms/Cutout", look)});
     for (const FacadeRooms& laid : rooms.laid)
         made.worldToRoom.push_back(worldToRoom(laid.frame));
-    // Empty parts are left out of the mesh: keep the owners of those that stay.
-    for (unsigned k = 0; k < build.object.getNumSections(); ++k) {
-        if (build.object.getSection(k)->getRenderOperation()->indexData->indexCount == 0)
-            continue;
-        made.partFacade.push_back(build.partFacade[k]);
-        made.partQueue.push_back(build.partQueue[k]);
-    }
+    made.partFacade = build.partFacade;
+    made.partQueue = build.partQueue;
     build.object.convertToMesh(name, kGroup);
     return made;
 }

@@ -138,6 +138,25 @@ std::string faceted24TowerObj(const fs::path& directory, TowerNormals given)
     return path.string();
 }
 
+// A kiosk 3.2 m square and one storey high, in metres, written without normals: one room
+// behind each facade, so some facades' rooms have no curtain or no cut-out at all.
+std::string kioskObj(const fs::path& directory)
+{
+    const Outline outline{{{-1.6f, -1.6f}, {-1.6f, 1.6f}, {1.6f, 1.6f}, {1.6f, -1.6f}}, 3};
+    const Faces faces = walls(outline);
+    std::ostringstream obj;
+    for (const Ogre::Vector3& p : faces.positions)
+        obj << "v " << p.x << " " << p.y << " " << p.z << "\n";
+    for (size_t i = 0; i < faces.positions.size(); i += 3)
+        obj << "f " << i + 1 << " " << i + 2 << " " << i + 3 << "\n";
+    obj << "v -1.6 3 -1.6\nv -1.6 3 1.6\nv 1.6 3 1.6\nv 1.6 3 -1.6\n";
+    const size_t roof = faces.positions.size() + 1;
+    obj << "f " << roof << " " << roof + 1 << " " << roof + 2 << " " << roof + 3 << "\n";
+    const fs::path path = directory / "kiosk.obj";
+    std::ofstream(path) << obj.str();
+    return path.string();
+}
+
 }  // namespace
 
 // Every facade-following form on the L and on the tower, each as exporters write it: with a
@@ -259,5 +278,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BuildingFile{"L", [](const fs::path& d) { return lBuildingGltf(d, true); }},
                     BuildingFile{"Tower", [](const fs::path& d) { return faceted24TowerObj(d, TowerNormals::perFace); }},
                     BuildingFile{"TowerWithoutNormals",
-                                 [](const fs::path& d) { return faceted24TowerObj(d, TowerNormals::none); }}),
+                                 [](const fs::path& d) { return faceted24TowerObj(d, TowerNormals::none); }},
+                    BuildingFile{"Kiosk", kioskObj}),
     [](const testing::TestParamInfo<BuildingFile>& info) { return std::string(info.param.name); });
