@@ -58,18 +58,59 @@ const float kCellClamp = 0.99f;
 const float kBreaks[] = {0.0f, 0.5f * (1.0f - kCellClamp), 0.5f * (1.0f + kCellClamp), 1.0f};
 
 // A surface of a room in room coordinates (x across, y up, z from 0 at the back wall to 1
-// at the glass): origin + s a + t b, s and t 0 to 1, its normal a x b into the room.
+// at the glass): origin + s a + t b, s and t 0 to 1, its normal a x b into the room. The
+// textured forms give it its row of the atlas and a light of its kind (RoomForms.frag,
+// texturedRoom).
 struct Surface {
     Ogre::Vector3 origin, a, b;
     int axis;  // the one the surface is square to
+    RoomSurface kind;
+    float light;
 };
 const Surface kSurfaces[] = {
-    {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2},  // back wall
-    {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0},  // left wall
-    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0},  // right wall
-    {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1},  // floor
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1},  // ceiling
+    {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2, RoomSurface::wall, 0.78f},    // back wall
+    {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0, RoomSurface::wall, 0.9f},     // left wall
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0, RoomSurface::wall, 0.9f},     // right wall
+    {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, RoomSurface::floor, 0.85f},   // floor
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1, RoomSurface::ceiling, 1.0f},  // ceiling
 };
+
+// The textured forms keep a surface's coordinates this far inside its tile of the atlas:
+// each surface is split there, so the clamped coordinates run on linearly in each piece.
+const float kTileInset = 0.004f;
+const float kTileBreaks[] = {0.0f, kTileInset, 1.0f - kTileInset, 1.0f};
+
+// A surface's tile in the room atlas, in tiles, and a tile's size: the fully textured rooms'
+// wall, floor and ceiling side by side; the texture-randomised rooms' kVariants variants
+// across, wall, floor and ceiling down, the variant the cell picks for the surface.
+struct AtlasTile {
+    Ogre::Vector2 at, size;
+};
+AtlasTile atlasTile(RoomPictures pictures, const Surface& s, int across, int up)
+{
+    if (pictures == RoomPictures::variantTiles)
+        return {{float(variantTile(across, up, -1, s.kind)), float(int(s.kind))}, {1.0f / float(kVariants), 1.0f / 3.0f}};
+    return {{float(int(s.kind)), 0.0f}, {1.0f / 3.0f, 1.0f}};
+}
+
+// The atlas coordinates of a room point on a surface, in its tile (a wall's across its width
+// and down from the ceiling, a floor's and a ceiling's across and towards the glass),
+// homogeneous with q = 1.
+Ogre::Vector3 tileCoordinates(const Ogre::Vector3& p, const Surface& s, const AtlasTile& tile)
+{
+    Ogre::Vector2 uv = s.axis == 1 ? Ogre::Vector2(p.x, p.z) : Ogre::Vector2(s.axis == 0 ? p.z : p.x, 1.0f - p.y);
+    uv.x = std::clamp(uv.x, kTileInset, 1.0f - kTileInset);
+    uv.y = std::clamp(uv.y, kTileInset, 1.0f - kTileInset);
+    const Ogre::Vector2 at = (uv + tile.at) * tile.size;
+    return Ogre::Vector3(at.x, at.y, 1.0f);
+}
+
+// The textured forms' light on a room point: its surface's, dimmer by 0.35 at the back wall,
+// one room depth in. Linear in the point, so the rasteriser interpolates it exactly.
+Ogre::Vector3 tileLight(const Ogre::Vector3& p, const Surface& s)
+{
+    return Ogre::Vector3(s.light * (1.0f - 0.35f * (1.0f - p.z)));
+}
 
 // The cube map's lookup of a room point, as the cube-map form makes it: the point seen from
 // the room's middle, turned over as the cell chose, shrunk into the room's cell of the cube.
@@ -185,7 +226,15 @@ public:
         object.triangle(first, first + 1, first + 2);
         object.triangle(first, first + 2, first + 3);
     }
-    void end() { object.end(); }
+    // OGRE discards a part left empty (a facade whose rooms have no cloth or no cut-out):
+    // so is its owner, or every later part would be given the one before it.
+    void end()
+    {
+        if (!object.end()) {
+            partFacade.pop_back();
+            partQueue.pop_back();
+        }
+    }
 
     Ogre::ManualObject object;
     std::vector<int> partFacade, partQueue;
@@ -351,10 +400,11 @@ std::string programDefines(const std::string& material)
 }
 }  // namespace
 
-bool drawsRoomPictures(const std::string& material)
+bool drawnInOwnPictures(const std::string& material)
 {
     const std::string list = programDefines(material);
-    return defines(list, "CUBE_MAP_ROOMS") || defines(list, "PROJECTED_ROOM_IMAGES");
+    return defines(list, "CUBE_MAP_ROOMS") || defines(list, "PROJECTED_ROOM_IMAGES") ||
+           defines(list, "VARIATION_TEXTURES") || defines(list, "FULL_TEXTURES");
 }
 
 FormLook formLook(const std::string& material)
@@ -364,11 +414,21 @@ FormLook formLook(const std::string& material)
     FormLook look;
     look.material = material;
     look.choices.cubeMap = defines(list, "CUBE_MAP_ROOMS");
-    if (!look.choices.cubeMap && !defines(list, "PROJECTED_ROOM_IMAGES"))
-        throw std::runtime_error(material + " draws neither cube-map rooms nor pre-projected pictures (" + list + ")");
+    if (look.choices.cubeMap)
+        look.pictures = RoomPictures::cubeFaces;
+    else if (defines(list, "PROJECTED_ROOM_IMAGES"))
+        look.pictures = RoomPictures::projected;
+    else if (defines(list, "VARIATION_TEXTURES"))
+        look.pictures = RoomPictures::variantTiles;
+    else if (defines(list, "FULL_TEXTURES"))
+        look.pictures = RoomPictures::surfaceTiles;
+    else
+        throw std::runtime_error(material + " draws neither cube-map rooms, pre-projected pictures nor a room atlas (" +
+                                 list + ")");
     look.choices.night = defines(list, "NIGHT");
     look.choices.layers = defines(list, "DEPTH_LAYERS");
-    look.choices.roomCount = int(parameter(*pass, "roomCount"));
+    if (look.pictures == RoomPictures::cubeFaces || look.pictures == RoomPictures::projected)
+        look.choices.roomCount = int(parameter(*pass, "roomCount"));
     if (look.choices.night)
         look.choices.lightThreshold = parameter(*pass, "lightThreshold");
     if (look.choices.layers)
@@ -407,10 +467,14 @@ FormRooms createFormRooms(const BuildingRooms& rooms, const FormLook& look, cons
         auto choicesOf = [&](int across, int up) { return roomChoices(across, up, -1, form); };
         auto world = [&](int across, int up, const Ogre::Vector3& p) { return f.at(across + p.x, up + p.y, 1.0 - p.z); };
 
-        build.begin(form.cubeMap ? cubeRoomsMaterial(look) : withPicture("FormRooms/Pictures", look, look.rooms), r,
-                    Ogre::RENDER_QUEUE_MAIN);
+        const RoomPictures pictures = look.pictures;
+        build.begin(pictures == RoomPictures::cubeFaces ? cubeRoomsMaterial(look)
+                                                        : withPicture("FormRooms/Pictures", look, look.rooms),
+                    r, Ogre::RENDER_QUEUE_MAIN);
         const std::vector<float> breaks =
-            form.cubeMap ? std::vector<float>(std::begin(kBreaks), std::end(kBreaks)) : std::vector<float>{0, 1};
+            pictures == RoomPictures::cubeFaces      ? std::vector<float>(std::begin(kBreaks), std::end(kBreaks))
+            : pictures == RoomPictures::projected ? std::vector<float>{0, 1}
+                                                  : std::vector<float>(std::begin(kTileBreaks), std::end(kTileBreaks));
         for (int across = cells.first; across < cells.last; ++across)
             for (int up = cells.bottom; up < cells.top; ++up) {
                 const RoomChoices c = choicesOf(across, up);
@@ -421,10 +485,21 @@ FormRooms createFormRooms(const BuildingRooms& rooms, const FormLook& look, cons
                             const float s0 = breaks[i], s1 = breaks[i + 1], t0 = breaks[j], t1 = breaks[j + 1];
                             for (const auto& [a, b] : {std::pair{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}}) {
                                 const Ogre::Vector3 p = s.origin + s.a * a + s.b * b;
-                                build.vertex(world(across, up, p),
-                                             form.cubeMap ? cubeDirection(p, s.axis, c, form.roomCount)
-                                                          : pictureCoordinates(p, c, form.roomCount),
-                                             light);
+                                switch (pictures) {
+                                case RoomPictures::cubeFaces:
+                                    build.vertex(world(across, up, p), cubeDirection(p, s.axis, c, form.roomCount),
+                                                 light);
+                                    break;
+                                case RoomPictures::projected:
+                                    build.vertex(world(across, up, p), pictureCoordinates(p, c, form.roomCount), light);
+                                    break;
+                                case RoomPictures::surfaceTiles:
+                                case RoomPictures::variantTiles:
+                                    build.vertex(world(across, up, p),
+                                                 tileCoordinates(p, s, atlasTile(pictures, s, across, up)),
+                                                 light * tileLight(p, s));
+                                    break;
+                                }
                             }
                             build.quad();
                         }
@@ -460,13 +535,8 @@ FormRooms createFormRooms(const BuildingRooms& rooms, const FormLook& look, cons
                              {layerMaterial("FormRooms/Cloth", look), layerMaterial("FormRooms/Cutout", look)});
     for (const FacadeRooms& laid : rooms.laid)
         made.worldToRoom.push_back(worldToRoom(laid.frame));
-    // Empty parts are left out of the mesh: keep the owners of those that stay.
-    for (unsigned k = 0; k < build.object.getNumSections(); ++k) {
-        if (build.object.getSection(k)->getRenderOperation()->indexData->indexCount == 0)
-            continue;
-        made.partFacade.push_back(build.partFacade[k]);
-        made.partQueue.push_back(build.partQueue[k]);
-    }
+    made.partFacade = build.partFacade;
+    made.partQueue = build.partQueue;
     build.object.convertToMesh(name, kGroup);
     return made;
 }

@@ -9,26 +9,29 @@
 // The polygon rooms of a building drawn with one facade-following form's own pictures:
 // every room box that createBuildingRooms lays, each room cell's surfaces textured with what
 // the form shows of that cell (RoomCell.h): the faces of the cube-map room it picks, turned
-// over as it turns them, or its pre-projected picture mapped onto the box as the picture's
-// camera saw it; its lights on or off and their tint; the curtain or blind a little behind
-// the glass and the cut-out standing in the room, as real quads at the form's depths; and
-// glass in the windows, reflecting the form's sky as the form's glass does.
+// over as it turns them, its pre-projected picture mapped onto the box as the picture's
+// camera saw it, or its surfaces' tiles of the room atlas (the one room's, or those each
+// room picks), lit as the form lights them;
+// its lights on or off and their tint; the curtain or blind a little behind the glass and the
+// cut-out standing in the room, as real quads at the form's depths; and glass in the
+// windows, reflecting the form's sky as the form's glass does.
 //
 // What the form reads, it reads from the material: the programs' defines say which pictures
 // and layers it draws, their parameters the room count, the lit share and the cut-out's depth.
+enum class RoomPictures { cubeFaces, projected, surfaceTiles, variantTiles };
 struct FormLook {
     std::string material;
+    RoomPictures pictures = RoomPictures::cubeFaces;
     FormChoices choices;
     float alphaPlaneDistance = 0;  // the cut-out's plane, in facade units behind the glass
     Ogre::TexturePtr rooms, layers, sky;  // the material's own room map, layer map and sky
     float glassReflects = 0;  // the share of the sky the glass reflects head-on
 };
-// Throws std::runtime_error for a material whose pictures are not drawn here (the fully
-// textured rooms, whose polygon rooms are BuildingRooms' own).
+// Throws std::runtime_error for a material whose pictures are not drawn here.
 FormLook formLook(const std::string& material);
-// Whether the material draws room pictures (cube maps or pre-projected images) that formLook
-// reads, rather than the room atlas of the fully textured forms.
-bool drawsRoomPictures(const std::string& material);
+// Whether formLook draws the material's pictures: cube maps, pre-projected images or a room
+// atlas.
+bool drawnInOwnPictures(const std::string& material);
 
 struct FormRooms {
     std::string mesh;

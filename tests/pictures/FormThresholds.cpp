@@ -25,6 +25,9 @@ std::string figure(double value)
 
 const char* const kAtlasFollowingFacade = "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade";
 
+// In its own pictures a form draws what its polygon rooms show, edges and planes alike.
+const FormThreshold kOwnPicturesLeast = {{0.95, 0.95, 0.95}, 0.95};
+
 FormThreshold formThreshold(const std::string& material)
 {
     const bool following = material.size() > kFollowing.size() &&

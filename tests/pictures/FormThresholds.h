@@ -16,9 +16,13 @@ struct FormThreshold {
 // The fully textured rooms, whose pictures are the polygon rooms' own textures.
 extern const char* const kAtlasFollowingFacade;
 
-// By material name; an object-space form is held as its facade-following form is, so a
-// form that does not follow the facade can be shown to fail.
+// Against the polygon rooms in the fully textured rooms' textures (BuildingRooms), by material
+// name; an object-space form is held as its facade-following form is, so a form that does
+// not follow the facade can be shown to fail.
 FormThreshold formThreshold(const std::string& material);
+
+// Against polygon rooms in the form's own pictures (FormRooms), every form alike.
+extern const FormThreshold kOwnPicturesLeast;
 
 // A form's figures from each camera held to its threshold.
 struct Verdict {

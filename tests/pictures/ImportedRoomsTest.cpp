@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "BuildingRooms.h"
+#include "FormComparison.h"
 #include "FormThresholds.h"
-#include "FormRooms.h"
 #include "common/ExtendedCatalogue.h"
 #include "model/BuildingModel.h"
 
@@ -138,6 +138,25 @@ std::string faceted24TowerObj(const fs::path& directory, TowerNormals given)
     return path.string();
 }
 
+// A kiosk 3.2 m square and one storey high, in metres, written without normals: one room
+// behind each facade, so some facades' rooms have no curtain or no cut-out at all.
+std::string kioskObj(const fs::path& directory)
+{
+    const Outline outline{{{-1.6f, -1.6f}, {-1.6f, 1.6f}, {1.6f, 1.6f}, {1.6f, -1.6f}}, 3};
+    const Faces faces = walls(outline);
+    std::ostringstream obj;
+    for (const Ogre::Vector3& p : faces.positions)
+        obj << "v " << p.x << " " << p.y << " " << p.z << "\n";
+    for (size_t i = 0; i < faces.positions.size(); i += 3)
+        obj << "f " << i + 1 << " " << i + 2 << " " << i + 3 << "\n";
+    obj << "v -1.6 3 -1.6\nv -1.6 3 1.6\nv 1.6 3 1.6\nv 1.6 3 -1.6\n";
+    const size_t roof = faces.positions.size() + 1;
+    obj << "f " << roof << " " << roof + 1 << " " << roof + 2 << " " << roof + 3 << "\n";
+    const fs::path path = directory / "kiosk.obj";
+    std::ofstream(path) << obj.str();
+    return path.string();
+}
+
 }  // namespace
 
 // Every facade-following form on the L and on the tower, each as exporters write it: with a
@@ -197,11 +216,13 @@ TEST(MappedAgainstPolygons, RoomsLaidAtImportAreStraightAndOfTheirSize)
     }
 }
 
-// Every other facade-following form against polygon rooms drawn with its own pictures: each
-// room cell's cube faces or pre-projected picture as the form picks and turns them, its
-// lights, its curtain or blind and its cut-out at the form's depths (FormRooms.h). Each must
-// agree as the fully textured rooms do with theirs, from every camera, on the L, the tower
-// and the tower written without normals.
+// Every facade-following form against polygon rooms drawn with its own pictures: each room
+// cell's cube faces or pre-projected picture as the form picks and turns them, or its
+// surfaces' tiles of the room atlas (the one room's, or those each room picks), its lights,
+// its curtain or blind and its cut-out at the form's depths, the glass and its sky
+// (FormRooms.h). Each must agree from every camera, on the L, the tower and the tower
+// written without normals. (The fully textured rooms are also held to the polygon rooms in
+// their own textures, above.)
 struct BuildingFile {
     const char* name;
     std::string (*write)(const fs::path& directory);
@@ -216,7 +237,6 @@ class EveryForm : public testing::TestWithParam<BuildingFile> {};
 
 TEST_P(EveryForm, AgreesWithPolygonRoomsInItsOwnPictures)
 {
-    const Agreement least = {0.95, 0.95, 0.95};
     fs::create_directories(kOutputDir);
     const std::string file = GetParam().write(kOutputDir);
     const std::string name = fs::path(file).stem().string();
@@ -224,35 +244,29 @@ TEST_P(EveryForm, AgreesWithPolygonRoomsInItsOwnPictures)
     const ImportedBuilding building = importBuilding(file);
     ASSERT_EQ(building.rooms, RoomSource::derivedFromFacades);
     const BuildingRooms rooms = createBuildingRooms(building, name + ".forms", defaultRoomFrequencies);
-    std::vector<std::pair<std::string, FormRooms>> forms;
-    for (const MaterialEntry& form : followingFacadeMaterialRows()) {
-        // The forms of the room atlas are the fully textured check's.
-        if (drawsRoomPictures(form.materialName))
-            forms.emplace_back(form.materialName, createFormRooms(rooms, formLook(form.materialName),
-                                                                  name + "." + form.materialName,
-                                                                  defaultRoomFrequencies));
-    }
+    std::vector<FormComparison> forms;
+    for (const MaterialEntry& form : followingFacadeMaterialRows())
+        forms.emplace_back(rooms, form.materialName, name, defaultRoomFrequencies);
     for (const ComparisonCamera& camera : buildingCameras(building)) {
         SCOPED_TRACE(camera.name);
         const PolygonPictures polygon = renderPolygonRooms(scene, rooms, camera);
-        for (const auto& [material, formRooms] : forms) {
-            SCOPED_TRACE(material);
-            Ogre::Image own = renderFormRooms(scene, formRooms, polygon, camera);
-            Ogre::Image mapped = renderMappedRooms(scene, rooms, material, camera);
-            const PixelMask shown = shownPlanes(polygon.planes, own, polygon.region);
-            const Agreement agreement = measureAgreement(shown, own, mapped, polygon.region);
-            const double allPlanes = measureAgreement(polygon.planes, own, mapped, polygon.region).planes;
+        for (const FormComparison& form : forms) {
+            SCOPED_TRACE(form.material());
+            FormComparison::Seen seen = form.compare(scene, polygon, camera);
+            const Agreement& agreement = seen.agreement;
+            const double allPlanes = measureAgreement(polygon.planes, seen.polygon, seen.mapped, polygon.region).planes;
             std::printf("%-26s %-8s %-50s planes %.3f (of all %.3f), edges %.3f / %.3f\n", name.c_str(),
-                        camera.name.c_str(), material.c_str(), agreement.planes, allPlanes, agreement.polygonToMapped,
-                        agreement.mappedToPolygon);
-            if (agreement.atLeast(least))
+                        camera.name.c_str(), form.material().c_str(), agreement.planes, allPlanes,
+                        agreement.polygonToMapped, agreement.mappedToPolygon);
+            if (agreement.atLeast(form.threshold().eachCamera))
                 continue;
-            const std::string pictures = (kOutputDir / (name + "." + camera.name + "." + material)).string();
-            own.save(pictures + ".polygon.png");
-            mapped.save(pictures + ".mapped.png");
-            edgeOverlay(luminanceEdges(own, kEdgeStep), luminanceEdges(mapped, kEdgeStep), polygon.region)
+            const std::string pictures = (kOutputDir / (name + "." + camera.name + "." + form.material())).string();
+            seen.polygon.save(pictures + ".polygon.png");
+            seen.mapped.save(pictures + ".mapped.png");
+            edgeOverlay(luminanceEdges(seen.polygon, kEdgeStep), luminanceEdges(seen.mapped, kEdgeStep), polygon.region)
                 .save(pictures + ".edges.png");
-            edgeOverlay(shown, luminanceEdges(mapped, kPlaneMatchStep), polygon.region).save(pictures + ".planes.png");
+            edgeOverlay(seen.planes, luminanceEdges(seen.mapped, kPlaneMatchStep), polygon.region)
+                .save(pictures + ".planes.png");
             ADD_FAILURE() << "planes " << agreement.planes << ", edges " << agreement.polygonToMapped << " / "
                           << agreement.mappedToPolygon << "; pictures in " << pictures << ".*.png";
         }
@@ -264,5 +278,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BuildingFile{"L", [](const fs::path& d) { return lBuildingGltf(d, true); }},
                     BuildingFile{"Tower", [](const fs::path& d) { return faceted24TowerObj(d, TowerNormals::perFace); }},
                     BuildingFile{"TowerWithoutNormals",
-                                 [](const fs::path& d) { return faceted24TowerObj(d, TowerNormals::none); }}),
+                                 [](const fs::path& d) { return faceted24TowerObj(d, TowerNormals::none); }},
+                    BuildingFile{"Kiosk", kioskObj}),
     [](const testing::TestParamInfo<BuildingFile>& info) { return std::string(info.param.name); });

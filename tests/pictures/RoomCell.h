@@ -19,6 +19,18 @@ inline float roomRandom(int x, int y, int z, std::uint32_t salt)
 // The salt of the seed every form's choices come from.
 constexpr std::uint32_t kRoomSeedSalt = 50u;
 
+// The texture-randomised rooms' atlas (RoomGrid.glsl variantTile): kVariants variants of each
+// surface across, wall, floor and ceiling down. Each surface of a room picks its variant from
+// its own hash of the cell, not from the seed the other choices share.
+enum class RoomSurface { wall = 0, floor = 1, ceiling = 2 };
+constexpr int kVariants = 4;
+constexpr std::uint32_t kVariantSalt = 10u;
+
+inline int variantTile(int x, int y, int z, RoomSurface surface)
+{
+    return int(std::floor(roomRandom(x, y, z, kVariantSalt + std::uint32_t(surface)) * float(kVariants)));
+}
+
 inline float pick(float& seed, float choices)
 {
     seed *= choices;

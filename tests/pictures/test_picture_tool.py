@@ -31,6 +31,8 @@ REFUSED = [
 
 ATLAS = "VT_DiffuseCube_FullyTexturedRooms"
 FOLLOWING = ATLAS + "_FollowingFacade"
+# Each room picking its own tiles of the atlas.
+PER_ROOM = "VT_DiffuseCube_VariationTexturedRooms"
 
 
 def turned_block_obj(path):
@@ -43,6 +45,19 @@ def turned_block_obj(path):
     # Counter-clockwise seen from outside: walls, then the roof and the floor.
     lines += [f"f {i + 1} {(i + 1) % 4 + 1} {(i + 1) % 4 + 5} {i + 5}" for i in range(4)]
     lines += ["f 5 6 7 8", "f 4 3 2 1"]
+    Path(path).write_text("\n".join(lines) + "\n")
+
+
+def turned_t_obj(path):
+    """A T in metres, its bar 30 x 8 m and its stem 10 x 16 m, 27 m high, turned 30 degrees, as
+    exporters write one: quads without normals, the roof and the floor two quads each."""
+    turn = math.radians(30)
+    outline = [(-15, -12), (15, -12), (15, -4), (5, -4), (5, 12), (-5, 12), (-5, -4), (-15, -4)]
+    outline = [(x * math.cos(turn) - z * math.sin(turn), x * math.sin(turn) + z * math.cos(turn)) for x, z in outline]
+    lines = [f"v {x:.4f} {y} {z:.4f}" for y in (0, 27) for x, z in outline]
+    # Counter-clockwise seen from outside: walls, then the roof and the floor.
+    lines += [f"f {i + 9} {(i + 1) % 8 + 9} {(i + 1) % 8 + 1} {i + 1}" for i in range(8)]
+    lines += ["f 16 11 10 9", "f 1 2 3 8", "f 14 13 12 15", "f 7 4 5 6"]
     Path(path).write_text("\n".join(lines) + "\n")
 
 
@@ -88,12 +103,15 @@ class PictureTool(unittest.TestCase):
 
     def test_the_comparison_says_whether_the_rooms_hold(self):
         """The rooms that follow the facade of a turned block hold; its object-space rooms, the
-        same pictures on a slanted grid, do not. A render measured against itself would hold
-        both."""
+        same pictures on a slanted grid, do not, nor do the object-space rooms that pick their
+        tiles per room. A render measured against itself would hold both."""
         with tempfile.TemporaryDirectory(prefix="vantorel_picture_test_") as folder:
             block = Path(folder) / "turned block.obj"
             turned_block_obj(block)
-            for form, status, verdict in [(FOLLOWING, 0, "holds"), (ATLAS, 3, "does not hold")]:
+            # (form, status, verdict, the figure far from agreeing from every camera)
+            for form, status, verdict, far in [(FOLLOWING, 0, "holds", None), (ATLAS, 3, "does not hold", "planes"),
+                                               (PER_ROOM + "_FollowingFacade", 0, "holds", None),
+                                               (PER_ROOM, 3, "does not hold", "edges_mapped_to_polygon")]:
                 with self.subTest(form):
                     output = Path(folder) / f"{form}.png"
                     result = picture("rooms-vs-polygons", block, form, "--output", output)
@@ -104,11 +122,34 @@ class PictureTool(unittest.TestCase):
                     # The import's own line: the file has no normals.
                     self.assertIn(f"--mesh '{block}' has no normals", result.stderr)
                     with open(output.with_suffix(".csv"), newline="") as figures:
-                        planes = [float(row["planes"]) for row in csv.DictReader(figures)]
-                    self.assertEqual(len(planes), 5)
+                        rows = list(csv.DictReader(figures))
+                    self.assertEqual(len(rows), 5)
                     if status:
                         # Far from agreeing, from every camera.
-                        self.assertLess(max(planes), 0.8, planes)
+                        figures = [float(row[far]) for row in rows]
+                        self.assertLess(max(figures), 0.8, figures)
+
+    def test_every_form_holds_on_a_users_own_building(self):
+        """A T turned 30 degrees, written without normals: every form that follows the facade
+        holds against polygon rooms in its own pictures, from every camera."""
+        with tempfile.TemporaryDirectory(prefix="vantorel_picture_test_") as folder:
+            building = Path(folder) / "turned T.obj"
+            turned_t_obj(building)
+            output = Path(folder) / "t.png"
+            result = picture("rooms-vs-polygons", building, "--output", output)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            self.assertIn("rooms laid along 8 walls of 8 flat facades", result.stderr)
+            with open(output.with_suffix(".csv"), newline="") as figures:
+                rows = list(csv.DictReader(figures))
+            forms = {row["form"] for row in rows}
+            self.assertIn(PER_ROOM + "_FollowingFacade", forms)
+            for form in forms:
+                self.assertRegex(result.stdout, rf"(?m)^{form}: planes \d\.\d+, edges \d\.\d+: holds \(every camera "
+                                                r"planes >= 0\.950, edges >= 0\.950")
+            least = min(float(row[measure]) for row in rows
+                        for measure in ("planes", "edges_polygon_to_mapped", "edges_mapped_to_polygon"))
+            self.assertGreaterEqual(least, 0.95, rows)
+            self.assertIn("every form holds", result.stdout)
 
     def test_wrong_inputs_are_refused(self):
         for arguments, told in REFUSED:

@@ -17,10 +17,11 @@ scripts/picture.sh starts it.
   rooms DIR [FILE]       your own room set in each form that reads room pictures, beside the
                          program's own rooms, on the box or on FILE  (build/room-sheets/NAME.png)
   rooms-vs-polygons FILE [MATERIAL]
-                         your building's mapped rooms against real polygon rooms, in every
-                         facade-following form or in MATERIAL alone (a facade-following form,
-                         or its object-space form); prints the agreement per form and whether it
-                         holds, and writes every camera's figures beside the picture (.csv)
+                         your building's mapped rooms against real polygon rooms in each form's
+                         own pictures, in every facade-following form or in MATERIAL alone (a
+                         facade-following form, or its object-space form); prints the agreement
+                         per form and whether it holds, and writes every camera's figures beside
+                         the picture (.csv)
                                                                  (build/rooms-vs-polygons/NAME.png)
                          status 0: every form holds; 3: one does not (the picture is written)
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "BuildingRooms.h"
-#include "FormThresholds.h"
+#include "FormComparison.h"
 #include "common/ExtendedCatalogue.h"
 #include "model/UserBuildings.h"
 
@@ -37,12 +37,15 @@ std::vector<std::string> formsCompared(int argc, char** argv)
 //   rooms_vs_polygons FILE <directory> [MATERIAL]
 // Reads FILE as --mesh does (in a child process), builds real polygon rooms behind its
 // facades by the rules the import laid its rooms by, and compares them with each form that
-// follows the facade (or with MATERIAL alone) from five cameras. Prints one line per form,
+// follows the facade (or with MATERIAL alone) from five cameras, as the picture test does
+// (FormComparison.h): the fully textured rooms with the polygon rooms in their textures,
+// every other form with polygon rooms in its own pictures. Prints one line per form,
 // "FORM: planes P, edges E: holds (THRESHOLD)" or ": does not hold (...)", P and E the means
 // over the cameras (edges: the lower of the two directions), held to the thresholds the
 // picture test holds them to (FormThresholds.h); then the worst of each over every form and
 // camera, and where. Writes NN_<camera>.polygon.png and NN_<camera>.mapped.png (the first
-// form), and agreement.csv with every camera's figures.
+// form and the polygon rooms it is compared with), and agreement.csv with every camera's
+// figures.
 // Status 0 when every form holds, 3 when one does not, 1 when the file cannot be read or its
 // rooms were not laid at import, 2 for wrong arguments.
 int main(int argc, char** argv)
@@ -72,6 +75,15 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "%s: %s\n", building.fileName.c_str(), building.roomsText.c_str());
 
+    std::vector<FormComparison> comparisons;
+    try {
+        for (const std::string& form : forms)
+            comparisons.emplace_back(rooms, form, "Compared", defaultRoomFrequencies);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", building.fileName.c_str(), error.what());
+        return kCannotRead;
+    }
+
     const std::vector<ComparisonCamera> cameras = buildingCameras(building);
     std::vector<std::string> cameraNames;
     for (const ComparisonCamera& camera : cameras)
@@ -87,13 +99,13 @@ int main(int argc, char** argv)
         const PolygonPictures polygon = renderPolygonRooms(scene, rooms, cameras[c]);
         char prefix[64];
         std::snprintf(prefix, sizeof prefix, "%02zu_%s", c, cameras[c].name.c_str());
-        Ogre::Image look = polygon.polygon;
-        look.save((out / (std::string(prefix) + ".polygon.png")).string());
         for (size_t f = 0; f < forms.size(); ++f) {
-            Ogre::Image mapped = renderMappedRooms(scene, rooms, forms[f], cameras[c]);
-            if (f == 0)
-                mapped.save((out / (std::string(prefix) + ".mapped.png")).string());
-            const Agreement a = measureAgreement(polygon.planes, polygon.polygon, mapped, polygon.region);
+            FormComparison::Seen seen = comparisons[f].compare(scene, polygon, cameras[c]);
+            if (f == 0) {
+                seen.polygon.save((out / (std::string(prefix) + ".polygon.png")).string());
+                seen.mapped.save((out / (std::string(prefix) + ".mapped.png")).string());
+            }
+            const Agreement& a = seen.agreement;
             table << forms[f] << "," << cameras[c].name << "," << a.planes << "," << a.polygonToMapped << ","
                   << a.mappedToPolygon << "\n";
             figures[f].push_back(a);
@@ -112,7 +124,7 @@ int main(int argc, char** argv)
             planes += a.planes / double(figures[f].size());
             edges += std::min(a.polygonToMapped, a.mappedToPolygon) / double(figures[f].size());
         }
-        const FormThreshold least = formThreshold(forms[f]);
+        const FormThreshold& least = comparisons[f].threshold();
         const Verdict verdict = verdictOf(least, cameraNames, figures[f]);
         failing += verdict.holds ? 0 : 1;
         std::printf("%s: planes %.3f, edges %.3f: %s (%s)\n", forms[f].c_str(), planes, edges,
