@@ -43,8 +43,11 @@ void Panel::show()
         Ogre::OverlayManager::getSingleton().addOverlay(overlay);
     }
     overlay->show();
-    // OIS hides the system pointer: ImGui draws one.
-    ImGui::GetIO().MouseDrawCursor = true;
+    // The desktop has the pointer while the panel is up; where it cannot (a test's own
+    // devices), ImGui draws one.
+    InputDispatcher* dispatcher = InputDispatcher::getSingleton();
+    dispatcher->setPointerFree(true);
+    ImGui::GetIO().MouseDrawCursor = !dispatcher->desktopHasPointer();
     input.attach();
     shown = true;
 }
@@ -57,6 +60,7 @@ void Panel::hide()
     }
     overlay->hide();
     input.detach();
+    InputDispatcher::getSingleton()->setPointerFree(false);
     lastItems.clear();
     shown = false;
 }

@@ -35,6 +35,7 @@ struct PanelFields {
     // The last finished run's phases, which the ratio table divides.
     std::vector<BenchmarkRun::MeasuredPhase> lastRun;
     bool lastRunShown = false;
+    bool quitting = false; // asked and answered: the quit key is held until the program ends
 };
 
 // The Dear ImGui panel's machinery: the engine's ImGui overlay, made the first time the

@@ -30,7 +30,8 @@ public:
     void claimInput(const ImVec2& windowMin, const ImVec2& windowMax);
     // Hands the keyboard back to the demo until the next claim.
     void releaseKeyboard();
-    // Where ImGui's pointer is, in window pixels (OIS follows the pointer's motion).
+    // The window's size, which bounds the place OIS follows when the system's pointer
+    // cannot be asked.
     void useWindowSize(int width, int height);
 
     void keyPressed(const OIS::KeyEvent& event) override;
@@ -50,6 +51,7 @@ private:
     // Keys that went down while the panel held the keyboard: it keeps the keyboard until they
     // are up, or Escape, which leaves a field, would go on to quit as a held key.
     std::set<int> keysTaken;
+    bool turningScene = false; // a button pressed over the scene is held
     // Keys and buttons pressed since the last NewFrame, and those released meanwhile.
     std::vector<int> keysPressedThisFrame;
     std::vector<int> keysReleasedLate;

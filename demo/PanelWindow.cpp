@@ -24,6 +24,7 @@
 #include "export/BuildingExport.h"
 #include "export/ExportFolder.h"
 #include "input/InputDispatcher.h"
+#include "viewer/ViewerKeys.h"
 #include "model/BuildingMesh.h"
 #include "rooms/RoomBake.h"
 #include "rooms/RoomModel.h"
@@ -82,6 +83,21 @@ std::string keyLabel(const KeyBinding& row)
 {
     return keyName(row.key) + (row.trigger == KeyTrigger::held ? " (hold)" : "");
 }
+
+// Inside an open list or question: Escape closes it, as in every ImGui program.
+void closeOnEscape()
+{
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        ImGui::CloseCurrentPopup();
+}
+
+bool beginList(const char* label, const char* preview, ImGuiComboFlags flags = 0)
+{
+    if (!ImGui::BeginCombo(label, preview, flags))
+        return false;
+    closeOnEscape();
+    return true;
+}
 }
 
 // The panel's window, built each frame from the demo's own state: the catalogues, the
@@ -99,6 +115,14 @@ struct PanelWindow {
     {
         const bool clicked = ImGui::Button((keyLabel(row) + "##" + id).c_str());
         panel.recordItem("key " + id);
+        if (row.command == std::string(viewerCommand::quit)) {
+            // The one button that ends the program asks first; then it holds the key.
+            if (clicked)
+                ImGui::OpenPopup("quit");
+            if (confirmed("quit", "Quit Vantorel Demo?", "Quit", "Stay"))
+                fields().quitting = true;
+            return;
+        }
         if (row.trigger == KeyTrigger::held) {
             if (ImGui::IsItemActivated())
                 keyEvents.push_back({row.key, true});
@@ -110,6 +134,30 @@ struct PanelWindow {
             keyEvents.push_back({row.key, true});
             keyEvents.push_back({row.key, false});
         }
+    }
+
+    // A question asked before an action, with its two answers noted as "<id> yes" and
+    // "<id> no"; true in the frame the first is chosen. Escape answers no.
+    bool confirmed(const std::string& id, const std::string& question, const char* yes, const char* no)
+    {
+        bool answered = false;
+        if (ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+            closeOnEscape();
+            ImGui::PushTextWrapPos(ImGui::GetFontSize() * 28);
+            ImGui::TextUnformatted(question.c_str());
+            ImGui::PopTextWrapPos();
+            if (ImGui::Button(yes)) {
+                answered = true;
+                ImGui::CloseCurrentPopup();
+            }
+            panel.recordItem(id + " yes");
+            ImGui::SameLine();
+            if (ImGui::Button(no))
+                ImGui::CloseCurrentPopup();
+            panel.recordItem(id + " no");
+            ImGui::EndPopup();
+        }
+        return answered;
     }
 
     // A section's header, noted for the tests whether it is open or not; true when open.
@@ -125,7 +173,7 @@ struct PanelWindow {
         GridSelection& grid = demo.grid;
         if (!section("Scene", ImGuiTreeNodeFlags_DefaultOpen))
             return;
-        if (ImGui::BeginCombo("Mesh", grid.currentMeshEntry().displayName.c_str(), ImGuiComboFlags_HeightLarge)) {
+        if (beginList("Mesh", grid.currentMeshEntry().displayName.c_str(), ImGuiComboFlags_HeightLarge)) {
             for (size_t i = 0; i < grid.meshCatalogue.size(); ++i) {
                 const MeshEntry& row = grid.meshCatalogue[i];
                 if (ImGui::Selectable((row.displayName + "##mesh" + std::to_string(i)).c_str(),
@@ -142,7 +190,7 @@ struct PanelWindow {
             ImGui::TextWrapped("Keeps its own material: %s", grid.currentMeshEntry().ownMaterialDescription->c_str());
         } else {
             const MaterialEntry& current = grid.currentMaterialEntry();
-            if (ImGui::BeginCombo("Material", current.materialName.c_str(), ImGuiComboFlags_HeightLargest)) {
+            if (beginList("Material", current.materialName.c_str(), ImGuiComboFlags_HeightLargest)) {
                 const char* group = nullptr;
                 for (size_t i = 0; i < grid.materialCatalogue.size(); ++i) {
                     const MaterialEntry& row = grid.materialCatalogue[i];
@@ -315,7 +363,7 @@ struct PanelWindow {
         const std::vector<std::string> sets = phaseSetNames();
         fields().phaseSet = std::clamp(fields().phaseSet, 0, int(sets.size()) - 1);
         ImGui::SetNextItemWidth(150);
-        const bool choosing = ImGui::BeginCombo("##phase set", sets[size_t(fields().phaseSet)].c_str());
+        const bool choosing = beginList("##phase set", sets[size_t(fields().phaseSet)].c_str());
         panel.recordItem("phase set");
         if (choosing) {
             for (size_t i = 0; i < sets.size(); ++i) {
@@ -505,7 +553,7 @@ struct PanelWindow {
         fields().exportForm = std::clamp(fields().exportForm, 0, int(forms.size()) - 1);
         ImGui::InputText("export folder", fields().exportFolder, sizeof fields().exportFolder);
         panel.recordItem("export folder");
-        if (ImGui::BeginCombo("form", forms[size_t(fields().exportForm)].c_str())) {
+        if (beginList("form", forms[size_t(fields().exportForm)].c_str())) {
             for (size_t i = 0; i < forms.size(); ++i) {
                 if (ImGui::Selectable(forms[i].c_str(), int(i) == fields().exportForm))
                     fields().exportForm = int(i);
@@ -562,6 +610,8 @@ void DemoApplication::drawPanel(float dt)
     panel.recordWindow();
     ImGui::End();
     InputDispatcher* input = InputDispatcher::getSingleton();
+    if (panel.fields.quitting)
+        built.heldKeys.insert(OIS::KC_ESCAPE);
     input->holdKeysOnScreen(built.heldKeys);
     panel.pressKeys(built.keyEvents);
     panel.endFrame();

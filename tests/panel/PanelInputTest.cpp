@@ -5,6 +5,7 @@
 #include <OgrePass.h>
 #include <filesystem>
 #include <fstream>
+#include <imgui.h>
 #include <iterator>
 
 #include "FixtureRoom.h"
@@ -92,6 +93,90 @@ TEST_F(PanelInput, MeshAndFormChosenOnThePanelAreWhatF1Names)
     openSection("Keys");
     ASSERT_TRUE(driver.click("key " + std::to_string(keyRow(demoCommand::largerGrid))));
     EXPECT_EQ(demo.grid.gridSize, 2);
+}
+
+TEST_F(PanelInput, ThePointerIsTheDesktopsWhileThePanelIsShown)
+{
+    // Out of the window, the pointer stays out, and the panel's pointer is where it is.
+    const int outsideX = int(demo.getWindow()->getWidth()) + 120;
+    driver.moveTo(outsideX, 300);
+    driver.frames(5);
+    EXPECT_EQ(driver.systemPointer(), std::make_pair(outsideX, 300)) << "neither held in the window nor put back";
+    EXPECT_EQ(ImGui::GetIO().MousePos.x, float(outsideX));
+    EXPECT_FALSE(ImGui::GetIO().MouseDrawCursor) << "the system's own pointer shows";
+
+    // Back in, a click lands on the row under the system's pointer, whatever the way there.
+    driver.moveTo(5, 700);
+    driver.moveTo(outsideX, 10);
+    ASSERT_TRUE(driver.click("mesh"));
+    ASSERT_TRUE(driver.click("mesh Cylinder.mesh"));
+    EXPECT_EQ(demo.grid.currentMesh, demo.grid.meshRowNamed("Cylinder.mesh"));
+    const PanelItem reset = driver.item("reset wallFrequencies");
+    ASSERT_FALSE(reset.label.empty());
+    demo.parameters.setVector("wallFrequencies", Ogre::Vector3(7, 7, 7));
+    ASSERT_TRUE(driver.click("reset wallFrequencies"));
+    EXPECT_FLOAT_EQ(demo.parameters.vector("wallFrequencies").x, 2.99f) << "the reset under the pointer";
+    EXPECT_EQ(demo.grid.currentMesh, demo.grid.meshRowNamed("Cylinder.mesh"));
+
+    // Over the scene, the pointer turns the free camera only while a button is held.
+    demo.cameraMode.freeCamera = 1;
+    driver.moveTo(200, 400);
+    const Ogre::Quaternion facing = demo.getCamera()->getDerivedOrientation();
+    driver.moveTo(260, 430);
+    EXPECT_TRUE(sameFacing(demo.getCamera()->getDerivedOrientation(), facing)) << "no button: no mouse look";
+    driver.buttonDown();
+    driver.moveTo(320, 460);
+    driver.buttonUp();
+    EXPECT_FALSE(sameFacing(demo.getCamera()->getDerivedOrientation(), facing)) << "a drag over the scene turns it";
+    const Ogre::Quaternion turned = demo.getCamera()->getDerivedOrientation();
+    driver.moveTo(200, 400);
+    EXPECT_TRUE(sameFacing(demo.getCamera()->getDerivedOrientation(), turned)) << "released: no mouse look";
+
+    // Hidden again, the panel gives the pointer back to the window, held and hidden as at start.
+    driver.key("F2");
+    ASSERT_FALSE(demo.panel.isShown());
+    driver.moveTo(outsideX, 300);
+    const auto [x, y] = driver.systemPointer();
+    EXPECT_LT(x, int(demo.getWindow()->getWidth())) << "held in the window";
+    EXPECT_LT(y, int(demo.getWindow()->getHeight()));
+}
+
+TEST_F(PanelInput, EscapeClosesAnOpenListAndQuittingFromThePanelAsksOnce)
+{
+    struct Case {
+        const char* list;
+        const char* row; // drawn while the list is open
+    };
+    for (const Case& c : {Case{"mesh", "mesh Cylinder.mesh"}, Case{"material", "material VT_CeilingFloor"}}) {
+        SCOPED_TRACE(c.list);
+        ASSERT_TRUE(driver.click(c.list));
+        ASSERT_FALSE(driver.item(c.row).label.empty()) << "the list is open";
+        driver.keyDown("Escape");
+        for (int frame = 0; frame < 20; ++frame)
+            ASSERT_TRUE(demo.renderFrame(PanelDriver::frameSeconds)) << "held Escape quits nothing, frame " << frame;
+        driver.keyUp("Escape");
+        driver.frames(2);
+        EXPECT_TRUE(driver.item(c.row).label.empty()) << "Escape closed the list";
+    }
+
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Keys");
+    const std::string quit = "key " + std::to_string(keyRow("quit"));
+    ASSERT_TRUE(driver.click(quit));
+    ASSERT_FALSE(driver.item("quit yes").label.empty()) << "the panel asks first";
+    driver.key("Escape", 10);
+    EXPECT_TRUE(driver.item("quit yes").label.empty()) << "Escape answers no";
+    ASSERT_TRUE(driver.click(quit));
+    ASSERT_TRUE(driver.click("quit no"));
+    for (int frame = 0; frame < 10; ++frame)
+        ASSERT_TRUE(demo.renderFrame(PanelDriver::frameSeconds)) << "Stay stays";
+    ASSERT_TRUE(driver.click(quit));
+    ASSERT_TRUE(driver.click("quit yes"));
+    bool running = true;
+    for (int frame = 0; running && frame < 10; ++frame)
+        running = demo.renderFrame(PanelDriver::frameSeconds);
+    EXPECT_FALSE(running) << "Quit quits, as held Escape does";
 }
 
 TEST_F(PanelInput, DraggedSliderIsTheUploadedValueAndTheHeldKeysGoOnFromIt)
