@@ -7,6 +7,7 @@
 #include "benchmark/BenchmarkRun.h"
 #include "demo/DemoKeys.h"
 #include "common/ExtendedCatalogue.h"
+#include "common/LiveParameters.h"
 #include "common/ParameterPass.h"
 #include "model/UserBuildings.h"
 #include "rooms/UserRooms.h"
@@ -156,13 +157,52 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     return true;
 }
 
+void DemoApplication::beginBenchmark(const std::optional<BenchmarkSchedule>& schedule)
+{
+    if (benchmark)
+        return;
+    if (panel.isShown())
+        sceneBeforeBenchmark = UserScene{grid.currentMesh, grid.currentMaterial, grid.gridSize, cameraMode.freeCamera,
+                                         parameters.values(), camera->getPosition(), camera->getOrientation()};
+    panel.fields.lastRun.clear();
+    panel.fields.lastRunStopped = false;
+    benchmark = schedule ? std::make_unique<BenchmarkRun>(this, camera, *schedule)
+                         : std::make_unique<BenchmarkRun>(this, camera);
+}
+
 void DemoApplication::stepBenchmark(float dt)
 {
     benchmark->update(dt);
-    if (!benchmark->isFinished())
+    if (benchmark->isFinished())
+        endBenchmark();
+}
+
+void DemoApplication::stopBenchmark()
+{
+    if (!benchmark)
         return;
+    panel.fields.lastRunStopped = true;
+    endBenchmark();
+}
+
+void DemoApplication::endBenchmark()
+{
     panel.fields.lastRun = benchmark->measuredPhases();
+    panel.fields.lastRunTable = makePhaseTable(benchmarkMeshes(), materialNames(), buildingMaterialNames());
     benchmark.reset();
+    if (sceneBeforeBenchmark) {
+        const UserScene& user = *sceneBeforeBenchmark;
+        grid.selectMesh(user.mesh);
+        selectMaterial(user.material);
+        grid.setGridSize(user.gridSize);
+        const std::vector<LiveParameter>& rows = liveParameterRows();
+        for (size_t i = 0; i < rows.size() && i < user.parameters.size(); ++i)
+            parameters.setVector(rows[i].uniform, user.parameters[i]);
+        cameraMode.freeCamera = user.freeCamera;
+        camera->setPosition(user.cameraPosition);
+        camera->setOrientation(user.cameraOrientation);
+        sceneBeforeBenchmark.reset();
+    }
     if (quitAfterBenchmark)
         ViewerFrameListener::requestStop();
 }
@@ -199,7 +239,10 @@ void DemoApplication::runKeyCommand(const std::string& command)
     else if (command == informationPage)
         infoPage = (infoPage + 1) % 3;
     else if (command == startBenchmark && !benchmark)
-        benchmark = std::make_unique<BenchmarkRun>(this, camera);
+        beginBenchmark(std::nullopt);
+    // With the panel hidden F5 leaves a running benchmark alone; with it shown it stops it.
+    else if (command == startBenchmark && panel.isShown())
+        stopBenchmark();
     else if (command == freeCamera)
         cameraMode.freeCamera = 1;
     else if (command == automaticCamera)

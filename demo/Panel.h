@@ -34,6 +34,8 @@ struct PanelFields {
     int phaseSet = 0;
     // The last finished run's phases, which the ratio table divides.
     std::vector<BenchmarkRun::MeasuredPhase> lastRun;
+    std::vector<BenchmarkPhase> lastRunTable; // the table its phase numbers index
+    bool lastRunStopped = false;
     bool lastRunShown = false;
     bool quitting = false; // asked and answered: the quit key is held until the program ends
 };

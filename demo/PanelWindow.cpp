@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <imgui.h>
 #include <iostream>
@@ -121,6 +123,19 @@ struct PanelWindow {
                 ImGui::OpenPopup("quit");
             if (confirmed("quit", "Quit Vantorel Demo?", "Quit", "Stay"))
                 fields().quitting = true;
+            return;
+        }
+        if (row.command == std::string(demoCommand::startBenchmark) && !demo.benchmark) {
+            // Every phase once takes minutes: the button says how many first.
+            const std::string question = "run " + id;
+            if (clicked)
+                ImGui::OpenPopup(question.c_str());
+            if (confirmed(question, "Run every phase once? " + runLength(phaseTable().size()) +
+                                        "; Stop or F5 on the panel ends it early.",
+                          "Run", "Cancel")) {
+                keyEvents.push_back({row.key, true});
+                keyEvents.push_back({row.key, false});
+            }
             return;
         }
         if (row.trigger == KeyTrigger::held) {
@@ -337,11 +352,31 @@ struct PanelWindow {
         return makeRatioTable(table, extended ? extendedMaterialGoals() : std::vector<MaterialFrameRateGoal>());
     }
 
+    // "12 phases, about 2 minutes"
+    static std::string runLength(size_t phases)
+    {
+        const double minutes = double(phases) * benchmarkPhaseSeconds / 60;
+        char text[64];
+        if (minutes < 1)
+            std::snprintf(text, sizeof text, "%zu phases, %.0f seconds", phases, minutes * 60);
+        else
+            std::snprintf(text, sizeof text, "%zu phases, about %.0f minutes", phases, std::ceil(minutes));
+        return text;
+    }
+
     void benchmark()
     {
         if (!section("Benchmark"))
             return;
         if (demo.benchmark) {
+            const bool stop = ImGui::Button("Stop");
+            panel.recordItem("stop benchmark");
+            if (stop) {
+                demo.stopBenchmark();
+                return;
+            }
+            ImGui::SameLine();
+            disabledWrapped("(or F5) ends the run: the phases finished are kept, as when the program quits");
             const BenchmarkRun& run = *demo.benchmark;
             const int count = std::max(1, int(run.getPhaseCount()));
             const int phase = std::clamp(int(run.getPhase()), 0, count);
@@ -353,31 +388,51 @@ struct PanelWindow {
             frameTimeGraph(panel);
             return;
         }
+        const std::vector<BenchmarkPhase> table = phaseTable();
+        const std::vector<BenchmarkRatio> ratios = ratioTable(table);
         for (const KeyBinding& row : demoKeyBindings()) {
             if (row.command == demoCommand::startBenchmark) {
                 keyButton(row, "benchmark");
                 ImGui::SameLine();
-                ImGui::TextUnformatted("every phase once");
+                ImGui::TextUnformatted(("every phase once: " + runLength(table.size())).c_str());
             }
         }
         const std::vector<std::string> sets = phaseSetNames();
+        std::vector<std::string> lengths;
+        for (const std::string& name : sets)
+            lengths.push_back(runLength(namedPhaseSet(table, ratios, name).size()));
         fields().phaseSet = std::clamp(fields().phaseSet, 0, int(sets.size()) - 1);
+        const size_t chosen = size_t(fields().phaseSet);
         ImGui::SetNextItemWidth(150);
-        const bool choosing = beginList("##phase set", sets[size_t(fields().phaseSet)].c_str());
+        const bool choosing = beginList("##phase set", sets[chosen].c_str());
         panel.recordItem("phase set");
         if (choosing) {
             for (size_t i = 0; i < sets.size(); ++i) {
-                if (ImGui::Selectable(sets[i].c_str(), int(i) == fields().phaseSet))
+                if (ImGui::Selectable(sets[i].c_str(), i == chosen))
                     fields().phaseSet = int(i);
                 panel.recordItem("phase set " + sets[i]);
+                ImGui::SameLine(110);
+                ImGui::TextDisabled("%s", lengths[i].c_str());
             }
             ImGui::EndCombo();
         }
         ImGui::SameLine();
-        if (ImGui::Button("Run the phase set"))
-            startPhaseSet(sets[size_t(fields().phaseSet)]);
+        const size_t phases = namedPhaseSet(table, ratios, sets[chosen]).size();
+        if (ImGui::Button("Run the phase set")) {
+            // Over a minute: asked once.
+            if (double(phases) * benchmarkPhaseSeconds > 60)
+                ImGui::OpenPopup("run set");
+            else
+                startPhaseSet(sets[chosen]);
+        }
         panel.recordItem("run phase set");
-        if (!fields().lastRun.empty())
+        ImGui::TextDisabled("%s", lengths[chosen].c_str());
+        panel.recordItem("phase set length");
+        if (confirmed("run set", "Run the phase set " + sets[chosen] + "? " + lengths[chosen] +
+                                     "; Stop or F5 on the panel ends it early.",
+                      "Run", "Cancel"))
+            startPhaseSet(sets[chosen]);
+        if (!fields().lastRun.empty() || fields().lastRunStopped)
             lastRunTable();
     }
 
@@ -389,8 +444,7 @@ struct PanelWindow {
         if (schedule.phases.empty())
             return;
         writeRunTables(table, ratios, schedule.phases);
-        fields().lastRun.clear();
-        demo.benchmark = std::make_unique<BenchmarkRun>(&demo, demo.camera, schedule);
+        demo.beginBenchmark(schedule);
     }
 
     // The ratios whose two phases the last run measured, against their goals.
@@ -402,7 +456,23 @@ struct PanelWindow {
             if (size_t(measured.phase) < rates.size() && measured.countedSeconds > 0)
                 rates[size_t(measured.phase)] = measured.frames / measured.countedSeconds;
         }
-        ImGui::Text("Last run: %zu phases", fields().lastRun.size());
+        ImGui::Text("Last run: %zu phases%s", fields().lastRun.size(),
+                    fields().lastRunStopped ? ", stopped: the phases finished are kept" : "");
+        panel.recordItem("last run");
+        // Each finished phase by name, with its rate.
+        if (ImGui::TreeNode("phases measured")) {
+            for (const BenchmarkRun::MeasuredPhase& measured : fields().lastRun) {
+                const size_t at = size_t(measured.phase);
+                if (at >= fields().lastRunTable.size() || measured.countedSeconds <= 0)
+                    continue;
+                const BenchmarkPhase& row = fields().lastRunTable[at];
+                ImGui::TextWrapped("%d %s, %s, %d instances: %.1f frames a second", measured.phase, row.test.c_str(),
+                                   row.variant.c_str(), row.instances(), measured.frames / measured.countedSeconds);
+                panel.recordItem("measured phase " + std::to_string(measured.phase));
+            }
+            ImGui::TreePop();
+        }
+        panel.recordItem("phases measured");
         if (ImGui::BeginTable("ratios", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
             ImGui::TableSetupColumn("ratio");
             ImGui::TableSetupColumn("measured");

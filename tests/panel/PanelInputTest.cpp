@@ -385,6 +385,63 @@ TEST_F(PanelInput, APhaseSetStartedOnThePanelShowsItsProgressThenItsRatios)
         << "its ratio is in the table, against its goal";
 }
 
+TEST_F(PanelInput, ALongSetAsksFirstAndAStopKeepsItsFinishedPhasesAndGivesBackTheScene)
+{
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Benchmark");
+    const auto choose = [&](const std::string& set) {
+        ASSERT_TRUE(driver.click("phase set"));
+        ASSERT_TRUE(driver.click("phase set " + set));
+        driver.frames(2);
+    };
+    // Every set and the whole table say how long they run before they start.
+    choose("all");
+    ASSERT_TRUE(driver.click("run phase set"));
+    ASSERT_FALSE(driver.item("run set yes").label.empty()) << "a set of minutes asks first";
+    ASSERT_TRUE(driver.click("run set no"));
+    EXPECT_EQ(demo.benchmark, nullptr) << "and runs nothing when told not to";
+
+    struct Case {
+        const char* stoppedBy;
+    };
+    for (const Case& c : {Case{"Stop"}, Case{"F5"}}) {
+        SCOPED_TRACE(c.stoppedBy);
+        // The user's own scene, which the run must give back.
+        demo.grid.selectMesh(demo.grid.meshRowNamed("Cylinder.mesh"));
+        demo.selectMaterialNamed("VT_CeilingFloor");
+        demo.grid.setGridSize(3);
+        demo.parameters.setVector("wallFrequencies", Ogre::Vector3(4, 5, 6));
+        const int mesh = demo.grid.currentMesh, material = demo.grid.currentMaterial;
+
+        choose("textured");
+        ASSERT_TRUE(driver.click("run phase set"));
+        ASSERT_TRUE(driver.click("run set yes"));
+        ASSERT_NE(demo.benchmark, nullptr);
+        for (int frame = 0; demo.benchmark->getPhase() < 2 && frame < 2000; ++frame)
+            driver.frames(1);
+        const int finished = demo.benchmark->getPhase();
+        ASSERT_GE(finished, 2) << "two phases finished";
+        if (std::string(c.stoppedBy) == "Stop")
+            ASSERT_TRUE(driver.click("stop benchmark"));
+        else
+            driver.key("F5");
+        EXPECT_EQ(demo.benchmark, nullptr) << "the run ended";
+        ASSERT_EQ(int(demo.panel.fields.lastRun.size()), finished) << "every finished phase is kept";
+        EXPECT_TRUE(demo.panel.fields.lastRunStopped);
+        driver.frames(2);
+        ASSERT_TRUE(driver.click("phases measured"));
+        for (const BenchmarkRun::MeasuredPhase& phase : demo.panel.fields.lastRun)
+            EXPECT_FALSE(driver.item("measured phase " + std::to_string(phase.phase)).label.empty()) << phase.phase;
+        ASSERT_TRUE(driver.click("phases measured"));
+        EXPECT_EQ(demo.grid.currentMesh, mesh);
+        EXPECT_EQ(demo.grid.currentMaterial, material);
+        EXPECT_EQ(demo.grid.gridSize, 3);
+        EXPECT_EQ(demo.parameters.vector("wallFrequencies"), Ogre::Vector3(4, 5, 6));
+        EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds));
+    }
+}
+
 TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
 {
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vantorel_panel_bake";
