@@ -2,6 +2,8 @@
 
 #include <OgreOverlay.h>
 #include <OgreOverlayManager.h>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "benchmark/BenchmarkRun.h"
@@ -151,6 +153,7 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
             runHeldKeyCommand(command.command, dt);
     }
     const MeshEntry& mesh = grid.currentMeshEntry();
+    moveCameraByWheel(mesh.orbitRadius);
     cameraMode.updateOrbitCamera(camera, dt, mesh.target, mesh.orbitRadius);
     refreshOverlay();
     uploadShaderParameters();
@@ -168,6 +171,22 @@ void DemoApplication::beginBenchmark(const std::optional<BenchmarkSchedule>& sch
     panel.fields.lastRunStopped = false;
     benchmark = schedule ? std::make_unique<BenchmarkRun>(this, camera, *schedule)
                          : std::make_unique<BenchmarkRun>(this, camera);
+}
+
+void DemoApplication::moveCameraByWheel(float orbitRadius)
+{
+    // Each mesh's orbit starts at its own radius.
+    if (grid.currentMesh != orbitMesh) {
+        orbitMesh = grid.currentMesh;
+        cameraMode.distance = 1;
+    }
+    const float notches = panel.takeSceneWheel();
+    if (notches == 0)
+        return;
+    if (cameraMode.freeCamera)
+        camera->moveRelative(Ogre::Vector3(0, 0, -0.1f * orbitRadius * notches));
+    else
+        cameraMode.distance = std::clamp(cameraMode.distance * std::pow(0.85f, notches), 0.2f, 5.0f);
 }
 
 void DemoApplication::stepBenchmark(float dt)

@@ -80,6 +80,9 @@ private:
     // A run started while the panel is shown: the user's scene comes back after it.
     void beginBenchmark(const std::optional<BenchmarkSchedule>& schedule);
     void stepBenchmark(float dt);
+    // The wheel over the scene while the panel is shown: the orbit nearer or farther, the
+    // free camera forwards or back.
+    void moveCameraByWheel(float orbitRadius);
     // Ends the run as shutting down does (its finished phases kept, the rest logged as aborted).
     void stopBenchmark();
     void endBenchmark();
@@ -102,4 +105,5 @@ private:
         Ogre::Quaternion cameraOrientation;
     };
     std::optional<UserScene> sceneBeforeBenchmark;
+    int orbitMesh = -1; // the mesh the orbit's distance was set for
 };

@@ -23,13 +23,13 @@ struct PanelItem {
 // What the panel keeps of its own: what is typed into its fields and the answers it
 // shows. Everything else it shows is read from the demo each frame.
 struct PanelFields {
-    char openPath[1024] = "";
+    char openPath[8192] = "";
     std::string openAnswer;
-    char exportFolder[1024] = "";
-    int exportForm = -1; // -1: the form shown when the section first opens, if an export holds it
+    char exportFolder[8192] = "";
+    int exportForm = -1; // -1: none chosen yet
     std::string exportAnswer;
-    char bakeModel[1024] = "";
-    char bakeFolder[1024] = "";
+    char bakeModel[8192] = "";
+    char bakeFolder[8192] = "";
     std::string bakeAnswer;
     int phaseSet = 0;
     // The last finished run's phases, which the ratio table divides.
@@ -62,6 +62,8 @@ public:
     bool beginFrame(int windowWidth, int windowHeight);
     // After the window is built: who has the next frame's input; a hide asked for meanwhile.
     void endFrame();
+    // The wheel's notches turned over the scene since the last call.
+    float takeSceneWheel() { return input.takeSceneWheel(); }
     // Before the engine goes down.
     void release();
 

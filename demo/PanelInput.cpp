@@ -79,6 +79,7 @@ void PanelInput::detach()
     input->holdKeysOnScreen({});
     holdingKeyboard = false;
     turningScene = false;
+    sceneWheel = 0;
     keysTaken.clear();
     attached = false;
 }
@@ -188,7 +189,19 @@ void PanelInput::keyReleased(const OIS::KeyEvent& event)
 void PanelInput::mouseMoved(const OIS::MouseEvent& event)
 {
     ImGuiIO& io = pointerAt(event);
-    io.MouseWheel += float(event.state.Z.rel) / 120.0f;
+    const float wheel = float(event.state.Z.rel) / 120.0f;
+    // Over the scene the wheel is the camera's; over the panel, ImGui's.
+    if (!overWindow(io.MousePos.x, io.MousePos.y) && !io.WantCaptureMouse)
+        sceneWheel += wheel;
+    else
+        io.MouseWheel += wheel;
+}
+
+float PanelInput::takeSceneWheel()
+{
+    const float steps = sceneWheel;
+    sceneWheel = 0;
+    return steps;
 }
 
 void PanelInput::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)

@@ -192,8 +192,10 @@ struct PanelWindow {
             for (size_t i = 0; i < grid.meshCatalogue.size(); ++i) {
                 const MeshEntry& row = grid.meshCatalogue[i];
                 if (ImGui::Selectable((row.displayName + "##mesh" + std::to_string(i)).c_str(),
-                                      int(i) == grid.currentMesh))
+                                      int(i) == grid.currentMesh)) {
                     grid.selectMesh(int(i));
+                    followFacade();
+                }
                 panel.recordItem("mesh " + row.meshFile);
                 if (ImGui::IsItemHovered())
                     ImGui::SetTooltip("%s", row.meshFile.c_str());
@@ -506,9 +508,13 @@ struct PanelWindow {
             ImGui::TextWrapped("Could not write %s", failure.c_str());
     }
 
-    // Either goes to the panel and to stderr: the panel's answer is stderr's line.
-    static std::string told(const std::string& line)
+    // Either goes to the panel and to stderr: the panel's answer is stderr's line, one line
+    // whatever the messages it is made of hold.
+    static std::string told(std::string line)
     {
+        while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+            line.pop_back();
+        std::replace(line.begin(), line.end(), '\n', ' ');
         std::cerr << line << std::endl;
         return line;
     }
@@ -516,27 +522,62 @@ struct PanelWindow {
     void openFile(const std::string& path)
     {
         // Read as --mesh and --rooms read them: a building in a child, each with its one
-        // line on stderr, and the program goes on.
+        // line on stderr, and the program goes on, whatever the path turns out to be.
         std::ostringstream said;
         std::vector<ImportedBuilding> read;
-        if (std::filesystem::is_directory(path))
-            useRoomFolder(path, said);
-        else
-            read = importUserBuildings({path}, said);
-        std::cerr << said.str();
-        std::string line = said.str();
-        while (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        fields().openAnswer = line;
+        try {
+            std::error_code error;
+            if (std::filesystem::is_directory(path, error))
+                useRoomFolder(path, said);
+            else
+                read = importUserBuildings({path}, said);
+        } catch (const std::exception& error) {
+            said.str("");
+            said << "VantorelDemo: '" << path << "' left out: " << error.what();
+        }
+        fields().openAnswer = told(said.str());
         if (read.empty())
             return;
         ImportedBuilding& building = read.front();
-        const MeshEntry row = userBuildingRow(building, demo.userBuildings.size() + 1);
+        MeshEntry row = userBuildingRow(building, demo.userBuildings.size() + 1);
+        row.orbitRadius = std::max(row.orbitRadius, framingDistance(building.boundsMin, building.boundsMax));
         createBuildingMesh(row.meshFile, building);
         building.geometry = BuildingGeometry();
         demo.userBuildings.push_back(building);
         demo.grid.meshCatalogue.push_back(row);
         demo.grid.selectMesh(int(demo.grid.meshCatalogue.size()) - 1);
+        followFacade();
+    }
+
+    // How far the orbit stands for the camera to see the whole of these bounds.
+    float framingDistance(const Ogre::Vector3& low, const Ogre::Vector3& high) const
+    {
+        const float radius = 0.5f * (high - low).length();
+        const float halfHeight = 0.5f * demo.camera->getFOVy().valueRadians();
+        const float halfWidth = std::atan(std::tan(halfHeight) * demo.camera->getAspectRatio());
+        return 1.1f * radius / std::sin(std::min(halfHeight, halfWidth));
+    }
+
+    // A building of the user's own is shown in the form of the material shown that follows its
+    // facades, or the fully textured one that does: an object-space form slants a round tower's rooms.
+    void followFacade()
+    {
+        GridSelection& grid = demo.grid;
+        if (grid.meshCatalogue[size_t(grid.currentMesh)].benchmarkRole != BenchmarkMeshRole::userBuilding ||
+            !grid.meshUsesMaterials(grid.currentMesh))
+            return;
+        for (const MaterialEntry& row : followingFacadeMaterialRows()) {
+            if (grid.materialRowNamed(row.materialName) < 0)
+                grid.materialCatalogue.push_back(row);
+        }
+        const std::string shown = grid.currentMaterialEntry().materialName;
+        const std::string suffix = "_FollowingFacade";
+        if (shown.size() > suffix.size() && shown.compare(shown.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return;
+        int row = grid.materialRowNamed(shown + suffix);
+        if (row < 0)
+            row = grid.materialRowNamed(followingFacadeMaterialRows().front().materialName);
+        demo.selectMaterial(row);
     }
 
     void useRoomFolder(const std::string& folder, std::ostream& said)
@@ -616,22 +657,26 @@ struct PanelWindow {
 
         ImGui::Separator();
         const std::vector<std::string> forms = exportedForms();
+        // Until one is chosen, the form on screen, or the one the command line's export leads with.
+        size_t form = size_t(std::clamp(fields().exportForm, 0, int(forms.size()) - 1));
         if (fields().exportForm < 0) {
-            const auto shown = std::find(forms.begin(), forms.end(), demo.grid.currentMaterialEntry().materialName);
-            fields().exportForm = shown == forms.end() ? 0 : int(shown - forms.begin());
+            auto shown = std::find(forms.begin(), forms.end(), demo.grid.currentMaterialEntry().materialName);
+            if (shown == forms.end())
+                shown = std::find(forms.begin(), forms.end(), followingFacadeMaterialRows().front().materialName);
+            form = shown == forms.end() ? 0 : size_t(shown - forms.begin());
         }
-        fields().exportForm = std::clamp(fields().exportForm, 0, int(forms.size()) - 1);
         ImGui::InputText("export folder", fields().exportFolder, sizeof fields().exportFolder);
         panel.recordItem("export folder");
-        if (beginList("form", forms[size_t(fields().exportForm)].c_str())) {
+        if (beginList("form", forms[form].c_str())) {
             for (size_t i = 0; i < forms.size(); ++i) {
-                if (ImGui::Selectable(forms[i].c_str(), int(i) == fields().exportForm))
+                if (ImGui::Selectable(forms[i].c_str(), i == form))
                     fields().exportForm = int(i);
             }
             ImGui::EndCombo();
         }
+        panel.recordItem("export form " + forms[form]);
         if (ImGui::Button("Export the building shown"))
-            exportShown(fields().exportFolder, forms[size_t(fields().exportForm)]);
+            exportShown(fields().exportFolder, forms[form]);
         panel.recordItem("export");
         if (!fields().exportAnswer.empty())
             ImGui::TextWrapped("%s", fields().exportAnswer.c_str());

@@ -212,7 +212,10 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     std::vector<ExportedForm> shaders;
     for (const std::string& form : forms)
         shaders.push_back(exportFormShaders(form, followsFacade(form), building.metresPerUnit, pictures, folder));
-    folder.write("description.json", describe(building, chosenForm, roomSet, shaders, pictures).dump(2) + "\n");
+    folder.write("description.json", describe(building, chosenForm, roomSet, shaders, pictures)
+                                         // A file name need not be UTF-8: its stray bytes become U+FFFD.
+                                         .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                                         "\n");
     folder.write("README.md", exportReadme(building, chosenForm, shaders));
     folder.write("view.html", exportPage());
     ExportSummary summary;

@@ -3,6 +3,7 @@
 #include <OgreOverlayManager.h>
 #include <OgreOverlayElement.h>
 #include <OgrePass.h>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <imgui.h>
@@ -314,6 +315,124 @@ TEST_F(PanelInput, AFileTypedIntoThePanelIsReadAsTheCommandLineReadsIt)
             EXPECT_TRUE(demo.renderFrame(PanelDriver::frameSeconds)) << "the program goes on";
         EXPECT_TRUE(demo.panel.isShown());
     }
+}
+
+// Paths no reader expects, in each of the panel's path fields: one line each, on the panel
+// and on stderr, and the program goes on. The field is filled as a paste fills it.
+TEST_F(PanelInput, NoPathInAFieldEndsTheProgram)
+{
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vantorel_panel_paths";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    std::filesystem::create_symlink(scratch / "loop_b", scratch / "loop_a");
+    std::filesystem::create_symlink(scratch / "loop_a", scratch / "loop_b");
+    const std::filesystem::path locked = scratch / "locked.obj";
+    std::ofstream(locked) << boxObj;
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    std::filesystem::create_directory(scratch / "folder.obj");
+    const std::string notUtf8 = (scratch / "tower_\xff\xfe.obj").string();
+    std::ofstream(notUtf8) << boxObj;
+    struct Case {
+        std::string what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a link that loops", (scratch / "loop_a").string()},
+        {"a link that loops, inside the path", (scratch / "loop_a" / "tower.obj").string()},
+        {"a name of 5000 characters", (scratch / std::string(5000, 'x')).string()},
+        {"a file it may not read", locked.string()},
+        {"a directory", (scratch / "folder.obj").string()},
+        {"a device", "/dev/zero"},
+        {"a name that is not UTF-8", notUtf8},
+    };
+    struct Field {
+        const char* section;
+        char* text;
+        size_t size;
+        const char* button;
+        const std::string* answer;
+    };
+    PanelFields& fields = demo.panel.fields;
+    // The export first, of a building of the program's, then of the last one opened.
+    const Field inputs[] = {
+        {"export", fields.exportFolder, sizeof fields.exportFolder, "export", &fields.exportAnswer},
+        {"bake", fields.bakeModel, sizeof fields.bakeModel, "bake", &fields.bakeAnswer},
+        {"open", fields.openPath, sizeof fields.openPath, "open", &fields.openAnswer},
+    };
+    std::snprintf(fields.bakeFolder, sizeof fields.bakeFolder, "%s", (scratch / "baked").c_str());
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Your own files");
+    for (const Field& input : inputs) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(input.section) + ": " + c.what);
+            ASSERT_LT(c.path.size(), input.size);
+            std::snprintf(input.text, input.size, "%s", c.path.c_str());
+            testing::internal::CaptureStderr();
+            ASSERT_TRUE(driver.click(input.button));
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string& answer = *input.answer;
+            EXPECT_FALSE(answer.empty());
+            EXPECT_EQ(answer.find('\n'), std::string::npos) << "one line: " << answer;
+            EXPECT_NE(said.find(answer), std::string::npos) << "stderr has the panel's line: " << said;
+            for (int i = 0; i < 5; ++i)
+                ASSERT_TRUE(demo.renderFrame(PanelDriver::frameSeconds)) << "the program goes on";
+            ASSERT_TRUE(demo.panel.isShown());
+        }
+    }
+    // The building whose name is not UTF-8, opened last, exports as any other.
+    std::snprintf(fields.exportFolder, sizeof fields.exportFolder, "%s", (scratch / "exported").c_str());
+    ASSERT_TRUE(driver.click("export"));
+    EXPECT_EQ(fields.exportAnswer.rfind("Exported ", 0), 0u) << fields.exportAnswer;
+    std::filesystem::remove_all(scratch);
+}
+
+TEST_F(PanelInput, AnOpenedBuildingFollowsItsFacadesIsFramedWholeAndTheWheelMovesTheCamera)
+{
+    // A tower of 10 x 10 m and 60 m tall, as an exporter writes OBJ (y up).
+    const std::filesystem::path tower = std::filesystem::temp_directory_path() / "vantorel_panel_tall.obj";
+    std::ofstream(tower) << "v 0 0 0\nv 10 0 0\nv 10 0 10\nv 0 0 10\nv 0 60 0\nv 10 60 0\nv 10 60 10\nv 0 60 10\n"
+                            "f 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\nf 5 6 7 8\nf 1 4 3 2\n";
+    openSection("Scene");
+    openSection("Live parameters");
+    openSection("Your own files");
+    std::snprintf(demo.panel.fields.openPath, sizeof demo.panel.fields.openPath, "%s", tower.c_str());
+    ASSERT_TRUE(driver.click("open"));
+    std::filesystem::remove(tower);
+    ASSERT_NE(demo.grid.currentMeshEntry().displayName.find("vantorel_panel_tall.obj"), std::string::npos)
+        << demo.panel.fields.openAnswer;
+    EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade");
+    EXPECT_FALSE(driver.item("export form VT_DiffuseCube_FullyTexturedRooms_FollowingFacade").label.empty())
+        << "the export starts with the form on screen";
+
+    // Along the orbit, every corner of the tower is in the picture.
+    const Ogre::AxisAlignedBox box = demo.grid.gridEntities.front()->getWorldBoundingBox(true);
+    for (int step = 0; step < 12; ++step) {
+        demo.renderFrame(2.0f);
+        const Ogre::Camera& camera = *demo.getCamera();
+        const Ogre::Matrix4 toScreen = camera.getProjectionMatrix() * camera.getViewMatrix();
+        for (const Ogre::Vector3& corner : box.getAllCorners()) {
+            const Ogre::Vector3 at = toScreen * corner;
+            EXPECT_LE(std::max(std::abs(at.x), std::abs(at.y)), 1.0f) << "step " << step << ": " << corner;
+        }
+    }
+
+    // The wheel over the scene brings the orbit nearer; over the panel it scrolls the panel.
+    const PanelItem window = demo.panel.windowArea();
+    driver.moveTo(int(window.minX) / 2, 400);
+    const float framed = demo.cameraMode.distance;
+    system("xdotool click 4 click 4");
+    driver.frames(3);
+    EXPECT_LT(demo.cameraMode.distance, framed) << "nearer";
+    const float nearer = demo.cameraMode.distance;
+    system("xdotool click 5");
+    driver.frames(3);
+    EXPECT_GT(demo.cameraMode.distance, nearer) << "farther";
+    const float farther = demo.cameraMode.distance;
+    driver.moveTo(int(window.centreX()), int(window.centreY()));
+    system("xdotool click 4 click 4");
+    driver.frames(3);
+    EXPECT_EQ(demo.cameraMode.distance, farther) << "not over the panel";
 }
 
 TEST_F(PanelInput, TheBuildingShownIsExportedOrOneLineSaysWhyNot)
