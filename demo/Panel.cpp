@@ -38,6 +38,8 @@ void Panel::show()
         overlay = new Ogre::ImGuiOverlay();
         // No imgui.ini in the user's working directory: the panel opens the same way every time.
         ImGui::GetIO().IniFilename = nullptr;
+        // Lists and questions hide what is under them, the frame-rate overlay's figures too.
+        ImGui::GetStyle().Colors[ImGuiCol_PopupBg].w = 1;
         // Above the information and frame-rate overlays (400 and 500 in their scripts).
         overlay->setZOrder(600);
         Ogre::OverlayManager::getSingleton().addOverlay(overlay);

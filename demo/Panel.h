@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "benchmark/BenchmarkRun.h"
@@ -37,6 +38,10 @@ struct PanelFields {
     std::vector<BenchmarkPhase> lastRunTable; // the table its phase numbers index
     bool lastRunStopped = false;
     bool lastRunShown = false;
+    // Where the start page's text ends (window pixels), which the panel keeps clear of, and the
+    // window size the panel was last placed for.
+    float startPageRight = 0, startPageBottom = 0;
+    std::pair<float, float> placedFor{0, 0};
     bool quitting = false; // asked and answered: the quit key is held until the program ends
 };
 

@@ -183,11 +183,28 @@ struct PanelWindow {
         return open;
     }
 
+    // Room enough right of the fields for the longest label.
+    static float labelRoom()
+    {
+        float widest = ImGui::CalcTextSize("Grid size").x;
+        for (const LiveParameter& row : liveParameterRows())
+            widest = std::max(widest, ImGui::CalcTextSize(row.label.c_str()).x);
+        return widest + 2 * ImGui::GetStyle().ItemInnerSpacing.x;
+    }
+
     void scene()
     {
         GridSelection& grid = demo.grid;
         if (!section("Scene", ImGuiTreeNodeFlags_DefaultOpen))
             return;
+        ImGui::PushItemWidth(-labelRoom());
+        sceneRows();
+        ImGui::PopItemWidth();
+    }
+
+    void sceneRows()
+    {
+        GridSelection& grid = demo.grid;
         if (beginList("Mesh", grid.currentMeshEntry().displayName.c_str(), ImGuiComboFlags_HeightLarge)) {
             for (size_t i = 0; i < grid.meshCatalogue.size(); ++i) {
                 const MeshEntry& row = grid.meshCatalogue[i];
@@ -207,6 +224,9 @@ struct PanelWindow {
             ImGui::TextWrapped("Keeps its own material: %s", grid.currentMeshEntry().ownMaterialDescription->c_str());
         } else {
             const MaterialEntry& current = grid.currentMaterialEntry();
+            // The list as wide as the window, its descriptions wrapped inside it.
+            const float listWidth = ImGui::GetIO().DisplaySize.x - 2 * panelMargin;
+            ImGui::SetNextWindowSizeConstraints(ImVec2(listWidth, 0), ImVec2(listWidth, FLT_MAX));
             if (beginList("Material", current.materialName.c_str(), ImGuiComboFlags_HeightLargest)) {
                 const char* group = nullptr;
                 for (size_t i = 0; i < grid.materialCatalogue.size(); ++i) {
@@ -220,7 +240,8 @@ struct PanelWindow {
                         demo.selectMaterial(int(i));
                     panel.recordItem("material " + row.materialName);
                     ImGui::SameLine();
-                    ImGui::TextDisabled("%s", row.description.c_str());
+                    disabledWrapped(row.description);
+                    panel.recordItem("material description " + row.materialName);
                 }
                 ImGui::EndCombo();
             }
@@ -255,6 +276,7 @@ struct PanelWindow {
             return;
         ShaderParameterSet& parameters = demo.parameters;
         const std::vector<LiveParameter>& rows = liveParameterRows();
+        ImGui::PushItemWidth(-labelRoom());
         for (size_t i = 0; i < rows.size(); ++i) {
             const LiveParameter& row = rows[i];
             ImGui::PushID(row.uniform.c_str());
@@ -292,6 +314,7 @@ struct PanelWindow {
             disabledWrapped(about.str());
             ImGui::PopID();
         }
+        ImGui::PopItemWidth();
     }
 
     void keys()
@@ -301,6 +324,10 @@ struct PanelWindow {
         const KeyBindings& table = programKeyBindings();
         if (!ImGui::BeginTable("keys", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit))
             return;
+        // The help takes what is left of the width, wrapped: its end tells rows apart.
+        ImGui::TableSetupColumn("key");
+        ImGui::TableSetupColumn("where");
+        ImGui::TableSetupColumn("help", ImGuiTableColumnFlags_WidthStretch);
         for (size_t i = 0; i < table.size(); ++i) {
             const KeyBinding& row = table[i];
             ImGui::TableNextRow();
@@ -309,7 +336,8 @@ struct PanelWindow {
             ImGui::TableNextColumn();
             ImGui::TextDisabled("%s", contextName(row.context));
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(row.help.c_str());
+            ImGui::TextWrapped("%s", row.help.c_str());
+            panel.recordItem("key help " + std::to_string(i));
         }
         ImGui::EndTable();
     }
@@ -703,10 +731,25 @@ void DemoApplication::drawPanel(float dt)
     const float height = float(window->getHeight());
     if (!panel.beginFrame(int(width), int(height)))
         return;
-    ImGui::SetNextWindowPos(ImVec2(width - panelMargin, panelMargin), ImGuiCond_FirstUseEver, ImVec2(1, 0));
-    ImGui::SetNextWindowSize(ImVec2(std::min(panelWidth, width - 2 * panelMargin),
-                                    std::max(100.0f, height - 2 * panelMargin - frameStatsHeight)),
-                             ImGuiCond_FirstUseEver);
+    // At the window's right edge, below the start page's lines where they would meet, above
+    // the frame-rate overlay; placed again whenever the window's size changes.
+    const float panelLeft = width - panelMargin - std::min(panelWidth, width - 2 * panelMargin);
+    float top = panelMargin;
+    if (infoPage == 0) {
+        const Ogre::OverlayElement* startPage =
+            Ogre::OverlayManager::getSingleton().getOverlayElement("HUD/MaterialsBacking");
+        panel.fields.startPageRight = startPage->getLeft() + startPage->getWidth();
+        panel.fields.startPageBottom = startPage->getTop() + startPage->getHeight();
+    }
+    if (panel.fields.startPageRight > panelLeft)
+        top = panel.fields.startPageBottom + panelMargin;
+    const ImGuiCond placing = panel.fields.placedFor == std::make_pair(width, height) ? ImGuiCond_FirstUseEver
+                                                                                   : ImGuiCond_Always;
+    panel.fields.placedFor = {width, height};
+    ImGui::SetNextWindowPos(ImVec2(width - panelMargin, top), placing, ImVec2(1, 0));
+    ImGui::SetNextWindowSize(ImVec2(width - panelMargin - panelLeft,
+                                    std::max(100.0f, height - top - panelMargin - frameStatsHeight)),
+                             placing);
     PanelWindow built{*this, panel, {}, {}};
     if (ImGui::Begin("Vantorel Demo")) {
         // A running benchmark sets the scene itself; as its held keys do, the panel waits.

@@ -116,6 +116,16 @@ void PanelDriver::buttonUp()
 
 bool PanelDriver::click(const std::string& label)
 {
+    // A row below the panel's visible part is scrolled to, with the wheel over the panel.
+    const PanelItem& window = demo.panel.windowArea();
+    for (int notch = 0; notch < 40; ++notch) {
+        const PanelItem below = item(label);
+        if (below.label.empty() || below.maxY < window.maxY - 4 || below.minY < window.minY + 40)
+            break;
+        moveTo(int(window.centreX()), int(window.centreY()));
+        xdotool("click 5");
+        frames(2);
+    }
     const PanelItem target = item(label);
     if (target.label.empty() || !pointAt(target.centreX(), target.centreY()))
         return false;

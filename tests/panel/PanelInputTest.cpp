@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <OgreOverlay.h>
 #include <OgreOverlayManager.h>
 #include <OgreOverlayElement.h>
 #include <OgrePass.h>
+#include <OgreRenderWindow.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "FixtureRoom.h"
 #include "PanelDriving.h"
+#include "PictureMeasures.h"
 #include "demo/DemoKeys.h"
 #include "demo/OverlayTexts.h"
 
@@ -598,3 +601,82 @@ TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
 }
 
 }  // namespace
+namespace {
+// Copies the window's pixels inside the box.
+Ogre::Image windowPixels(Ogre::RenderWindow* window, const Ogre::Box& box)
+{
+    Ogre::Image whole(Ogre::PF_BYTE_RGB, window->getWidth(), window->getHeight());
+    window->copyContentsToMemory(whole.getPixelBox(), whole.getPixelBox());
+    Ogre::Image part(Ogre::PF_BYTE_RGB, box.getWidth(), box.getHeight());
+    Ogre::PixelUtil::bulkPixelConversion(whole.getPixelBox().getSubVolume(box), part.getPixelBox());
+    return part;
+}
+
+// At the smallest size the configuration dialog offers, and after a resize.
+TEST(PanelFit, ThePanelFitsItsWindowAndKeepsClearOfTheStartPage)
+{
+    TestDemo demo(800, 600);
+    ASSERT_TRUE(demo.start(true));
+    PanelDriver driver(demo);
+    driver.frames(5);
+    driver.key("F2");
+    driver.frames(3);
+    const auto inside = [&](const PanelItem& item, float right) {
+        EXPECT_LE(item.maxX, right) << item.label << " is cut at the panel's edge";
+    };
+    const PanelItem window = demo.panel.windowArea();
+    const Ogre::OverlayElement* start = Ogre::OverlayManager::getSingleton().getOverlayElement("HUD/MaterialsBacking");
+    EXPECT_GE(window.minY, start->getTop() + start->getHeight()) << "below the start page's text";
+    EXPECT_EQ(window.maxX, 792.0f);
+    EXPECT_LE(window.maxY, 600.0f - 130) << "above the frame-rate overlay";
+    const float right = window.maxX - ImGui::GetStyle().WindowPadding.x + 1;
+    for (const PanelItem& item : demo.panel.items()) {
+        if (item.label.rfind("parameter ", 0) == 0 || item.label == "grid size")
+            inside(item, right);
+    }
+    ASSERT_TRUE(driver.click("section Scene"));
+    ASSERT_TRUE(driver.click("section Live parameters"));
+    ASSERT_TRUE(driver.click("section Keys"));
+    int helpRows = 0;
+    for (const PanelItem& item : demo.panel.items()) {
+        if (item.label.rfind("key help ", 0) == 0) {
+            inside(item, right);
+            ++helpRows;
+        }
+    }
+    EXPECT_EQ(helpRows, int(programKeyBindings().size()));
+    ASSERT_TRUE(driver.click("section Keys"));
+    ASSERT_TRUE(driver.click("section Scene"));
+
+    // The material list's descriptions end inside the window, and the list hides the
+    // frame-rate overlay's figures under it.
+    ASSERT_TRUE(driver.click("material"));
+    driver.frames(3);
+    for (const PanelItem& item : demo.panel.items()) {
+        if (item.label.rfind("material description ", 0) == 0)
+            inside(item, 800);
+    }
+    const Ogre::Box figures(480, 490, 650, 575);
+    const Ogre::Image withFigures = windowPixels(demo.getWindow(), figures);
+    Ogre::Overlay* frameRate = Ogre::OverlayManager::getSingleton().getByName("Core/DebugOverlay");
+    frameRate->hide();
+    driver.frames(2);
+    const Ogre::Image withoutFigures = windowPixels(demo.getWindow(), figures);
+    frameRate->show();
+    EXPECT_EQ(comparePictures(withFigures, withoutFigures, 2).differingShare, 0.0);
+    driver.key("Escape");
+
+    // A resized window has the panel at its new edge.
+    size_t handle = 0;
+    demo.getWindow()->getCustomAttribute("WINDOW", &handle);
+    ASSERT_EQ(std::system(("xdotool windowsize " + std::to_string(handle) + " 900 560").c_str()), 0);
+    for (int frame = 0; demo.getWindow()->getWidth() != 900 && frame < 50; ++frame)
+        driver.frames(1);
+    driver.frames(2);
+    ASSERT_EQ(demo.getWindow()->getWidth(), 900u);
+    const PanelItem resized = demo.panel.windowArea();
+    EXPECT_EQ(resized.maxX, 892.0f);
+    EXPECT_LE(resized.maxY, 560.0f - 130);
+    EXPECT_GT(resized.maxY - resized.minY, 300.0f) << "the panel follows the window's size";
+}
+}
