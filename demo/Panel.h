@@ -29,9 +29,13 @@ struct PanelFields {
     char exportFolder[8192] = "";
     int exportForm = -1; // -1: none chosen yet
     std::string exportAnswer;
+    int exportPending = 0; // frames before an export asked for runs; the seconds the last took
+    double exportSeconds = 0;
     char bakeModel[8192] = "";
     char bakeFolder[8192] = "";
     std::string bakeAnswer;
+    int bakePending = 0;
+    double bakeSeconds = 0;
     int phaseSet = 0;
     // The last finished run's phases, which the ratio table divides.
     std::vector<BenchmarkRun::MeasuredPhase> lastRun;

@@ -657,6 +657,10 @@ struct PanelWindow {
             std::ostringstream warnings;
             RoomModel room = importRoomModel(model, request.box, warnings);
             std::cerr << warnings.str();
+            // As the export: into a new or empty folder only, nothing mixed with what was there.
+            std::error_code error;
+            if (std::filesystem::is_directory(folder, error) && !std::filesystem::is_empty(folder, error))
+                throw std::runtime_error("'" + folder + "' already holds files; bake into a new or empty folder");
             checkWritableFolder(folder);
             const BakedRoom baked = bakeRoom(std::move(room), request);
             fields().bakeAnswer = told("Baked " + baked.name + " into " + folder + ": " +
@@ -665,6 +669,26 @@ struct PanelWindow {
             fields().bakeAnswer = told("VantorelDemo: " + model + " into " + folder + ": " + error.what() +
                                        "; nothing baked");
         }
+    }
+
+    // Work that holds the window: asked for, it is first said on the panel for a frame drawn
+    // before it, with how long the last one took; true when it is to run now.
+    bool longWork(int& pending, const char* what, double lastSeconds, const std::string& item)
+    {
+        if (pending <= 0)
+            return false;
+        if (--pending == 0)
+            return true;
+        char line[160];
+        if (lastSeconds > 0)
+            std::snprintf(line, sizeof line, "%s runs now: the window pauses until it is done, about %.0f s "
+                          "as the last one took.", what, std::max(1.0, lastSeconds));
+        else
+            std::snprintf(line, sizeof line, "%s runs now: the window pauses until it is done, a few seconds, "
+                          "longer for a large building or room set.", what);
+        ImGui::TextWrapped("%s", line);
+        panel.recordItem(item);
+        return false;
     }
 
     void files()
@@ -704,8 +728,13 @@ struct PanelWindow {
         }
         panel.recordItem("export form " + forms[form]);
         if (ImGui::Button("Export the building shown"))
-            exportShown(fields().exportFolder, forms[form]);
+            fields().exportPending = 2;
         panel.recordItem("export");
+        if (longWork(fields().exportPending, "The export", fields().exportSeconds, "export pause")) {
+            const auto start = std::chrono::steady_clock::now();
+            exportShown(fields().exportFolder, forms[form]);
+            fields().exportSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         if (!fields().exportAnswer.empty())
             ImGui::TextWrapped("%s", fields().exportAnswer.c_str());
 
@@ -715,8 +744,13 @@ struct PanelWindow {
         ImGui::InputText("into folder", fields().bakeFolder, sizeof fields().bakeFolder);
         panel.recordItem("bake folder");
         if (ImGui::Button("Bake the room"))
-            bake(fields().bakeModel, fields().bakeFolder);
+            fields().bakePending = 2;
         panel.recordItem("bake");
+        if (longWork(fields().bakePending, "The bake", fields().bakeSeconds, "bake pause")) {
+            const auto start = std::chrono::steady_clock::now();
+            bake(fields().bakeModel, fields().bakeFolder);
+            fields().bakeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         if (!fields().bakeAnswer.empty())
             ImGui::TextWrapped("%s", fields().bakeAnswer.c_str());
     }

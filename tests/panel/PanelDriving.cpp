@@ -108,10 +108,10 @@ void PanelDriver::buttonDown()
     frames(3);
 }
 
-void PanelDriver::buttonUp()
+void PanelDriver::buttonUp(int framesAfter)
 {
     xdotool("mouseup 1");
-    frames(3);
+    frames(framesAfter);
 }
 
 bool PanelDriver::click(const std::string& label)

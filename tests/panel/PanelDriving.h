@@ -26,7 +26,7 @@ public:
     // Puts the system's pointer there; false when ImGui's pointer is not there with it.
     bool pointAt(float x, float y);
     void buttonDown();
-    void buttonUp();
+    void buttonUp(int framesAfter = 3);
     // Points at the widget's middle and clicks it; false when the panel did not draw it.
     bool click(const std::string& label);
 

@@ -460,6 +460,18 @@ TEST_F(PanelInput, TheBuildingShownIsExportedOrOneLineSaysWhyNot)
         const char* what;
         const char* said;
     };
+    // The pause is said in a frame drawn before it, with what it waits for.
+    const PanelItem button = driver.item("export");
+    ASSERT_TRUE(driver.pointAt(button.centreX(), button.centreY()));
+    driver.buttonDown();
+    driver.buttonUp(1);
+    EXPECT_FALSE(driver.item("export pause").label.empty()) << "the panel says the window will pause";
+    EXPECT_TRUE(demo.panel.fields.exportAnswer.empty()) << "before the export runs";
+    driver.frames(2);
+    EXPECT_TRUE(driver.item("export pause").label.empty());
+    EXPECT_NE(demo.panel.fields.exportAnswer.find("Exported "), std::string::npos) << demo.panel.fields.exportAnswer;
+    std::filesystem::remove_all(folder);
+
     // The second export finds the folder full: all or nothing, it writes nothing.
     for (const Case& c : {Case{"into a new folder", "Exported "}, Case{"into the same folder again", "failed: "}}) {
         SCOPED_TRACE(c.what);
@@ -581,7 +593,9 @@ TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
         std::string model;
         const char* said;
     };
-    for (const Case& c : {Case{(scratch / "none.obj").string(), "nothing baked"}, Case{room, "Baked "}}) {
+    // The second bake finds the folder full: as the export, it refuses it.
+    for (const Case& c : {Case{(scratch / "none.obj").string(), "nothing baked"}, Case{room, "Baked "},
+                          Case{room, "already holds files"}}) {
         SCOPED_TRACE(c.model);
         ASSERT_TRUE(driver.click("bake model"));
         driver.key("ctrl+a");
