@@ -117,6 +117,7 @@ void DemoApplication::buildScene()
     if (roomSetFolder)
         roomSetText = useUserRooms(*roomSetFolder, std::cerr);
     grid.placeIn(sceneManager);
+    panel.placeOver(sceneManager);
     grid.buildGrid();
     parameters.usePass(findParameterPass(grid.currentMaterialEntry().materialName));
     Ogre::Overlay* hud = Ogre::OverlayManager::getSingleton().getByName("HUD");

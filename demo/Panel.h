@@ -11,6 +11,8 @@
 
 namespace Ogre {
 class ImGuiOverlay;
+class Rectangle2D;
+class SceneManager;
 }
 
 // Where a widget of the last frame was, in window pixels.
@@ -57,6 +59,9 @@ public:
     Panel(std::function<bool(OIS::KeyCode)> isToggleKey);
     ~Panel();
 
+    // The scene the panel's window stands over: what it covers is not drawn.
+    void placeOver(Ogre::SceneManager* manager) { sceneManager = manager; }
+
     // Takes effect at the start or the end of a frame, never inside ImGui's frame.
     void toggle() { wanted = !wanted; }
     bool isShown() const { return shown; }
@@ -93,7 +98,14 @@ private:
     void show();
     void hide();
 
+    void coverScene();
+
     Ogre::ImGuiOverlay* overlay = nullptr; // owned by the overlay manager
+    Ogre::SceneManager* sceneManager = nullptr;
+    // Drawn before the scene where the opaque window will be, at the nearest depth and
+    // in no colour: the scene's pixels behind the window fail the depth test early.
+    std::unique_ptr<Ogre::Rectangle2D> sceneCover;
+    float windowWidth = 1, windowHeight = 1;
     PanelInput input;
     bool wanted = false;
     bool shown = false;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <imgui.h>
 #include <iterator>
+#include <set>
 
 #include "FixtureRoom.h"
 #include "PanelDriving.h"
@@ -679,6 +680,29 @@ TEST(PanelFit, ThePanelFitsItsWindowAndKeepsClearOfTheStartPage)
     frameRate->show();
     EXPECT_EQ(comparePictures(withFigures, withoutFigures, 2).differingShare, 0.0);
     driver.key("Escape");
+
+    // The window is opaque, and the scene behind it is not drawn at all: without the
+    // panel's own pixels, its place shows the empty background, one colour.
+    const PanelItem shown = demo.panel.windowArea();
+    const Ogre::Box behind(uint32_t(shown.minX) + 2, uint32_t(shown.minY) + 2, uint32_t(shown.maxX) - 2,
+                           uint32_t(shown.maxY) - 2);
+    const Ogre::Image withScene = windowPixels(demo.getWindow(), Ogre::Box(0, 0, uint32_t(shown.minX), 600));
+    ImGui::GetStyle().Alpha = 0;
+    driver.frames(2);
+    const Ogre::Image uncovered = windowPixels(demo.getWindow(), behind);
+    ImGui::GetStyle().Alpha = 1;
+    const auto colours = [](const Ogre::Image& image) {
+        std::set<uint32_t> seen;
+        for (uint32_t y = 0; y < image.getHeight(); ++y) {
+            for (uint32_t x = 0; x < image.getWidth(); ++x) {
+                const Ogre::ColourValue c = image.getColourAt(x, y, 0);
+                seen.insert(c.getAsRGBA());
+            }
+        }
+        return seen.size();
+    };
+    EXPECT_EQ(colours(uncovered), 1u) << "the scene was drawn behind the panel";
+    EXPECT_GT(colours(withScene), 100u) << "beside the panel the scene is drawn";
 
     // A resized window has the panel at its new edge.
     size_t handle = 0;
