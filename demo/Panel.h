@@ -28,10 +28,12 @@ struct PanelItem {
 struct PanelFields {
     char openPath[8192] = "";
     std::string openAnswer;
+    int openPending = 0; // frames before a reading asked for runs; the seconds the last took
+    double openSeconds = 0;
     char exportFolder[8192] = "";
     int exportForm = -1; // -1: none chosen yet
     std::string exportAnswer;
-    int exportPending = 0; // frames before an export asked for runs; the seconds the last took
+    int exportPending = 0;
     double exportSeconds = 0;
     char bakeModel[8192] = "";
     char bakeFolder[8192] = "";

@@ -699,8 +699,13 @@ struct PanelWindow {
         panel.recordItem("open path");
         ImGui::SameLine();
         if (ImGui::Button("Open"))
-            openFile(fields().openPath);
+            fields().openPending = 2;
         panel.recordItem("open");
+        if (longWork(fields().openPending, "The reading", fields().openSeconds, "open pause")) {
+            const auto start = std::chrono::steady_clock::now();
+            openFile(fields().openPath);
+            fields().openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         ImGui::TextDisabled("a building (.mesh .gltf .glb .obj .fbx .dae) or a room folder");
         if (!fields().openAnswer.empty()) {
             ImGui::TextWrapped("%s", fields().openAnswer.c_str());
