@@ -10,7 +10,7 @@ void CameraMode::updateOrbitCamera(Ogre::Camera* camera, float dt, const Ogre::V
     orbitTime += dt;
     const float t = orbitTime;
     const Ogre::Vector3& c = target;
-    const float r = radius;
+    const float r = radius * distance;
     camera->setPosition(Ogre::Vector3(c.x + r * std::sin(0.25f * t), c.y + r * 0.25f * std::cos(0.11f * t),
                                       c.z + r * std::cos(0.25f * t)));
     camera->lookAt(target);

@@ -11,6 +11,8 @@ class Camera;
 struct CameraMode {
     int freeCamera = 0;
     float orbitTime = 0;
+    // The orbit's radius over the mesh's own, which the panel's mouse wheel changes.
+    float distance = 1;
 
     // In the automatic mode, runs the orbit dt seconds on and puts the camera on it,
     // looking at the target; the free camera is left alone.

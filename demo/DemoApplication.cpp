@@ -2,11 +2,14 @@
 
 #include <OgreOverlay.h>
 #include <OgreOverlayManager.h>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "benchmark/BenchmarkRun.h"
 #include "demo/DemoKeys.h"
 #include "common/ExtendedCatalogue.h"
+#include "common/LiveParameters.h"
 #include "common/ParameterPass.h"
 #include "model/UserBuildings.h"
 #include "rooms/UserRooms.h"
@@ -114,6 +117,7 @@ void DemoApplication::buildScene()
     if (roomSetFolder)
         roomSetText = useUserRooms(*roomSetFolder, std::cerr);
     grid.placeIn(sceneManager);
+    panel.placeOver(sceneManager);
     grid.buildGrid();
     parameters.usePass(findParameterPass(grid.currentMaterialEntry().materialName));
     Ogre::Overlay* hud = Ogre::OverlayManager::getSingleton().getByName("HUD");
@@ -150,19 +154,75 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
             runHeldKeyCommand(command.command, dt);
     }
     const MeshEntry& mesh = grid.currentMeshEntry();
+    moveCameraByWheel(mesh.orbitRadius);
     cameraMode.updateOrbitCamera(camera, dt, mesh.target, mesh.orbitRadius);
     refreshOverlay();
     uploadShaderParameters();
     return true;
 }
 
+void DemoApplication::beginBenchmark(const std::optional<BenchmarkSchedule>& schedule)
+{
+    if (benchmark)
+        return;
+    if (panel.isShown())
+        sceneBeforeBenchmark = UserScene{grid.currentMesh, grid.currentMaterial, grid.gridSize, cameraMode.freeCamera,
+                                         parameters.values(), camera->getPosition(), camera->getOrientation()};
+    panel.fields.lastRun.clear();
+    panel.fields.lastRunStopped = false;
+    benchmark = schedule ? std::make_unique<BenchmarkRun>(this, camera, *schedule)
+                         : std::make_unique<BenchmarkRun>(this, camera);
+}
+
+void DemoApplication::moveCameraByWheel(float orbitRadius)
+{
+    // Each mesh's orbit starts at its own radius.
+    if (grid.currentMesh != orbitMesh) {
+        orbitMesh = grid.currentMesh;
+        cameraMode.distance = 1;
+    }
+    const float notches = panel.takeSceneWheel();
+    if (notches == 0)
+        return;
+    if (cameraMode.freeCamera)
+        camera->moveRelative(Ogre::Vector3(0, 0, -0.1f * orbitRadius * notches));
+    else
+        cameraMode.distance = std::clamp(cameraMode.distance * std::pow(0.85f, notches), 0.2f, 5.0f);
+}
+
 void DemoApplication::stepBenchmark(float dt)
 {
     benchmark->update(dt);
-    if (!benchmark->isFinished())
+    if (benchmark->isFinished())
+        endBenchmark();
+}
+
+void DemoApplication::stopBenchmark()
+{
+    if (!benchmark)
         return;
+    panel.fields.lastRunStopped = true;
+    endBenchmark();
+}
+
+void DemoApplication::endBenchmark()
+{
     panel.fields.lastRun = benchmark->measuredPhases();
+    panel.fields.lastRunTable = makePhaseTable(benchmarkMeshes(), materialNames(), buildingMaterialNames());
     benchmark.reset();
+    if (sceneBeforeBenchmark) {
+        const UserScene& user = *sceneBeforeBenchmark;
+        grid.selectMesh(user.mesh);
+        selectMaterial(user.material);
+        grid.setGridSize(user.gridSize);
+        const std::vector<LiveParameter>& rows = liveParameterRows();
+        for (size_t i = 0; i < rows.size() && i < user.parameters.size(); ++i)
+            parameters.setVector(rows[i].uniform, user.parameters[i]);
+        cameraMode.freeCamera = user.freeCamera;
+        camera->setPosition(user.cameraPosition);
+        camera->setOrientation(user.cameraOrientation);
+        sceneBeforeBenchmark.reset();
+    }
     if (quitAfterBenchmark)
         ViewerFrameListener::requestStop();
 }
@@ -199,7 +259,10 @@ void DemoApplication::runKeyCommand(const std::string& command)
     else if (command == informationPage)
         infoPage = (infoPage + 1) % 3;
     else if (command == startBenchmark && !benchmark)
-        benchmark = std::make_unique<BenchmarkRun>(this, camera);
+        beginBenchmark(std::nullopt);
+    // With the panel hidden F5 leaves a running benchmark alone; with it shown it stops it.
+    else if (command == startBenchmark && panel.isShown())
+        stopBenchmark();
     else if (command == freeCamera)
         cameraMode.freeCamera = 1;
     else if (command == automaticCamera)

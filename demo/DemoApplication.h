@@ -77,7 +77,15 @@ protected:
 private:
     friend struct PanelWindow;
     void drawPanel(float dt);
+    // A run started while the panel is shown: the user's scene comes back after it.
+    void beginBenchmark(const std::optional<BenchmarkSchedule>& schedule);
     void stepBenchmark(float dt);
+    // The wheel over the scene while the panel is shown: the orbit nearer or farther, the
+    // free camera forwards or back.
+    void moveCameraByWheel(float orbitRadius);
+    // Ends the run as shutting down does (its finished phases kept, the rest logged as aborted).
+    void stopBenchmark();
+    void endBenchmark();
     // The actions of the demo's rows of the key table (demo/DemoKeys.cpp), by command.
     void runKeyCommand(const std::string& command);
     void runHeldKeyCommand(const std::string& command, float dt);
@@ -89,4 +97,13 @@ private:
     std::optional<BenchmarkSchedule> scheduledBenchmark;
     float scheduledBenchmarkDelay;
     bool quitAfterBenchmark;
+    // What the user had on screen when the panel started a run.
+    struct UserScene {
+        int mesh, material, gridSize, freeCamera;
+        std::vector<Ogre::Vector3> parameters;
+        Ogre::Vector3 cameraPosition;
+        Ogre::Quaternion cameraOrientation;
+    };
+    std::optional<UserScene> sceneBeforeBenchmark;
+    int orbitMesh = -1; // the mesh the orbit's distance was set for
 };

@@ -57,6 +57,17 @@ void DemoApplication::refreshOverlay()
     for (const std::string& failure : resultWriteFailures())
         texts.first += "\nCould not write " + failure;
     setOverlayTexts(texts.first, texts.second);
+    // Beside the detail page's keys, which are the page's own, a pointer to the panel and
+    // to every key in its list; the other pages stay as they are.
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    if (!overlays.hasOverlayElement("HUD/PanelHint"))
+        return;
+    Ogre::OverlayElement* hint = overlays.getOverlayElement("HUD/PanelHint");
+    const std::string text = infoPage == 1 ? panelHintText() : "";
+    hint->setCaption(Ogre::DisplayString(text));
+    fitBacking(hint, text);
+    const Ogre::OverlayElement* keys = overlays.getOverlayElement("HUD/ButtonsBacking");
+    hint->getParent()->setTop(keys->getTop() + keys->getHeight() + 6);
 }
 
 void DemoApplication::setOverlayTexts(const std::string& first, const std::string& second)

@@ -6,6 +6,7 @@
 #include "common/FacadeFrame.h"
 #include "demo/DemoKeys.h"
 #include "common/LiveParameters.h"
+#include "viewer/ViewerKeys.h"
 
 namespace {
 // A catalogue list, the current row marked; rows cut off above or below the listed
@@ -157,4 +158,27 @@ void writeDetailPage(std::ostream& first, std::ostream& second, const OverlaySta
         for (size_t c = 0; c < rows[i].componentLabels.size(); ++c)
             first << "\n  " << rows[i].componentLabels[c] << ": " << value[c];
     }
+}
+
+std::string panelHintText()
+{
+    std::string panelKey, quitKey, flyKeys, line;
+    for (const KeyBinding& row : demoKeyBindings()) {
+        if (row.command == demoCommand::panel)
+            panelKey = keyName(row.key);
+    }
+    // The keys that fly, in lines the width of the page's own.
+    for (const KeyBinding& row : viewerKeyBindings()) {
+        if (row.command == viewerCommand::quit) {
+            quitKey = keyName(row.key);
+        } else if (viewerMovesCameraWith(row.key)) {
+            if (line.size() + keyName(row.key).size() > 36) {
+                flyKeys += "\n  " + line;
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + keyName(row.key);
+        }
+    }
+    return panelKey + ": the panel, and in it every key" + flyKeys + "\n  " + line +
+           ": fly and turn; the mouse: look\n  " + quitKey + " (hold): quit";
 }

@@ -36,3 +36,7 @@ const int listedMaterialRows = 29;
 
 // Capitals for the marked entries of the overlay's lists: a-z only, every other byte kept.
 std::string toUpperAscii(std::string s);
+
+// Under the detail page's keys: the panel's key, which lists every key, the keys that fly
+// and turn, and the one that quits, all from the key table.
+std::string panelHintText();

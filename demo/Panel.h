@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "benchmark/BenchmarkRun.h"
@@ -10,6 +11,8 @@
 
 namespace Ogre {
 class ImGuiOverlay;
+class Rectangle2D;
+class SceneManager;
 }
 
 // Where a widget of the last frame was, in window pixels.
@@ -23,18 +26,31 @@ struct PanelItem {
 // What the panel keeps of its own: what is typed into its fields and the answers it
 // shows. Everything else it shows is read from the demo each frame.
 struct PanelFields {
-    char openPath[1024] = "";
+    char openPath[8192] = "";
     std::string openAnswer;
-    char exportFolder[1024] = "";
-    int exportForm = -1; // -1: the form shown when the section first opens, if an export holds it
+    int openPending = 0; // frames before a reading asked for runs; the seconds the last took
+    double openSeconds = 0;
+    char exportFolder[8192] = "";
+    int exportForm = -1; // -1: none chosen yet
     std::string exportAnswer;
-    char bakeModel[1024] = "";
-    char bakeFolder[1024] = "";
+    int exportPending = 0;
+    double exportSeconds = 0;
+    char bakeModel[8192] = "";
+    char bakeFolder[8192] = "";
     std::string bakeAnswer;
+    int bakePending = 0;
+    double bakeSeconds = 0;
     int phaseSet = 0;
     // The last finished run's phases, which the ratio table divides.
     std::vector<BenchmarkRun::MeasuredPhase> lastRun;
+    std::vector<BenchmarkPhase> lastRunTable; // the table its phase numbers index
+    bool lastRunStopped = false;
     bool lastRunShown = false;
+    // Where the start page's text ends (window pixels), which the panel keeps clear of, and the
+    // window size the panel was last placed for.
+    float startPageRight = 0, startPageBottom = 0;
+    std::pair<float, float> placedFor{0, 0};
+    bool quitting = false; // asked and answered: the quit key is held until the program ends
 };
 
 // The Dear ImGui panel's machinery: the engine's ImGui overlay, made the first time the
@@ -44,6 +60,9 @@ class Panel {
 public:
     Panel(std::function<bool(OIS::KeyCode)> isToggleKey);
     ~Panel();
+
+    // The scene the panel's window stands over: what it covers is not drawn.
+    void placeOver(Ogre::SceneManager* manager) { sceneManager = manager; }
 
     // Takes effect at the start or the end of a frame, never inside ImGui's frame.
     void toggle() { wanted = !wanted; }
@@ -59,6 +78,8 @@ public:
     bool beginFrame(int windowWidth, int windowHeight);
     // After the window is built: who has the next frame's input; a hide asked for meanwhile.
     void endFrame();
+    // The wheel's notches turned over the scene since the last call.
+    float takeSceneWheel() { return input.takeSceneWheel(); }
     // Before the engine goes down.
     void release();
 
@@ -79,7 +100,14 @@ private:
     void show();
     void hide();
 
+    void coverScene();
+
     Ogre::ImGuiOverlay* overlay = nullptr; // owned by the overlay manager
+    Ogre::SceneManager* sceneManager = nullptr;
+    // Drawn before the scene where the opaque window will be, at the nearest depth and
+    // in no colour: the scene's pixels behind the window fail the depth test early.
+    std::unique_ptr<Ogre::Rectangle2D> sceneCover;
+    float windowWidth = 1, windowHeight = 1;
     PanelInput input;
     bool wanted = false;
     bool shown = false;

@@ -37,11 +37,16 @@ int buttonIndex(OIS::MouseButtonID button)
     }
 }
 
-// Where the pointer is, for the panel, from any mouse event.
+// Where the pointer is, for the panel: the system's pointer when the desktop has it,
+// otherwise the place OIS follows by the pointer's motion.
 ImGuiIO& pointerAt(const OIS::MouseEvent& event)
 {
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(float(event.state.X.abs), float(event.state.Y.abs));
+    float x, y;
+    if (InputDispatcher::getSingleton()->pointerPosition(x, y))
+        io.MousePos = ImVec2(x, y);
+    else
+        io.MousePos = ImVec2(float(event.state.X.abs), float(event.state.Y.abs));
     return io;
 }
 }
@@ -73,6 +78,8 @@ void PanelInput::detach()
     input->setExclusiveMouseListener(nullptr);
     input->holdKeysOnScreen({});
     holdingKeyboard = false;
+    turningScene = false;
+    sceneWheel = 0;
     keysTaken.clear();
     attached = false;
 }
@@ -91,6 +98,10 @@ void PanelInput::useWindowSize(int width, int height)
 void PanelInput::afterNewFrame()
 {
     ImGuiIO& io = ImGui::GetIO();
+    // The system's pointer, also when it has left the window or did not move.
+    float x, y;
+    if (InputDispatcher::getSingleton()->pointerPosition(x, y))
+        io.MousePos = ImVec2(x, y);
     for (int key : keysReleasedLate)
         io.KeysDown[key] = false;
     keysReleasedLate.clear();
@@ -116,9 +127,12 @@ void PanelInput::claimInput(const ImVec2& windowMin, const ImVec2& windowMax)
     windowMaxY = windowMax.y;
     const ImGuiIO& io = ImGui::GetIO();
     InputDispatcher* input = InputDispatcher::getSingleton();
-    holdingKeyboard = io.WantCaptureKeyboard || io.WantTextInput || !keysTaken.empty();
+    // An open list or question takes the keys too: Escape closes it and quits nothing.
+    holdingKeyboard = io.WantCaptureKeyboard || io.WantTextInput || !keysTaken.empty() ||
+                      ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
     input->setExclusiveKeyListener(holdingKeyboard ? this : nullptr);
-    input->setExclusiveMouseListener(io.WantCaptureMouse || overWindow(io.MousePos.x, io.MousePos.y) ? this : nullptr);
+    // Mouse look only while a button pressed over the scene is held.
+    input->setExclusiveMouseListener(turningScene ? nullptr : this);
 }
 
 void PanelInput::releaseKeyboard()
@@ -175,10 +189,19 @@ void PanelInput::keyReleased(const OIS::KeyEvent& event)
 void PanelInput::mouseMoved(const OIS::MouseEvent& event)
 {
     ImGuiIO& io = pointerAt(event);
-    io.MouseWheel += float(event.state.Z.rel) / 120.0f;
-    // Onto the panel: this frame's motion turns no camera already.
-    if (overWindow(io.MousePos.x, io.MousePos.y))
-        InputDispatcher::getSingleton()->setExclusiveMouseListener(this);
+    const float wheel = float(event.state.Z.rel) / 120.0f;
+    // Over the scene the wheel is the camera's; over the panel, ImGui's.
+    if (!overWindow(io.MousePos.x, io.MousePos.y) && !io.WantCaptureMouse)
+        sceneWheel += wheel;
+    else
+        io.MouseWheel += wheel;
+}
+
+float PanelInput::takeSceneWheel()
+{
+    const float steps = sceneWheel;
+    sceneWheel = 0;
+    return steps;
 }
 
 void PanelInput::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
@@ -187,6 +210,12 @@ void PanelInput::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID b
     const int b = buttonIndex(button);
     if (b < 0)
         return;
+    // Over the scene and nothing of the panel's in hand: the drag turns the camera.
+    if (!overWindow(io.MousePos.x, io.MousePos.y) && !io.WantCaptureMouse && !ImGui::IsAnyItemActive() &&
+        !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup)) {
+        turningScene = true;
+        InputDispatcher::getSingleton()->setExclusiveMouseListener(nullptr);
+    }
     io.MouseDown[b] = true;
     buttonsPressedThisFrame[b] = true;
 }
@@ -201,4 +230,7 @@ void PanelInput::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID 
         buttonsReleasedLate[b] = true;
     else
         io.MouseDown[b] = false;
+    if (!event.state.buttonDown(OIS::MB_Left) && !event.state.buttonDown(OIS::MB_Right) &&
+        !event.state.buttonDown(OIS::MB_Middle))
+        turningScene = false;
 }

@@ -28,9 +28,12 @@ public:
     // At the frame's end: who gets the next frame's keys and mouse. The panel's window
     // rectangle counts as the panel's before ImGui has seen the pointer there.
     void claimInput(const ImVec2& windowMin, const ImVec2& windowMax);
+    // The wheel's notches turned over the scene since the last call (away from the user: positive).
+    float takeSceneWheel();
     // Hands the keyboard back to the demo until the next claim.
     void releaseKeyboard();
-    // Where ImGui's pointer is, in window pixels (OIS follows the pointer's motion).
+    // The window's size, which bounds the place OIS follows when the system's pointer
+    // cannot be asked.
     void useWindowSize(int width, int height);
 
     void keyPressed(const OIS::KeyEvent& event) override;
@@ -50,6 +53,8 @@ private:
     // Keys that went down while the panel held the keyboard: it keeps the keyboard until they
     // are up, or Escape, which leaves a field, would go on to quit as a held key.
     std::set<int> keysTaken;
+    bool turningScene = false; // a button pressed over the scene is held
+    float sceneWheel = 0;
     // Keys and buttons pressed since the last NewFrame, and those released meanwhile.
     std::vector<int> keysPressedThisFrame;
     std::vector<int> keysReleasedLate;

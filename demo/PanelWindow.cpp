@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <imgui.h>
 #include <iostream>
@@ -24,6 +26,7 @@
 #include "export/BuildingExport.h"
 #include "export/ExportFolder.h"
 #include "input/InputDispatcher.h"
+#include "viewer/ViewerKeys.h"
 #include "model/BuildingMesh.h"
 #include "rooms/RoomBake.h"
 #include "rooms/RoomModel.h"
@@ -83,6 +86,21 @@ std::string keyLabel(const KeyBinding& row)
 {
     return keyName(row.key) + (row.trigger == KeyTrigger::held ? " (hold)" : "");
 }
+
+// Inside an open list or question: Escape closes it, as in every ImGui program.
+void closeOnEscape()
+{
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        ImGui::CloseCurrentPopup();
+}
+
+bool beginList(const char* label, const char* preview, ImGuiComboFlags flags = 0)
+{
+    if (!ImGui::BeginCombo(label, preview, flags))
+        return false;
+    closeOnEscape();
+    return true;
+}
 }
 
 // The panel's window, built each frame from the demo's own state: the catalogues, the
@@ -100,6 +118,27 @@ struct PanelWindow {
     {
         const bool clicked = ImGui::Button((keyLabel(row) + "##" + id).c_str());
         panel.recordItem("key " + id);
+        if (row.command == std::string(viewerCommand::quit)) {
+            // The one button that ends the program asks first; then it holds the key.
+            if (clicked)
+                ImGui::OpenPopup("quit");
+            if (confirmed("quit", "Quit Vantorel Demo?", "Quit", "Stay"))
+                fields().quitting = true;
+            return;
+        }
+        if (row.command == std::string(demoCommand::startBenchmark) && !demo.benchmark) {
+            // Every phase once takes minutes: the button says how many first.
+            const std::string question = "run " + id;
+            if (clicked)
+                ImGui::OpenPopup(question.c_str());
+            if (confirmed(question, "Run every phase once? " + runLength(phaseTable().size()) +
+                                        "; Stop or F5 on the panel ends it early.",
+                          "Run", "Cancel")) {
+                keyEvents.push_back({row.key, true});
+                keyEvents.push_back({row.key, false});
+            }
+            return;
+        }
         if (row.trigger == KeyTrigger::held) {
             if (ImGui::IsItemActivated())
                 keyEvents.push_back({row.key, true});
@@ -113,6 +152,30 @@ struct PanelWindow {
         }
     }
 
+    // A question asked before an action, with its two answers noted as "<id> yes" and
+    // "<id> no"; true in the frame the first is chosen. Escape answers no.
+    bool confirmed(const std::string& id, const std::string& question, const char* yes, const char* no)
+    {
+        bool answered = false;
+        if (ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+            closeOnEscape();
+            ImGui::PushTextWrapPos(ImGui::GetFontSize() * 28);
+            ImGui::TextUnformatted(question.c_str());
+            ImGui::PopTextWrapPos();
+            if (ImGui::Button(yes)) {
+                answered = true;
+                ImGui::CloseCurrentPopup();
+            }
+            panel.recordItem(id + " yes");
+            ImGui::SameLine();
+            if (ImGui::Button(no))
+                ImGui::CloseCurrentPopup();
+            panel.recordItem(id + " no");
+            ImGui::EndPopup();
+        }
+        return answered;
+    }
+
     // A section's header, noted for the tests whether it is open or not; true when open.
     bool section(const std::string& title, ImGuiTreeNodeFlags flags = 0)
     {
@@ -121,17 +184,36 @@ struct PanelWindow {
         return open;
     }
 
+    // Room enough right of the fields for the longest label.
+    static float labelRoom()
+    {
+        float widest = ImGui::CalcTextSize("Grid size").x;
+        for (const LiveParameter& row : liveParameterRows())
+            widest = std::max(widest, ImGui::CalcTextSize(row.label.c_str()).x);
+        return widest + 2 * ImGui::GetStyle().ItemInnerSpacing.x;
+    }
+
     void scene()
     {
         GridSelection& grid = demo.grid;
         if (!section("Scene", ImGuiTreeNodeFlags_DefaultOpen))
             return;
-        if (ImGui::BeginCombo("Mesh", grid.currentMeshEntry().displayName.c_str(), ImGuiComboFlags_HeightLarge)) {
+        ImGui::PushItemWidth(-labelRoom());
+        sceneRows();
+        ImGui::PopItemWidth();
+    }
+
+    void sceneRows()
+    {
+        GridSelection& grid = demo.grid;
+        if (beginList("Mesh", grid.currentMeshEntry().displayName.c_str(), ImGuiComboFlags_HeightLarge)) {
             for (size_t i = 0; i < grid.meshCatalogue.size(); ++i) {
                 const MeshEntry& row = grid.meshCatalogue[i];
                 if (ImGui::Selectable((row.displayName + "##mesh" + std::to_string(i)).c_str(),
-                                      int(i) == grid.currentMesh))
+                                      int(i) == grid.currentMesh)) {
                     grid.selectMesh(int(i));
+                    followFacade();
+                }
                 panel.recordItem("mesh " + row.meshFile);
                 if (ImGui::IsItemHovered())
                     ImGui::SetTooltip("%s", row.meshFile.c_str());
@@ -143,7 +225,10 @@ struct PanelWindow {
             ImGui::TextWrapped("Keeps its own material: %s", grid.currentMeshEntry().ownMaterialDescription->c_str());
         } else {
             const MaterialEntry& current = grid.currentMaterialEntry();
-            if (ImGui::BeginCombo("Material", current.materialName.c_str(), ImGuiComboFlags_HeightLargest)) {
+            // The list as wide as the window, its descriptions wrapped inside it.
+            const float listWidth = ImGui::GetIO().DisplaySize.x - 2 * panelMargin;
+            ImGui::SetNextWindowSizeConstraints(ImVec2(listWidth, 0), ImVec2(listWidth, FLT_MAX));
+            if (beginList("Material", current.materialName.c_str(), ImGuiComboFlags_HeightLargest)) {
                 const char* group = nullptr;
                 for (size_t i = 0; i < grid.materialCatalogue.size(); ++i) {
                     const MaterialEntry& row = grid.materialCatalogue[i];
@@ -156,7 +241,8 @@ struct PanelWindow {
                         demo.selectMaterial(int(i));
                     panel.recordItem("material " + row.materialName);
                     ImGui::SameLine();
-                    ImGui::TextDisabled("%s", row.description.c_str());
+                    disabledWrapped(row.description);
+                    panel.recordItem("material description " + row.materialName);
                 }
                 ImGui::EndCombo();
             }
@@ -191,6 +277,7 @@ struct PanelWindow {
             return;
         ShaderParameterSet& parameters = demo.parameters;
         const std::vector<LiveParameter>& rows = liveParameterRows();
+        ImGui::PushItemWidth(-labelRoom());
         for (size_t i = 0; i < rows.size(); ++i) {
             const LiveParameter& row = rows[i];
             ImGui::PushID(row.uniform.c_str());
@@ -228,6 +315,7 @@ struct PanelWindow {
             disabledWrapped(about.str());
             ImGui::PopID();
         }
+        ImGui::PopItemWidth();
     }
 
     void keys()
@@ -237,6 +325,10 @@ struct PanelWindow {
         const KeyBindings& table = programKeyBindings();
         if (!ImGui::BeginTable("keys", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit))
             return;
+        // The help takes what is left of the width, wrapped: its end tells rows apart.
+        ImGui::TableSetupColumn("key");
+        ImGui::TableSetupColumn("where");
+        ImGui::TableSetupColumn("help", ImGuiTableColumnFlags_WidthStretch);
         for (size_t i = 0; i < table.size(); ++i) {
             const KeyBinding& row = table[i];
             ImGui::TableNextRow();
@@ -245,7 +337,8 @@ struct PanelWindow {
             ImGui::TableNextColumn();
             ImGui::TextDisabled("%s", contextName(row.context));
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(row.help.c_str());
+            ImGui::TextWrapped("%s", row.help.c_str());
+            panel.recordItem("key help " + std::to_string(i));
         }
         ImGui::EndTable();
     }
@@ -290,11 +383,31 @@ struct PanelWindow {
         return makeRatioTable(table, extended ? extendedMaterialGoals() : std::vector<MaterialFrameRateGoal>());
     }
 
+    // "12 phases, about 2 minutes"
+    static std::string runLength(size_t phases)
+    {
+        const double minutes = double(phases) * benchmarkPhaseSeconds / 60;
+        char text[64];
+        if (minutes < 1)
+            std::snprintf(text, sizeof text, "%zu phases, %.0f seconds", phases, minutes * 60);
+        else
+            std::snprintf(text, sizeof text, "%zu phases, about %.0f minutes", phases, std::ceil(minutes));
+        return text;
+    }
+
     void benchmark()
     {
         if (!section("Benchmark"))
             return;
         if (demo.benchmark) {
+            const bool stop = ImGui::Button("Stop");
+            panel.recordItem("stop benchmark");
+            if (stop) {
+                demo.stopBenchmark();
+                return;
+            }
+            ImGui::SameLine();
+            disabledWrapped("(or F5) ends the run: the phases finished are kept, as when the program quits");
             const BenchmarkRun& run = *demo.benchmark;
             const int count = std::max(1, int(run.getPhaseCount()));
             const int phase = std::clamp(int(run.getPhase()), 0, count);
@@ -306,31 +419,51 @@ struct PanelWindow {
             frameTimeGraph(panel);
             return;
         }
+        const std::vector<BenchmarkPhase> table = phaseTable();
+        const std::vector<BenchmarkRatio> ratios = ratioTable(table);
         for (const KeyBinding& row : demoKeyBindings()) {
             if (row.command == demoCommand::startBenchmark) {
                 keyButton(row, "benchmark");
                 ImGui::SameLine();
-                ImGui::TextUnformatted("every phase once");
+                ImGui::TextUnformatted(("every phase once: " + runLength(table.size())).c_str());
             }
         }
         const std::vector<std::string> sets = phaseSetNames();
+        std::vector<std::string> lengths;
+        for (const std::string& name : sets)
+            lengths.push_back(runLength(namedPhaseSet(table, ratios, name).size()));
         fields().phaseSet = std::clamp(fields().phaseSet, 0, int(sets.size()) - 1);
+        const size_t chosen = size_t(fields().phaseSet);
         ImGui::SetNextItemWidth(150);
-        const bool choosing = ImGui::BeginCombo("##phase set", sets[size_t(fields().phaseSet)].c_str());
+        const bool choosing = beginList("##phase set", sets[chosen].c_str());
         panel.recordItem("phase set");
         if (choosing) {
             for (size_t i = 0; i < sets.size(); ++i) {
-                if (ImGui::Selectable(sets[i].c_str(), int(i) == fields().phaseSet))
+                if (ImGui::Selectable(sets[i].c_str(), i == chosen))
                     fields().phaseSet = int(i);
                 panel.recordItem("phase set " + sets[i]);
+                ImGui::SameLine(110);
+                ImGui::TextDisabled("%s", lengths[i].c_str());
             }
             ImGui::EndCombo();
         }
         ImGui::SameLine();
-        if (ImGui::Button("Run the phase set"))
-            startPhaseSet(sets[size_t(fields().phaseSet)]);
+        const size_t phases = namedPhaseSet(table, ratios, sets[chosen]).size();
+        if (ImGui::Button("Run the phase set")) {
+            // Over a minute: asked once.
+            if (double(phases) * benchmarkPhaseSeconds > 60)
+                ImGui::OpenPopup("run set");
+            else
+                startPhaseSet(sets[chosen]);
+        }
         panel.recordItem("run phase set");
-        if (!fields().lastRun.empty())
+        ImGui::TextDisabled("%s", lengths[chosen].c_str());
+        panel.recordItem("phase set length");
+        if (confirmed("run set", "Run the phase set " + sets[chosen] + "? " + lengths[chosen] +
+                                     "; Stop or F5 on the panel ends it early.",
+                      "Run", "Cancel"))
+            startPhaseSet(sets[chosen]);
+        if (!fields().lastRun.empty() || fields().lastRunStopped)
             lastRunTable();
     }
 
@@ -342,8 +475,7 @@ struct PanelWindow {
         if (schedule.phases.empty())
             return;
         writeRunTables(table, ratios, schedule.phases);
-        fields().lastRun.clear();
-        demo.benchmark = std::make_unique<BenchmarkRun>(&demo, demo.camera, schedule);
+        demo.beginBenchmark(schedule);
     }
 
     // The ratios whose two phases the last run measured, against their goals.
@@ -355,7 +487,23 @@ struct PanelWindow {
             if (size_t(measured.phase) < rates.size() && measured.countedSeconds > 0)
                 rates[size_t(measured.phase)] = measured.frames / measured.countedSeconds;
         }
-        ImGui::Text("Last run: %zu phases", fields().lastRun.size());
+        ImGui::Text("Last run: %zu phases%s", fields().lastRun.size(),
+                    fields().lastRunStopped ? ", stopped: the phases finished are kept" : "");
+        panel.recordItem("last run");
+        // Each finished phase by name, with its rate.
+        if (ImGui::TreeNode("phases measured")) {
+            for (const BenchmarkRun::MeasuredPhase& measured : fields().lastRun) {
+                const size_t at = size_t(measured.phase);
+                if (at >= fields().lastRunTable.size() || measured.countedSeconds <= 0)
+                    continue;
+                const BenchmarkPhase& row = fields().lastRunTable[at];
+                ImGui::TextWrapped("%d %s, %s, %d instances: %.1f frames a second", measured.phase, row.test.c_str(),
+                                   row.variant.c_str(), row.instances(), measured.frames / measured.countedSeconds);
+                panel.recordItem("measured phase " + std::to_string(measured.phase));
+            }
+            ImGui::TreePop();
+        }
+        panel.recordItem("phases measured");
         if (ImGui::BeginTable("ratios", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
             ImGui::TableSetupColumn("ratio");
             ImGui::TableSetupColumn("measured");
@@ -389,9 +537,13 @@ struct PanelWindow {
             ImGui::TextWrapped("Could not write %s", failure.c_str());
     }
 
-    // Either goes to the panel and to stderr: the panel's answer is stderr's line.
-    static std::string told(const std::string& line)
+    // Either goes to the panel and to stderr: the panel's answer is stderr's line, one line
+    // whatever the messages it is made of hold.
+    static std::string told(std::string line)
     {
+        while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+            line.pop_back();
+        std::replace(line.begin(), line.end(), '\n', ' ');
         std::cerr << line << std::endl;
         return line;
     }
@@ -399,27 +551,68 @@ struct PanelWindow {
     void openFile(const std::string& path)
     {
         // Read as --mesh and --rooms read them: a building in a child, each with its one
-        // line on stderr, and the program goes on.
+        // line on stderr, and the program goes on, whatever the path turns out to be.
         std::ostringstream said;
         std::vector<ImportedBuilding> read;
-        if (std::filesystem::is_directory(path))
-            useRoomFolder(path, said);
-        else
-            read = importUserBuildings({path}, said);
-        std::cerr << said.str();
-        // The panel shows the file's first line: read or left out (a line on its normals
-        // may follow on stderr).
+        try {
+            std::error_code error;
+            if (std::filesystem::is_directory(path, error))
+                useRoomFolder(path, said);
+            else
+                read = importUserBuildings({path}, said);
+        } catch (const std::exception& error) {
+            said.str("");
+            said << "VantorelDemo: '" << oneLineText(path) << "' left out: " << oneLineText(error.what());
+        }
+        // The panel shows the file's first line: read or left out; a line on its normals
+        // may follow on stderr.
         const std::string all = said.str();
-        fields().openAnswer = all.substr(0, all.find('\n'));
+        const size_t firstEnd = all.find('\n');
+        fields().openAnswer = told(all.substr(0, firstEnd));
+        if (firstEnd != std::string::npos)
+            std::cerr << all.substr(firstEnd + 1);
         if (read.empty())
             return;
         ImportedBuilding& building = read.front();
-        const MeshEntry row = userBuildingRow(building, demo.userBuildings.size() + 1);
+        MeshEntry row = userBuildingRow(building, demo.userBuildings.size() + 1);
+        row.orbitRadius = std::max(row.orbitRadius, framingDistance(building.boundsMin, building.boundsMax));
         createBuildingMesh(row.meshFile, building);
         building.geometry = BuildingGeometry();
         demo.userBuildings.push_back(building);
         demo.grid.meshCatalogue.push_back(row);
         demo.grid.selectMesh(int(demo.grid.meshCatalogue.size()) - 1);
+        followFacade();
+    }
+
+    // How far the orbit stands for the camera to see the whole of these bounds.
+    float framingDistance(const Ogre::Vector3& low, const Ogre::Vector3& high) const
+    {
+        const float radius = 0.5f * (high - low).length();
+        const float halfHeight = 0.5f * demo.camera->getFOVy().valueRadians();
+        const float halfWidth = std::atan(std::tan(halfHeight) * demo.camera->getAspectRatio());
+        return 1.1f * radius / std::sin(std::min(halfHeight, halfWidth));
+    }
+
+    // A building of the user's own is shown in the form of the material shown that follows its
+    // facades, or the fully textured one that does: an object-space form slants a round tower's rooms.
+    void followFacade()
+    {
+        GridSelection& grid = demo.grid;
+        if (grid.meshCatalogue[size_t(grid.currentMesh)].benchmarkRole != BenchmarkMeshRole::userBuilding ||
+            !grid.meshUsesMaterials(grid.currentMesh))
+            return;
+        for (const MaterialEntry& row : followingFacadeMaterialRows()) {
+            if (grid.materialRowNamed(row.materialName) < 0)
+                grid.materialCatalogue.push_back(row);
+        }
+        const std::string shown = grid.currentMaterialEntry().materialName;
+        const std::string suffix = "_FollowingFacade";
+        if (shown.size() > suffix.size() && shown.compare(shown.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return;
+        int row = grid.materialRowNamed(shown + suffix);
+        if (row < 0)
+            row = grid.materialRowNamed(followingFacadeMaterialRows().front().materialName);
+        demo.selectMaterial(row);
     }
 
     void useRoomFolder(const std::string& folder, std::ostream& said)
@@ -472,6 +665,10 @@ struct PanelWindow {
             std::ostringstream warnings;
             RoomModel room = importRoomModel(model, request.box, warnings);
             std::cerr << warnings.str();
+            // As the export: into a new or empty folder only, nothing mixed with what was there.
+            std::error_code error;
+            if (std::filesystem::is_directory(folder, error) && !std::filesystem::is_empty(folder, error))
+                throw std::runtime_error("'" + folder + "' already holds files; bake into a new or empty folder");
             checkWritableFolder(folder);
             const BakedRoom baked = bakeRoom(std::move(room), request);
             fields().bakeAnswer = told("Baked " + oneLineText(baked.name) + " into " + oneLineText(folder) + ": " +
@@ -482,6 +679,26 @@ struct PanelWindow {
         }
     }
 
+    // Work that holds the window: asked for, it is first said on the panel for a frame drawn
+    // before it, with how long the last one took; true when it is to run now.
+    bool longWork(int& pending, const char* what, double lastSeconds, const std::string& item)
+    {
+        if (pending <= 0)
+            return false;
+        if (--pending == 0)
+            return true;
+        char line[160];
+        if (lastSeconds > 0)
+            std::snprintf(line, sizeof line, "%s runs now: the window pauses until it is done, about %.0f s "
+                          "as the last one took.", what, std::max(1.0, lastSeconds));
+        else
+            std::snprintf(line, sizeof line, "%s runs now: the window pauses until it is done, a few seconds, "
+                          "longer for a large building or room set.", what);
+        ImGui::TextWrapped("%s", line);
+        panel.recordItem(item);
+        return false;
+    }
+
     void files()
     {
         if (!section("Your own files"))
@@ -490,8 +707,13 @@ struct PanelWindow {
         panel.recordItem("open path");
         ImGui::SameLine();
         if (ImGui::Button("Open"))
-            openFile(fields().openPath);
+            fields().openPending = 2;
         panel.recordItem("open");
+        if (longWork(fields().openPending, "The reading", fields().openSeconds, "open pause")) {
+            const auto start = std::chrono::steady_clock::now();
+            openFile(fields().openPath);
+            fields().openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         ImGui::TextDisabled("a building (.mesh .gltf .glb .obj .fbx .dae) or a room folder");
         if (!fields().openAnswer.empty()) {
             ImGui::TextWrapped("%s", fields().openAnswer.c_str());
@@ -500,23 +722,32 @@ struct PanelWindow {
 
         ImGui::Separator();
         const std::vector<std::string> forms = exportedForms();
+        // Until one is chosen, the form on screen, or the one the command line's export leads with.
+        size_t form = size_t(std::clamp(fields().exportForm, 0, int(forms.size()) - 1));
         if (fields().exportForm < 0) {
-            const auto shown = std::find(forms.begin(), forms.end(), demo.grid.currentMaterialEntry().materialName);
-            fields().exportForm = shown == forms.end() ? 0 : int(shown - forms.begin());
+            auto shown = std::find(forms.begin(), forms.end(), demo.grid.currentMaterialEntry().materialName);
+            if (shown == forms.end())
+                shown = std::find(forms.begin(), forms.end(), followingFacadeMaterialRows().front().materialName);
+            form = shown == forms.end() ? 0 : size_t(shown - forms.begin());
         }
-        fields().exportForm = std::clamp(fields().exportForm, 0, int(forms.size()) - 1);
         ImGui::InputText("export folder", fields().exportFolder, sizeof fields().exportFolder);
         panel.recordItem("export folder");
-        if (ImGui::BeginCombo("form", forms[size_t(fields().exportForm)].c_str())) {
+        if (beginList("form", forms[form].c_str())) {
             for (size_t i = 0; i < forms.size(); ++i) {
-                if (ImGui::Selectable(forms[i].c_str(), int(i) == fields().exportForm))
+                if (ImGui::Selectable(forms[i].c_str(), i == form))
                     fields().exportForm = int(i);
             }
             ImGui::EndCombo();
         }
+        panel.recordItem("export form " + forms[form]);
         if (ImGui::Button("Export the building shown"))
-            exportShown(fields().exportFolder, forms[size_t(fields().exportForm)]);
+            fields().exportPending = 2;
         panel.recordItem("export");
+        if (longWork(fields().exportPending, "The export", fields().exportSeconds, "export pause")) {
+            const auto start = std::chrono::steady_clock::now();
+            exportShown(fields().exportFolder, forms[form]);
+            fields().exportSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         if (!fields().exportAnswer.empty())
             ImGui::TextWrapped("%s", fields().exportAnswer.c_str());
 
@@ -526,8 +757,13 @@ struct PanelWindow {
         ImGui::InputText("into folder", fields().bakeFolder, sizeof fields().bakeFolder);
         panel.recordItem("bake folder");
         if (ImGui::Button("Bake the room"))
-            bake(fields().bakeModel, fields().bakeFolder);
+            fields().bakePending = 2;
         panel.recordItem("bake");
+        if (longWork(fields().bakePending, "The bake", fields().bakeSeconds, "bake pause")) {
+            const auto start = std::chrono::steady_clock::now();
+            bake(fields().bakeModel, fields().bakeFolder);
+            fields().bakeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         if (!fields().bakeAnswer.empty())
             ImGui::TextWrapped("%s", fields().bakeAnswer.c_str());
     }
@@ -542,10 +778,25 @@ void DemoApplication::drawPanel(float dt)
     const float height = float(window->getHeight());
     if (!panel.beginFrame(int(width), int(height)))
         return;
-    ImGui::SetNextWindowPos(ImVec2(width - panelMargin, panelMargin), ImGuiCond_FirstUseEver, ImVec2(1, 0));
-    ImGui::SetNextWindowSize(ImVec2(std::min(panelWidth, width - 2 * panelMargin),
-                                    std::max(100.0f, height - 2 * panelMargin - frameStatsHeight)),
-                             ImGuiCond_FirstUseEver);
+    // At the window's right edge, below the start page's lines where they would meet, above
+    // the frame-rate overlay; placed again whenever the window's size changes.
+    const float panelLeft = width - panelMargin - std::min(panelWidth, width - 2 * panelMargin);
+    float top = panelMargin;
+    if (infoPage == 0) {
+        const Ogre::OverlayElement* startPage =
+            Ogre::OverlayManager::getSingleton().getOverlayElement("HUD/MaterialsBacking");
+        panel.fields.startPageRight = startPage->getLeft() + startPage->getWidth();
+        panel.fields.startPageBottom = startPage->getTop() + startPage->getHeight();
+    }
+    if (panel.fields.startPageRight > panelLeft)
+        top = panel.fields.startPageBottom + panelMargin;
+    const ImGuiCond placing = panel.fields.placedFor == std::make_pair(width, height) ? ImGuiCond_FirstUseEver
+                                                                                   : ImGuiCond_Always;
+    panel.fields.placedFor = {width, height};
+    ImGui::SetNextWindowPos(ImVec2(width - panelMargin, top), placing, ImVec2(1, 0));
+    ImGui::SetNextWindowSize(ImVec2(width - panelMargin - panelLeft,
+                                    std::max(100.0f, height - top - panelMargin - frameStatsHeight)),
+                             placing);
     PanelWindow built{*this, panel, {}, {}};
     if (ImGui::Begin("Vantorel Demo")) {
         // A running benchmark sets the scene itself; as its held keys do, the panel waits.
@@ -564,6 +815,8 @@ void DemoApplication::drawPanel(float dt)
     panel.recordWindow();
     ImGui::End();
     InputDispatcher* input = InputDispatcher::getSingleton();
+    if (panel.fields.quitting)
+        built.heldKeys.insert(OIS::KC_ESCAPE);
     input->holdKeysOnScreen(built.heldKeys);
     panel.pressKeys(built.keyEvents);
     panel.endFrame();

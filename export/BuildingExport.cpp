@@ -263,7 +263,9 @@ ExportSummary exportBuilding(const BuildingToExport& building, const std::string
     nlohmann::json description = describe(building, chosenForm, roomSet, shaders, pictures);
     description["engines"]["three.js"] = threeConventions();
     description["engines"]["blender"] = blenderConventions();
-    folder.write("description.json", description.dump(2) + "\n");
+    // A file name need not be UTF-8: its stray bytes become U+FFFD.
+    folder.write("description.json",
+                 description.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     exportThree(folder, description, pictures);
     folder.write("blender/rooms.py", blenderRoomsScript());
     folder.write("README.md", exportReadme(building, chosenForm, shaders));

@@ -2,6 +2,10 @@
 
 #include <Ogre.h>
 #include <memory>
+#include <string>
+
+// Last: its macros (None, Status...) would clash with the engine's names.
+#include <X11/Xlib.h>
 
 namespace {
 InputDispatcher* instance = nullptr;
@@ -18,16 +22,80 @@ InputDispatcher* InputDispatcher::getSingleton()
     if (window) {
         size_t windowHandle = 0;
         window->getCustomAttribute("WINDOW", &windowHandle);
-        created->inputManager = OIS::InputManager::createInputSystem(windowHandle);
-        created->keyboard = static_cast<OIS::Keyboard*>(
-            created->inputManager->createInputObject(OIS::OISKeyboard, true));
-        created->keyboard->setTextTranslation(OIS::Keyboard::Ascii);
-        created->keyboard->setEventCallback(created.get());
-        created->mouse = static_cast<OIS::Mouse*>(created->inputManager->createInputObject(OIS::OISMouse, true));
-        created->mouse->setEventCallback(created.get());
+        created->openDevices(windowHandle);
     }
     instance = created.release();
     return instance;
+}
+
+void InputDispatcher::openDevices(size_t handle)
+{
+    destroyDevices();
+    windowHandle = handle;
+    if (pointerFree) {
+        OIS::ParamList parameters;
+        parameters.insert({"WINDOW", std::to_string(handle)});
+        parameters.insert({"x11_mouse_grab", "false"});
+        parameters.insert({"x11_mouse_hide", "false"});
+        parameters.insert({"x11_keyboard_grab", "false"});
+        inputManager = OIS::InputManager::createInputSystem(parameters);
+    } else {
+        inputManager = OIS::InputManager::createInputSystem(handle);
+    }
+    keyboard = static_cast<OIS::Keyboard*>(inputManager->createInputObject(OIS::OISKeyboard, true));
+    keyboard->setTextTranslation(OIS::Keyboard::Ascii);
+    keyboard->setEventCallback(this);
+    mouse = static_cast<OIS::Mouse*>(inputManager->createInputObject(OIS::OISMouse, true));
+    mouse->setEventCallback(this);
+}
+
+void InputDispatcher::setPointerFree(bool free)
+{
+    if (free == pointerFree)
+        return;
+    pointerFree = free;
+    if (!inputManager)
+        return;
+    // A new mouse puts the pointer near the window's corner: a freed pointer goes back to
+    // where it was. A held one stays where the new mouse put it, which its motion counts from.
+    queryPointer();
+    const bool putBack = free && pointerKnown;
+    const int x = int(pointerX), y = int(pointerY);
+    openDevices(windowHandle);
+    if (putBack && (pointerDisplay || (pointerDisplay = XOpenDisplay(nullptr)))) {
+        Display* display = static_cast<Display*>(pointerDisplay);
+        XWarpPointer(display, None, Window(windowHandle), 0, 0, 0, 0, x, y);
+        XFlush(display);
+    }
+}
+
+void InputDispatcher::queryPointer()
+{
+    pointerKnown = false;
+    if (!inputManager || !windowHandle)
+        return;
+    if (!pointerDisplay)
+        pointerDisplay = XOpenDisplay(nullptr);
+    if (!pointerDisplay)
+        return;
+    Window root, child;
+    int rootX, rootY, windowX, windowY;
+    unsigned int buttons;
+    if (!XQueryPointer(static_cast<Display*>(pointerDisplay), Window(windowHandle), &root, &child, &rootX, &rootY,
+                       &windowX, &windowY, &buttons))
+        return;
+    pointerKnown = true;
+    pointerX = float(windowX);
+    pointerY = float(windowY);
+}
+
+bool InputDispatcher::pointerPosition(float& x, float& y) const
+{
+    if (!pointerKnown)
+        return false;
+    x = pointerX;
+    y = pointerY;
+    return true;
 }
 
 bool InputDispatcher::exists()
@@ -50,8 +118,11 @@ InputDispatcher::~InputDispatcher()
 
 void InputDispatcher::releaseDevices()
 {
-    if (instance)
-        instance->destroyDevices();
+    if (!instance)
+        return;
+    instance->destroyDevices();
+    // Devices made afterwards start as the program's first ones do.
+    instance->pointerFree = false;
 }
 
 void InputDispatcher::destroyDevices()
@@ -67,6 +138,10 @@ void InputDispatcher::destroyDevices()
     inputManager = nullptr;
     keyboard = nullptr;
     mouse = nullptr;
+    pointerKnown = false;
+    if (pointerDisplay)
+        XCloseDisplay(static_cast<Display*>(pointerDisplay));
+    pointerDisplay = nullptr;
 }
 
 void InputDispatcher::addKeyListener(KeyCommandListener* listener)
@@ -101,6 +176,9 @@ void InputDispatcher::setExclusiveMouseListener(MouseCommandListener* listener)
 
 void InputDispatcher::capture()
 {
+    // Where the events of this capture leave the pointer, for a panel that draws over it.
+    if (pointerFree)
+        queryPointer();
     keyboard->capture();
     mouse->capture();
 }

@@ -47,12 +47,25 @@ public:
     // Replaces the devices in use (the old ones are not deleted) and makes this
     // dispatcher their event callback. Tests hand in keyboards whose keys they hold.
     void useDevices(OIS::Keyboard* newKeyboard, OIS::Mouse* newMouse);
+    // Makes the dispatcher's own keyboard and mouse for a window, as for the program's window.
+    void openDevices(size_t windowHandle);
+
+    // While the pointer is free, the keyboard and the pointer stay the desktop's: not
+    // grabbed, the pointer shown and able to leave the window. Otherwise both are the
+    // window's, the pointer hidden and held inside it. Own devices are made anew for it.
+    void setPointerFree(bool free);
+    // True when the desktop has the pointer: it is free and the devices are the dispatcher's own.
+    bool desktopHasPointer() const { return pointerFree && inputManager; }
+    // Where the system's pointer was at the last capture, in the window's pixels; false
+    // when it cannot be told (devices of a test, or the pointer on another screen).
+    bool pointerPosition(float& x, float& y) const;
     OIS::Keyboard* getKeyboard() const { return keyboard; }
     OIS::Mouse* getMouse() const { return mouse; }
 
 private:
     InputDispatcher();
     void destroyDevices();
+    void queryPointer();
 
     OIS::InputManager* inputManager;
     OIS::Keyboard* keyboard;
@@ -62,4 +75,9 @@ private:
     std::set<MouseCommandListener*> mouseListeners;
     MouseCommandListener* exclusiveMouseListener;
     std::set<OIS::KeyCode> keysHeldOnScreen;
+    size_t windowHandle = 0;
+    bool pointerFree = false;
+    void* pointerDisplay = nullptr; // an X connection of its own, asked where the pointer is
+    bool pointerKnown = false;
+    float pointerX = 0, pointerY = 0;
 };

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "CatalogueRows.h"
+#include <OgreOverlayContainer.h>
+#include <OgreOverlayElement.h>
+
 #include "CoreTestDemo.h"
 #include "demo/OverlayTexts.h"
 
@@ -241,4 +244,29 @@ TEST(ToUpperAscii, RaisesOnlyLowerCaseAsciiLetters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(toUpperAscii(c.in), c.out) << c.in;
+}
+
+// The detail page's own texts stay as they are; below its keys it points to the panel,
+// which lists every key, and names the keys that fly and quit.
+TEST_F(InformationOverlay, TheDetailPageNamesThePanelsKeyBelowItsOwnKeys)
+{
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    Ogre::OverlayElement* hint = overlays.getOverlayElement("HUD/PanelHint");
+    for (int page : {0, 1, 2}) {
+        SCOPED_TRACE(page);
+        demo.infoPage = page;
+        demo.renderFrame(0.016f);
+        if (page != 1) {
+            EXPECT_EQ(captionOf("HUD/PanelHint"), "");
+            EXPECT_FALSE(hint->getParent()->isVisible());
+            continue;
+        }
+        const std::string text = captionOf("HUD/PanelHint");
+        EXPECT_EQ(text.rfind("F2: the panel, and in it every key", 0), 0u) << text;
+        EXPECT_NE(text.find("Escape (hold): quit"), std::string::npos) << text;
+        EXPECT_NE(text.find("W"), std::string::npos) << text;
+        EXPECT_TRUE(hint->getParent()->isVisible());
+        const Ogre::OverlayElement* keys = overlays.getOverlayElement("HUD/ButtonsBacking");
+        EXPECT_GE(hint->getParent()->getTop(), keys->getTop() + keys->getHeight()) << "below the page's keys";
+    }
 }

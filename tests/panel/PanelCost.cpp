@@ -1,13 +1,15 @@
 // The panel's cost: the frame rate of the fully textured rooms at 25 x 25 with the panel
 // shown over that with it hidden, in one run. The two alternate in blocks (ABBA, so a
 // drifting load weighs on both alike); each pair of blocks gives one ratio, and the figure
-// is their mean with a 95 % interval over the pairs. A measurement, not a test.
+// is their mean with a 95 % interval over the pairs, and each block says the CPU time a
+// frame of the main thread and of the whole process. A measurement, not a test.
 // Usage: panel_cost [pairs] [block seconds]    (from the run directory, on an X server)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "TestDemo.h"
@@ -15,8 +17,21 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
+double cpuSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+// Where a block's time goes: the CPU of the thread that builds and submits the frames, and
+// that of the whole process (with llvmpipe's drawing threads), in milliseconds a frame.
+struct CpuShare {
+    double mainThread = 0, process = 0;
+};
+
 // Frames a second over the block's seconds, after a second to settle.
-double blockRate(TestDemo& demo, double seconds)
+double blockRate(TestDemo& demo, double seconds, CpuShare& cpu)
 {
     auto last = Clock::now();
     const auto frame = [&] {
@@ -27,11 +42,14 @@ double blockRate(TestDemo& demo, double seconds)
     for (const auto settle = last + std::chrono::seconds(1); Clock::now() < settle;)
         frame();
     const auto start = Clock::now();
+    const double thread0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     int frames = 0;
     while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
         frame();
         ++frames;
     }
+    cpu.mainThread = 1000 * (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0) / frames;
+    cpu.process = 1000 * (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames;
     return frames / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -73,12 +91,16 @@ int main(int argc, char** argv)
     for (int p = 0; p < pairs; ++p) {
         const bool shownFirst = p % 2 == 1;
         double shown = 0, hidden = 0;
+        CpuShare shownCpu, hiddenCpu;
         for (bool panel : {shownFirst, !shownFirst}) {
             showPanel(demo, panel);
-            (panel ? shown : hidden) = blockRate(demo, seconds);
+            (panel ? shown : hidden) = blockRate(demo, seconds, panel ? shownCpu : hiddenCpu);
         }
         ratios.push_back(shown / hidden);
-        std::printf("pair %d: shown %.2f fps, hidden %.2f fps, ratio %.4f\n", p + 1, shown, hidden, ratios.back());
+        std::printf("pair %d: shown %.2f fps, hidden %.2f fps, ratio %.4f; CPU ms a frame shown / hidden: "
+                    "main thread %.2f / %.2f, process %.2f / %.2f\n",
+                    p + 1, shown, hidden, ratios.back(), shownCpu.mainThread, hiddenCpu.mainThread, shownCpu.process,
+                    hiddenCpu.process);
         std::fflush(stdout);
     }
     double mean = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "TestDemo.h"
 
 // Drives the demo's real window on the X server as a person would: xdotool's key presses,
-// pointer motion and buttons go through X and OIS to the panel. The pointer is moved
-// relative to where ImGui sees it, as OIS follows the pointer only by its motion.
+// pointer motion and buttons go through X and OIS to the panel.
 class PanelDriver {
 public:
     explicit PanelDriver(TestDemo& demo) : demo(demo) {}
@@ -19,10 +19,14 @@ public:
     void type(const std::string& text);
     // The widget's place in the last frame; an empty label when the panel did not draw it.
     PanelItem item(const std::string& label) const;
-    // Moves ImGui's pointer there; false when it could not.
+    // Where the system's pointer is, in the window's pixels, as X tells it.
+    std::pair<int, int> systemPointer() const;
+    // Puts the system's pointer there, in the window's pixels (outside it too).
+    void moveTo(int x, int y);
+    // Puts the system's pointer there; false when ImGui's pointer is not there with it.
     bool pointAt(float x, float y);
     void buttonDown();
-    void buttonUp();
+    void buttonUp(int framesAfter = 3);
     // Points at the widget's middle and clicks it; false when the panel did not draw it.
     bool click(const std::string& label);
 

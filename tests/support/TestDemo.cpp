@@ -9,11 +9,12 @@ TestDemo::TestDemo(int width, int height, bool extendedCatalogue, std::vector<Im
 
 TestDemo::~TestDemo()
 {
-    // The dispatcher outlives every application; it must not keep our devices.
-    if (InputDispatcher::exists() && (InputDispatcher::getSingleton()->getKeyboard() == &keyboard || inputSystem))
+    // The dispatcher outlives every application; it must not keep our devices, nor those
+    // of our window.
+    if (InputDispatcher::exists() && InputDispatcher::getSingleton()->getKeyboard() == &keyboard)
         InputDispatcher::getSingleton()->useDevices(nullptr, nullptr);
-    if (inputSystem)
-        OIS::InputManager::destroyInputSystem(inputSystem);
+    if (realInput)
+        InputDispatcher::releaseDevices();
 }
 
 bool TestDemo::start(bool realInput)
@@ -24,15 +25,12 @@ bool TestDemo::start(bool realInput)
         InputDispatcher::getSingleton()->useDevices(&keyboard, &mouse);
         return true;
     }
-    // The window is not the engine's automatic one, so its devices are made here, as the
-    // dispatcher makes them for the program's window.
+    // The window is not the engine's automatic one, so its devices are asked for here, as
+    // the dispatcher makes them for the program's window.
     size_t handle = 0;
     window->getCustomAttribute("WINDOW", &handle);
-    inputSystem = OIS::InputManager::createInputSystem(handle);
-    auto* windowKeyboard = static_cast<OIS::Keyboard*>(inputSystem->createInputObject(OIS::OISKeyboard, true));
-    windowKeyboard->setTextTranslation(OIS::Keyboard::Ascii);
-    auto* windowMouse = static_cast<OIS::Mouse*>(inputSystem->createInputObject(OIS::OISMouse, true));
-    InputDispatcher::getSingleton()->useDevices(windowKeyboard, windowMouse);
+    InputDispatcher::getSingleton()->openDevices(handle);
+    this->realInput = true;
     return true;
 }
 

@@ -40,7 +40,7 @@ protected:
     bool openWindow() override;
 
 private:
-    OIS::InputManager* inputSystem = nullptr; // with realInput
+    bool realInput = false;
     int width;
     int height;
 };
