@@ -10,21 +10,15 @@ The package's bridge calls onSuccess even when the compiler fails, so the engine
 output, which it sends to the page's console.error, is what tells. Status 1 when a shader failed
 or the engine gave no answer."""
 
-import functools
-import http.server
 import json
-import os
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 import threading
 from pathlib import Path
-from urllib.parse import unquote
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from page_picture import CHROMIUM  # noqa: E402
+from browser_page import PostedHandler, open_page  # noqa: E402
 
 SECONDS = 150
 PAGE = """<!DOCTYPE html><html><body>
@@ -64,60 +58,31 @@ run();
 </script></body></html>"""
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
+class Handler(PostedHandler):
     """The site, with the isolation headers the engine's page asks for, and POST result/NAME."""
-
-    def __init__(self, *arguments, received, **keywords):
-        self.received = received
-        super().__init__(*arguments, **keywords)
 
     def end_headers(self):
         self.send_header("Cross-Origin-Opener-Policy", "same-origin")
         self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
-    def do_POST(self):
-        body = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode(errors="replace")
-        self.received(unquote(self.path.rsplit("/", 1)[-1]), body)
-        self.send_response(204)
-        self.end_headers()
-
-    def log_message(self, *arguments):
-        pass
-
 
 def main(godot_web, shaders, *names):
     site = Path(tempfile.mkdtemp(prefix="godot4-compile-"))
-    profile = tempfile.mkdtemp(prefix="godot4-chromium-")
     (site / "godot").symlink_to(Path(godot_web).resolve())
     (site / "shaders").symlink_to(Path(shaders).resolve())
     (site / "check.html").write_text(PAGE.replace("NAMES", json.dumps(list(names))))
     results, finished = {}, threading.Event()
 
     def received(name, body):
-        results[name] = body
+        results[name] = body.decode(errors="replace")
         if name in ("done", "failed"):
             finished.set()
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=str(site),
-                                                                                   received=received))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    browser = subprocess.Popen([*CHROMIUM, f"--user-data-dir={profile}",
-                                f"http://127.0.0.1:{server.server_address[1]}/check.html"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
-        finished.wait(SECONDS)
+        open_page(Handler, site, received, "check.html", finished, SECONDS)
     finally:
-        os.killpg(browser.pid, signal.SIGTERM)
-        try:
-            browser.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            os.killpg(browser.pid, signal.SIGKILL)
-            browser.wait()
-        server.shutdown()
-        server.server_close()
         shutil.rmtree(site, ignore_errors=True)
-        shutil.rmtree(profile, ignore_errors=True)
     failed = "failed" in results
     for name in names:
         result = results.get(name, f"failed: no answer in {SECONDS} s ({results.get('failed', '')})")

@@ -6,13 +6,10 @@ camera the export states for the program's picture, and sends back what it drew.
 Debian installs it: blender/rooms.py imports building.glb, builds its forms' node materials
 and renders them with Cycles on the CPU from the same camera."""
 
-import functools
-import http.server
 import io
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -28,7 +25,7 @@ import numpy
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from vantorel_app import make_scratch_dir, remove_scratch_dir, require_display, RUN_DIR  # noqa: E402
-from page_picture import CHROMIUM  # noqa: E402
+from browser_page import CHROMIUM, PostedHandler, open_page  # noqa: E402
 from test_export import l_building_obj, run_export  # noqa: E402
 
 NODE_MODULES = Path(os.environ.get("VANTOREL_NODE_MODULES", Path.cwd().parent / "node" / "node_modules"))
@@ -37,37 +34,14 @@ PAGE_SECONDS = 180
 THRESHOLD_LEVELS = 24
 
 
-class ExportAndNodeModules(http.server.SimpleHTTPRequestHandler):
-    """The export's files, node_modules/ as `npm install three` in the export's folder would
+class ExportAndNodeModules(PostedHandler):
+    """The export's files and node_modules/ as `npm install three` in the export's folder would
     leave it, and POST capture/NAME: a picture (or capture/failed: the page's words)."""
-
-    def __init__(self, *arguments, received, **keywords):
-        self.received = received
-        super().__init__(*arguments, **keywords)
 
     def translate_path(self, path):
         if path.startswith("/node_modules/"):
             return str(NODE_MODULES / unquote(path.split("?")[0].removeprefix("/node_modules/")))
         return super().translate_path(path)
-
-    def end_headers(self):
-        # Each run reads the files as they are now.
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
-
-    def do_POST(self):
-        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
-        self.received(unquote(self.path.rsplit("/", 1)[-1]), body)
-        self.send_response(204)
-        self.end_headers()
-
-    def log_message(self, *arguments):
-        pass
-
-
-def chromium_command():
-    # Chromium's sandbox cannot run as root; as anyone else it stays on.
-    return [flag for flag in CHROMIUM if flag != "--no-sandbox" or os.geteuid() == 0]
 
 
 def capture(folder, page, forms, width, height):
@@ -83,28 +57,10 @@ def capture(folder, page, forms, width, height):
         if failure or len(pictures) == len(forms):
             finished.set()
 
-    handler = functools.partial(ExportAndNodeModules, directory=str(folder), received=received)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
     query = urlencode({"capture": 1, "form": ",".join(forms), "width": width, "height": height})
-    profile = tempfile.mkdtemp(prefix="three-page-")
-    browser = subprocess.Popen([*chromium_command(), f"--user-data-dir={profile}", f"--window-size={width},{height}",
-                                f"http://127.0.0.1:{server.server_address[1]}/{page}?{query}"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
-    try:
-        finished.wait(PAGE_SECONDS)
-    finally:
-        # The browser and its helpers are one process group of their own.
-        os.killpg(browser.pid, signal.SIGTERM)
-        try:
-            _, errors = browser.communicate(timeout=20)
-        except subprocess.TimeoutExpired:
-            os.killpg(browser.pid, signal.SIGKILL)
-            _, errors = browser.communicate()
-        server.shutdown()
-        server.server_close()
-        shutil.rmtree(profile, ignore_errors=True)
-    why = failure[0] if failure else f"nothing in {PAGE_SECONDS} s; chromium: {errors.decode(errors='replace')[-400:]}"
+    errors = open_page(ExportAndNodeModules, folder, received, f"{page}?{query}", finished, PAGE_SECONDS,
+                       (width, height))
+    why = failure[0] if failure else f"nothing in {PAGE_SECONDS} s; chromium: {errors[-400:]}"
     return pictures, why
 
 
@@ -169,7 +125,7 @@ class EnginesAgainstTheProgram(unittest.TestCase):
         self.assertEqual(self.rendered.returncode, 0, self.rendered.stderr)
         self.assertTrue((NODE_MODULES / "three" / "package.json").is_file(),
                         f"three.js is not installed in {NODE_MODULES} (scripts/install-deps.sh installs it)")
-        self.assertIsNotNone(shutil.which(chromium_command()[0]), "no chromium (scripts/install-deps.sh installs it)")
+        self.assertIsNotNone(shutil.which(CHROMIUM[0]), "no chromium (scripts/install-deps.sh installs it)")
         forms = json.loads((self.export / "description.json").read_text())["formNames"]
         started = time.monotonic()
         pictures, why = capture(self.export, "three/example.html", forms, WIDTH, HEIGHT)
