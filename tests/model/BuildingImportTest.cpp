@@ -13,6 +13,7 @@
 
 #include "BuildingFiles.h"
 #include "FuzzFindings.h"
+#include "files/OneLineText.h"
 #include "model/UserBuildings.h"
 #include "model/FacadeCoordinates.h"
 #include "model/ImportInChild.h"
@@ -611,8 +612,7 @@ TEST(BuildingImport, NormalsLeaveTheRoomsSquareAndAreToldWhenNotTheFacesOwn)
         const std::vector<ImportedBuilding> buildings = importUserBuildings({path.string()}, errors);
         ASSERT_EQ(buildings.size(), 1u) << errors.str();
         const BuildingGeometry& g = buildings[0].geometry;
-        std::string named = path.string();
-        std::replace(named.begin(), named.end(), '\n', '?');
+        const std::string named = oneLineText(path.string());
         std::istringstream lines(errors.str());
         int told = 0, lineCount = 0;
         for (std::string line; std::getline(lines, line); ++lineCount) {

@@ -15,6 +15,7 @@
 #include "FixtureRoom.h"
 #include "PanelDriving.h"
 #include "PictureMeasures.h"
+#include "common/ExtendedCatalogue.h"
 #include "demo/DemoKeys.h"
 #include "demo/OverlayTexts.h"
 #include <memory>
@@ -402,13 +403,19 @@ TEST_F(PanelInput, AnOpenedBuildingFollowsItsFacadesIsFramedWholeAndTheWheelMove
     openSection("Scene");
     openSection("Live parameters");
     openSection("Your own files");
+    // The form of the material shown that follows the facade, or the fully textured one that does.
+    std::string following = followingFacadeMaterialRows().front().materialName;
+    for (const MaterialEntry& row : followingFacadeMaterialRows()) {
+        if (row.materialName == demo.grid.currentMaterialEntry().materialName + "_FollowingFacade")
+            following = row.materialName;
+    }
     std::snprintf(demo.panel.fields.openPath, sizeof demo.panel.fields.openPath, "%s", tower.c_str());
     ASSERT_TRUE(driver.click("open"));
     std::filesystem::remove(tower);
     ASSERT_NE(demo.grid.currentMeshEntry().displayName.find("vantorel_panel_tall.obj"), std::string::npos)
         << demo.panel.fields.openAnswer;
-    EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, "VT_DiffuseCube_FullyTexturedRooms_FollowingFacade");
-    EXPECT_FALSE(driver.item("export form VT_DiffuseCube_FullyTexturedRooms_FollowingFacade").label.empty())
+    EXPECT_EQ(demo.grid.currentMaterialEntry().materialName, following);
+    EXPECT_FALSE(driver.item("export form " + following).label.empty())
         << "the export starts with the form on screen";
 
     // Along the orbit, every corner of the tower is in the picture.
