@@ -66,3 +66,21 @@ def open_page(handler, folder, received, page, finished, seconds, window=None):
         server.server_close()
         shutil.rmtree(profile, ignore_errors=True)
     return errors.decode(errors="replace")
+
+
+def capture_pictures(handler, folder, page, expected, seconds, window):
+    """Opens PAGE, which posts capture/NAME.png for each name of EXPECTED, or capture/failed with
+    its own words. Returns the pictures' PNG bytes by name and, when one is missing, why."""
+    pictures, failure, finished = {}, [], threading.Event()
+
+    def received(name, body):
+        if name == "failed":
+            failure.append(body.decode(errors="replace"))
+        else:
+            pictures[name.removesuffix(".png")] = body
+        if failure or len(pictures) == len(expected):
+            finished.set()
+
+    errors = open_page(handler, folder, received, page, finished, seconds, window)
+    why = failure[0] if failure else f"nothing in {seconds} s; chromium: {errors[-400:]}"
+    return pictures, why

@@ -11,12 +11,11 @@ last form again: OUT_DIR/turned.png. With --mips=full, the page builds every pic
 mip chain, as most engines do, instead of the program's levels."""
 
 import sys
-import threading
 from pathlib import Path
 from urllib.parse import urlencode
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from browser_page import PostedHandler, open_page  # noqa: E402
+from browser_page import PostedHandler, capture_pictures  # noqa: E402
 
 PAGE_SECONDS = 120
 
@@ -27,27 +26,17 @@ def main(folder, out, width, height, eye, target, near, far, *forms):
     mips = [f.removeprefix("--mips=") for f in forms if f.startswith("--mips=")]
     forms = [f for f in forms if not f.startswith("--")]
     expected = forms + (["turned"] if turn else [])
-    pictures, failure, finished = {}, [], threading.Event()
-
-    def received(name, body):
-        if name == "failed":
-            failure.append(body.decode(errors="replace"))
-        else:
-            pictures[name.removesuffix(".png")] = body
-        if failure or len(pictures) == len(expected):
-            finished.set()
-
     query = urlencode({"capture": 1, "form": ",".join(forms), "width": width, "height": height, "eye": eye,
                        "target": target, "near": near, "far": far, **({"turn": turn[0]} if turn else {}),
                        **({"mips": mips[0]} if mips else {})})
-    errors = open_page(PostedHandler, folder, received, f"view.html?{query}", finished, PAGE_SECONDS, (width, height))
+    pictures, why = capture_pictures(PostedHandler, folder, f"view.html?{query}", expected, PAGE_SECONDS,
+                                     (width, height))
     missing = False
     for form in expected:
         if form in pictures:
             (out / f"{form}.png").write_bytes(pictures[form])
             print(f"{form}: drawn")
         else:
-            why = failure[0] if failure else f"nothing in {PAGE_SECONDS} s; chromium: {errors[-400:]}"
             print(f"{form}: the page drew nothing ({why})")
             missing = True
     return 1 if missing else 0

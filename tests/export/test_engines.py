@@ -13,7 +13,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 from pathlib import Path
@@ -25,7 +24,7 @@ import numpy
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from vantorel_app import make_scratch_dir, remove_scratch_dir, require_display, RUN_DIR  # noqa: E402
-from browser_page import CHROMIUM, PostedHandler, open_page  # noqa: E402
+from browser_page import CHROMIUM, PostedHandler, capture_pictures  # noqa: E402
 from test_export import l_building_obj, run_export  # noqa: E402
 
 NODE_MODULES = Path(os.environ.get("VANTOREL_NODE_MODULES", Path.cwd().parent / "node" / "node_modules"))
@@ -47,21 +46,8 @@ class ExportAndNodeModules(PostedHandler):
 def capture(folder, page, forms, width, height):
     """Opens PAGE of FOLDER once with ?capture=1 and the forms; returns each form's PNG bytes and
     the page's words if it failed."""
-    pictures, failure, finished = {}, [], threading.Event()
-
-    def received(name, body):
-        if name == "failed":
-            failure.append(body.decode(errors="replace"))
-        else:
-            pictures[name.removesuffix(".png")] = body
-        if failure or len(pictures) == len(forms):
-            finished.set()
-
     query = urlencode({"capture": 1, "form": ",".join(forms), "width": width, "height": height})
-    errors = open_page(ExportAndNodeModules, folder, received, f"{page}?{query}", finished, PAGE_SECONDS,
-                       (width, height))
-    why = failure[0] if failure else f"nothing in {PAGE_SECONDS} s; chromium: {errors[-400:]}"
-    return pictures, why
+    return capture_pictures(ExportAndNodeModules, folder, f"{page}?{query}", forms, PAGE_SECONDS, (width, height))
 
 
 def rgb(png):
