@@ -1,4 +1,5 @@
 #include "FormRooms.h"
+#include "RoomEdges.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreManualObject.h>
@@ -356,19 +357,8 @@ void addLayers(Builder& build, const FormLook& look, const FacadeRooms& laid, co
 // render's is. (Rounded at each layer, the dark rooms at night lost their blinds' slats.)
 Ogre::RenderTexture* fineTarget(MaterialRenderer& renderer)
 {
-    const std::string name = "FormRooms/Target";
-    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
-    if (Ogre::TexturePtr existing = textures.getByName(name, Ogre::RGN_DEFAULT))
-        return existing->getBuffer()->getRenderTarget();
-    const Ogre::TexturePtr texture =
-        textures.createManual(name, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, renderer.target->getWidth(),
-                              renderer.target->getHeight(), 0, Ogre::PF_FLOAT16_RGBA, Ogre::TU_RENDERTARGET);
-    Ogre::RenderTexture* target = texture->getBuffer()->getRenderTarget();
-    target->setAutoUpdated(false);
-    Ogre::Viewport* viewport = target->addViewport(renderer.camera);
-    viewport->setBackgroundColour(renderer.viewport->getBackgroundColour());
-    viewport->setOverlaysEnabled(false);
-    return target;
+    return offscreenTarget(renderer, "FormRooms/Target", renderer.target->getWidth(), renderer.target->getHeight(),
+                           Ogre::PF_FLOAT16_RGBA);
 }
 
 Ogre::Image renderFine(MaterialRenderer& renderer)

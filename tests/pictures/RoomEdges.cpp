@@ -14,22 +14,10 @@ namespace {
 
 const char* const kAtlas = "room_surfaces_256.png";
 
-// The larger target for a factor, made once, drawn from the renderer's camera.
 Ogre::RenderTexture* largeTarget(MaterialRenderer& renderer, int factor)
 {
-    const std::string name = "RoomEdges/Target" + std::to_string(factor);
-    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
-    if (Ogre::TexturePtr existing = textures.getByName(name, Ogre::RGN_DEFAULT))
-        return existing->getBuffer()->getRenderTarget();
-    const Ogre::TexturePtr texture = textures.createManual(
-        name, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, renderer.target->getWidth() * factor,
-        renderer.target->getHeight() * factor, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
-    Ogre::RenderTexture* target = texture->getBuffer()->getRenderTarget();
-    target->setAutoUpdated(false);
-    Ogre::Viewport* viewport = target->addViewport(renderer.camera);
-    viewport->setBackgroundColour(renderer.viewport->getBackgroundColour());
-    viewport->setOverlaysEnabled(false);
-    return target;
+    return offscreenTarget(renderer, "RoomEdges/Target" + std::to_string(factor), renderer.target->getWidth() * factor,
+                           renderer.target->getHeight() * factor, Ogre::PF_BYTE_RGBA);
 }
 
 Ogre::Image renderLarge(MaterialRenderer& renderer, int factor)
@@ -232,4 +220,20 @@ bool readsRoomAtlas(const std::string& material)
                 if (unit->getTextureName() == kAtlas)
                     return true;
     return false;
+}
+
+Ogre::RenderTexture* offscreenTarget(MaterialRenderer& renderer, const std::string& name, unsigned width,
+                                     unsigned height, Ogre::PixelFormat format)
+{
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    if (Ogre::TexturePtr existing = textures.getByName(name, Ogre::RGN_DEFAULT))
+        return existing->getBuffer()->getRenderTarget();
+    const Ogre::TexturePtr texture = textures.createManual(name, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, width, height,
+                                                           0, format, Ogre::TU_RENDERTARGET);
+    Ogre::RenderTexture* target = texture->getBuffer()->getRenderTarget();
+    target->setAutoUpdated(false);
+    Ogre::Viewport* viewport = target->addViewport(renderer.camera);
+    viewport->setBackgroundColour(renderer.viewport->getBackgroundColour());
+    viewport->setOverlaysEnabled(false);
+    return target;
 }

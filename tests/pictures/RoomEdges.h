@@ -22,6 +22,11 @@ void useFullMipChains();
 // samples a pixel, each at its own (finer) mip level.
 Ogre::Image renderSupersampled(MaterialRenderer& renderer, int factor);
 
+// An off-screen target drawn from the renderer's camera with its background and no overlays,
+// made once by its name and kept: the renders that are not the window's.
+Ogre::RenderTexture* offscreenTarget(MaterialRenderer& renderer, const std::string& name, unsigned width,
+                                     unsigned height, Ogre::PixelFormat format);
+
 // Where the room planes meet in the renderer's view with material (the entity's material
 // is left as it was): the material drawn at factor times the size with its room atlas
 // (room_surfaces_256.png) in solid colours, and again in black, so what changes is the
