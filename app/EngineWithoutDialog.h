@@ -36,7 +36,8 @@ public:
 // render system and a small window of its own, without the configuration dialog: for the
 // export, the bake and the tools. The order is the application shell's: log, root and
 // render system, resource locations, window, then the resource groups. Throws
-// EngineStartError or the engine's exception; what was made is taken down again.
+// EngineStartError, with the engine's own words where the engine failed (no display, no
+// OpenGL); what was made is taken down again.
 class EngineWithoutDialog {
 public:
     explicit EngineWithoutDialog(const EngineStart& start);
@@ -48,6 +49,7 @@ public:
     Ogre::RenderWindow& window() const { return *contextWindow; }
 
 private:
+    void makeRoot();
     void stop();
 
     Ogre::LogManager* logs = nullptr;

@@ -118,6 +118,19 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(readme_options(OPTIONS.read_text()), usage_without_readme_line(result.stdout))
 
+    def test_an_export_without_a_display_is_one_line_not_a_crash(self):
+        # The OpenGL plugin throws while the engine is made and is unloaded with it.
+        folder = Path(tempfile.mkdtemp(prefix="vantorel_no_display_"))
+        try:
+            result = run_without_display("--export", str(folder / "out"), "--export-mesh", "Box.mesh")
+            ours = [line for line in result.stderr.splitlines() if line.startswith("VantorelDemo:")]
+            self.assertEqual(result.returncode, 3, result.stderr)
+            self.assertEqual(len(ours), 1, result.stderr)
+            self.assertIn("could not load its plugins", ours[0])
+            self.assertFalse((folder / "out").exists())
+        finally:
+            shutil.rmtree(folder)
+
 
 class NamesOfAnyBytes(unittest.TestCase):
     """A file or folder a user names with a newline and bytes that are not UTF-8: every
