@@ -16,10 +16,11 @@ struct ImportLimits {
 // not a positive number is named on `errors` and the default kept.
 ImportLimits importLimitsFromEnvironment(std::ostream& errors);
 
-// importBuilding(path) in a child process: the building comes back through a pipe. The
-// parent kills the child at the time limit, or when the resident memory it has added to
-// the parent's passes the memory limit (watched every 10 ms, so it holds under
-// AddressSanitizer too; elsewhere the child's address space is held to the same growth).
+// importBuilding(path) in a child process (files/LimitedChild.h): the building comes back
+// through a pipe. The parent kills the child at the time limit, or when the resident
+// memory it has added to the parent's passes the memory limit (watched every 10 ms, so it
+// holds under AddressSanitizer too; elsewhere the child's address space is held to the
+// same growth).
 // A signal, an assertion or either limit becomes a BuildingImportError naming it. The
 // child leaves the engine and the display untouched: with a window open (the panel), an
 // OGRE mesh is read into buffers in system memory, never through the driver.

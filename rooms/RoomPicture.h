@@ -45,11 +45,12 @@ void takePicture(PictureRead& read, Ogre::Image& into);
 void copyPicture(const PictureRead& read, Ogre::Image& into);
 
 // Each file checked (files/UntrustedFile.h), its header checked and decoded (decodePicture)
-// in a child process: the pixels come back through a pipe. The parent kills the child at
-// the time limit of a picture, or when the resident memory it has added passes the memory
-// limit (watched every 10 ms; elsewhere than under AddressSanitizer the child's address
-// space is held to the same growth). A signal, an assertion or a limit refuses the picture
-// it met and a new child goes on with the rest. One answer per path, in their order.
+// in a child process (files/LimitedChild.h): the pixels come back through a pipe. The
+// parent kills the child at the time limit of a picture, or when the resident memory it
+// has added passes the memory limit (watched every 10 ms; elsewhere than under
+// AddressSanitizer the child's address space is held to the same growth). A signal, an
+// assertion or a limit refuses the picture it met and a new child goes on with the rest.
+// One answer per path, in their order.
 std::vector<PictureRead> readPicturesInChild(const std::vector<std::string>& paths, const PictureLimits& limits);
 
 // One picture file checked and decoded in this process, as 8-bit RGBA; throws
