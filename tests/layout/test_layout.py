@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The source tree's shape: every #include runs to the including folder's own layer or one
 below it (layers.txt), and every path a comment names from a top folder is still there.
-With --list, prints what breaks either rule instead of testing."""
+With --list [ROOT], prints what breaks either rule instead of testing (LAYERS=FILE: another
+table), as for a tree before a move."""
 import glob
 import os
 import re
@@ -15,7 +16,7 @@ CPP_SUFFIXES = (".cpp", ".h", ".cpp.in", ".h.in")
 # Where a file's comments start, by its ending.
 SLASH_COMMENTS = (".cpp", ".h", ".in", ".material", ".program", ".glsl", ".vert", ".frag", ".js",
                   ".overlay", ".fontdef")
-HASH_COMMENTS = (".py", ".sh", ".cmake", ".cfg", ".supp", "CMakeLists.txt", "layers.txt")
+HASH_COMMENTS = (".py", ".sh", ".cmake", ".cfg", ".cfg.in", ".supp", "CMakeLists.txt", "layers.txt")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.M)
 # A path with at least one folder in it, not part of a URL or a variable.
 PATH = re.compile(r"(?<![\w/.:$-])((?:[A-Za-z0-9_.-]+/)+[A-Za-z0-9_.*-]*)")
@@ -30,7 +31,7 @@ def source_files(root):
 
 
 def read_layers(path):
-    """{folder: (line index, position)} from a layer table, lowest line first."""
+    """{folder: its line} from a layer table, the lowest line 0."""
     layers = {}
     with open(path, encoding="utf-8") as table:
         rows = [line.split() for line in table if line.strip() and not line.lstrip().startswith("#")]
@@ -46,7 +47,7 @@ def top_folder(relative):
 
 
 def include_target(root, including, include, files_by_suffix, layers):
-    """The top folder an include reaches, or None where it names nothing of ours."""
+    """The top folder an include reaches, or None where no one folder of ours holds it."""
     beside = os.path.normpath(os.path.join(os.path.dirname(including), include))
     if os.path.exists(os.path.join(root, beside)):
         return top_folder(beside)
@@ -77,10 +78,12 @@ def upward_includes(root, layers):
         for match in INCLUDE.finditer(text):
             include = match.group(1)
             target = include_target(root, f, include, files_by_suffix, layers)
-            if target is None or target == own:
+            if target == own:
                 continue
             line = text.count("\n", 0, match.start()) + 1
-            if target not in layers:
+            if target is None:
+                problems.append((f, line, include, "no one folder of ours holds it"))
+            elif target not in layers:
                 problems.append((f, line, include, f"{target}/ is in no layer"))
             elif layers[target] > layers[own]:
                 problems.append((f, line, include, f"{target}/ stands above {own}/"))
@@ -162,7 +165,8 @@ class LayerTest(unittest.TestCase):
                 "low/Low.h": '#include "mid/Mid.h"\n',
                 "mid/Mid.h": '#include "low/Low.h"\n#include "Own.h"\n#include "side/Side.h"\n',
                 "mid/Own.h": "",
-                "side/Side.h": '#include "gen/Made.h"\n',
+                "side/Side.h": '#include "Nowhere.h"\n#include "lib/Twice.h"\n',
+                "low/lib/Twice.h": "", "high/lib/Twice.h": "",
                 "high/High.cpp": '#include "low/Low.h"\n#include "Found.h"\n#include <vector>\n',
                 "high/lib/Found.h": "",
                 "stray/Stray.h": "",
@@ -170,6 +174,8 @@ class LayerTest(unittest.TestCase):
             problems = upward_includes(root, read_layers(os.path.join(root, "layers.txt")))
         self.assertEqual([("low/Low.h", 1, "mid/Mid.h", "mid/ stands above low/"),
                           ("mid/Mid.h", 3, "side/Side.h", "side/ stands beside mid/"),
+                          ("side/Side.h", 1, "Nowhere.h", "no one folder of ours holds it"),
+                          ("side/Side.h", 2, "lib/Twice.h", "no one folder of ours holds it"),
                           ("stray/Stray.h", 0, "", "stray/ is in no layer")], problems)
 
 
