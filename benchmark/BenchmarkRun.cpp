@@ -7,7 +7,7 @@
 
 #include "benchmark/ApplicationLog.h"
 #include "benchmark/BenchmarkStage.h"
-#include "common/CsvField.h"
+#include "files/CsvField.h"
 
 namespace {
 BenchmarkSchedule everyPhaseOnce(const BenchmarkStage& stage)

@@ -10,7 +10,7 @@
 #include "benchmark/BenchmarkSchedule.h"
 #include "benchmark/ControlInput.h"
 #include "benchmark/FrameTimeFile.h"
-#include "benchmark/PhaseTable.h"
+#include "phases/PhaseTable.h"
 #include "benchmark/ResultFile.h"
 
 class BenchmarkStage;

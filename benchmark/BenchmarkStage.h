@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "benchmark/PhaseTable.h"
+#include "phases/PhaseTable.h"
 
 // What a benchmark run needs of the application it measures: the catalogues' names,
 // the scene changes of a phase, and the overlay for its progress. Meshes and

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "benchmark/PhaseSets.h"
+#include "phases/PhaseSets.h"
 
 namespace {
 bool isNumber(const std::string& text)

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "benchmark/PairedBlocks.h"
-#include "benchmark/PhaseTable.h"
-#include "benchmark/RatioTable.h"
+#include "phases/PhaseTable.h"
+#include "phases/RatioTable.h"
 
 // "48,49,90-91,headline": phase numbers, ranges and named sets, in the order given,
 // each phase once. Throws std::invalid_argument naming what it cannot read.

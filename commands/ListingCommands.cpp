@@ -2,7 +2,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "benchmark/BenchmarkListing.h"
+#include "phases/BenchmarkListing.h"
 #include "commands/Commands.h"
 #include "commands/ProgramCatalogue.h"
 #include "demo/DemoKeys.h"

@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "benchmark/BenchmarkListing.h"
 #include "benchmark/BenchmarkRun.h"
+#include "benchmark/RunTables.h"
 #include "commands/Commands.h"
 #include "commands/ProgramCatalogue.h"
 

@@ -7,7 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "benchmark/PhaseList.h"
-#include "benchmark/PhaseSets.h"
+#include "phases/PhaseSets.h"
 #include "export/BuildingExport.h"
 #include "model/ImportInChild.h"
 #include "model/ModelFormats.h"

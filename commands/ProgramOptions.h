@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "benchmark/BenchmarkSchedule.h"
-#include "benchmark/PhaseTable.h"
-#include "benchmark/RatioTable.h"
+#include "phases/PhaseTable.h"
+#include "phases/RatioTable.h"
 #include "export/BuildingExport.h"
 #include "rooms/RoomBake.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "benchmark/PhaseTable.h"
+#include "phases/PhaseTable.h"
 
 // A row of the mesh catalogue: the mesh, its name for the user, the orbit the automatic
 // camera flies round it, whether it keeps the materials of its mesh file, and what the

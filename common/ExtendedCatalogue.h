@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "benchmark/RatioTable.h"
+#include "phases/RatioTable.h"
 #include "common/Catalogues.h"
 
 // The opt-in materials (--extended): today's other forms of room shading, appended to the

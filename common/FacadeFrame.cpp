@@ -3,7 +3,7 @@
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
 
-#include "benchmark/PhaseTable.h"
+#include "phases/PhaseTable.h"
 
 namespace {
 bool carriesFrame(const Ogre::VertexData* data)

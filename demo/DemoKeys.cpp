@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/CsvField.h"
+#include "files/CsvField.h"
 #include "common/LiveParameters.h"
 #include "viewer/ViewerKeys.h"
 

@@ -14,12 +14,12 @@
 #include <set>
 #include <sstream>
 
-#include "benchmark/BenchmarkListing.h"
 #include "benchmark/BenchmarkRun.h"
 #include "benchmark/ResultFile.h"
+#include "benchmark/RunTables.h"
 #include "demo/DemoKeys.h"
 #include "common/ExtendedCatalogue.h"
-#include "benchmark/PhaseSets.h"
+#include "phases/PhaseSets.h"
 #include "model/UserBuildings.h"
 #include "rooms/UserRooms.h"
 #include "demo/OverlayTexts.h"

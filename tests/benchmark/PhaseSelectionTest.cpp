@@ -7,11 +7,11 @@
 
 #include "CatalogueRows.h"
 #include "TestDemo.h"
-#include "benchmark/BenchmarkListing.h"
+#include "phases/BenchmarkListing.h"
 #include "commands/ProgramOptions.h"
-#include "benchmark/PhaseSets.h"
-#include "benchmark/PhaseTable.h"
-#include "benchmark/RatioTable.h"
+#include "phases/PhaseSets.h"
+#include "phases/PhaseTable.h"
+#include "phases/RatioTable.h"
 #include "common/ExtendedCatalogue.h"
 
 // The phase table, its ratios and the choice of phases, from the catalogues of a demo

@@ -4,8 +4,8 @@
 
 #include "BuildingFiles.h"
 #include "TestDemo.h"
-#include "benchmark/PhaseSets.h"
-#include "benchmark/RatioTable.h"
+#include "phases/PhaseSets.h"
+#include "phases/RatioTable.h"
 #include "common/ExtendedCatalogue.h"
 #include "model/UserBuildings.h"
 #include "ScratchFolder.h"

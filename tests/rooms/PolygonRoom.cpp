@@ -4,7 +4,7 @@
 
 namespace {
 // The facade map's window in a cell: across from 0.15 to 0.85, up from 0.25 to 0.85
-// (tools/media/meshes/PolygonedBuilding.cpp draws the same opening).
+// (media/generators/meshes/PolygonedBuilding.cpp draws the same opening).
 const float kWindowLeft = 0.15f, kWindowRight = 0.85f, kWindowBottom = 0.25f, kWindowTop = 0.85f;
 const char* const kFacadeMaterial = "PolygonRoom/Facade";
 

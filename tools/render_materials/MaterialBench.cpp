@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "MaterialRenderer.h"
-#include "benchmark/PhaseTable.h"
-#include "benchmark/RatioTable.h"
+#include "phases/PhaseTable.h"
+#include "phases/RatioTable.h"
 #include "common/Catalogues.h"
 #include "common/ExtendedCatalogue.h"
 #include "common/LiveParameters.h"
 
 // Frame rates of catalogue materials at 1280 x 720, the camera orbiting as the program's
 // orbit camera does, for the comparisons the materials are meant to win: the program's
-// headline ratios (benchmark/RatioTable.cpp) between two phases of one mesh.
+// headline ratios (phases/RatioTable.cpp) between two phases of one mesh.
 //
 // Both cases of a comparison render the same views: whole circles of the orbit, taken in
 // turns a few frames at a time, so a load that comes and goes on the machine weighs on

@@ -1,4 +1,4 @@
-#include "benchmark/RatioTable.h"
+#include "phases/RatioTable.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "benchmark/PhaseTable.h"
+#include "phases/PhaseTable.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "benchmark/PhaseSets.h"
+#include "phases/PhaseSets.h"
 
 #include <algorithm>
 

@@ -1,11 +1,9 @@
-#include "benchmark/BenchmarkListing.h"
+#include "phases/BenchmarkListing.h"
 
 #include <algorithm>
-#include <sstream>
 
-#include "benchmark/ResultFile.h"
-#include "common/CsvField.h"
-#include "benchmark/PhaseSets.h"
+#include "files/CsvField.h"
+#include "phases/PhaseSets.h"
 
 void writePhaseListing(std::ostream& out, const std::vector<BenchmarkPhase>& table,
                        const std::vector<BenchmarkRatio>& ratios, const std::vector<int>& phases)
@@ -36,19 +34,4 @@ void writeRatioListing(std::ostream& out, const std::vector<BenchmarkRatio>& rat
         out << csvField(ratio.set) << "," << csvField(ratio.name) << "," << ratio.numerator << ","
             << ratio.denominator << "," << ratio.goal << "\n";
     }
-}
-
-void writeRunTables(const std::vector<BenchmarkPhase>& table, const std::vector<BenchmarkRatio>& ratios,
-                    const std::vector<int>& chosen)
-{
-    std::vector<int> every(table.size());
-    for (size_t p = 0; p < table.size(); ++p)
-        every[p] = int(p);
-    std::ostringstream phases, ratioRows, chosenPhases;
-    writePhaseListing(phases, table, ratios, every);
-    writeRatioListing(ratioRows, ratios);
-    writePhaseListing(chosenPhases, table, ratios, chosen);
-    ResultFile("phase_table.csv").write(phases.str());
-    ResultFile("ratio_table.csv").write(ratioRows.str());
-    ResultFile("chosen_phases.csv").write(chosenPhases.str());
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "benchmark/PhaseTable.h"
-#include "benchmark/RatioTable.h"
+#include "phases/PhaseTable.h"
+#include "phases/RatioTable.h"
 
 // Phase numbers of a named set, ascending: "all", one test ("grid", "textured",
 // "untextured", "earlyz", "materials"), or the phases a set of ratios divides

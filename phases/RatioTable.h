@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "benchmark/PhaseTable.h"
+#include "phases/PhaseTable.h"
 
 // A figure the benchmark is judged by: the frame rate of one phase over another's,
 // which should reach at least the goal.
