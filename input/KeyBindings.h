@@ -22,9 +22,9 @@ struct KeyBinding {
     OIS::KeyCode key;
     KeyTrigger trigger;
     KeyContext context;
-    std::string command;  // what it does, by name: rows of one command share their action
-    std::string help;     // for --list-keys and the README
-    int pagePlace = 0;    // the line of the information page's key reference (from 1); 0: not listed
+    std::string command;    // what it does, by name: rows of one command share their action
+    std::string help;       // for --list-keys and docs/keys.md
+    int pagePlace = 0;      // the line of the information page's key reference (from 1); 0: not listed
     std::string pageLine{}; // that line's text; the bindings of one place share it
 };
 
