@@ -149,9 +149,9 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     }
     if (grid.meshUsesMaterials(grid.currentMesh))
         parameters.processHeldKeys(heldDown, dt);
-    for (const KeyCommand& command : heldDemoCommands()) {
-        if (anyKeyDown(command, heldDown))
-            runHeldKeyCommand(command.command, dt);
+    for (const auto& command : heldDemoCommands()) {
+        if (anyKeyDown(command.keys, heldDown))
+            command.row->action(*this, dt);
     }
     const MeshEntry& mesh = grid.currentMeshEntry();
     moveCameraByWheel(mesh.orbitRadius);
@@ -231,51 +231,12 @@ void DemoApplication::keyPressed(const OIS::KeyEvent& event)
 {
     // The mode is read once, so C in one mode does not also run the other mode's C.
     const KeyContext cameraContext = cameraMode.freeCamera == 1 ? KeyContext::freeCamera : KeyContext::orbitCamera;
-    for (const KeyBinding& row : demoKeyBindings()) {
+    for (const auto& row : demoKeyBindings()) {
         if (row.key == event.key && row.trigger == KeyTrigger::pressed &&
             (row.context == KeyContext::demo || row.context == cameraContext))
-            runKeyCommand(row.command);
+            row.action(*this, 0);
     }
     // Flying or turning the camera takes it off the orbit.
     if (cameraContext == KeyContext::orbitCamera && viewerMovesCameraWith(event.key))
         cameraMode.freeCamera = 1;
-}
-
-void DemoApplication::runKeyCommand(const std::string& command)
-{
-    using namespace demoCommand;
-    if (command == smallerGrid)
-        grid.changeGridSize(-1);
-    else if (command == largerGrid)
-        grid.changeGridSize(1);
-    else if (command == previousMesh)
-        grid.cycleMesh(false);
-    else if (command == nextMesh)
-        grid.cycleMesh(true);
-    else if (command == previousMaterial)
-        cycleMaterial(false);
-    else if (command == nextMaterial)
-        cycleMaterial(true);
-    else if (command == informationPage)
-        infoPage = (infoPage + 1) % 3;
-    else if (command == startBenchmark && !benchmark)
-        beginBenchmark(std::nullopt);
-    // With the panel hidden F5 leaves a running benchmark alone; with it shown it stops it.
-    else if (command == startBenchmark && panel.isShown())
-        stopBenchmark();
-    else if (command == freeCamera)
-        cameraMode.freeCamera = 1;
-    else if (command == automaticCamera)
-        cameraMode.freeCamera = 0;
-    else if (command == demoCommand::panel)
-        panel.toggle();
-}
-
-void DemoApplication::runHeldKeyCommand(const std::string& command, float dt)
-{
-    using namespace demoCommand;
-    if (command == turnGridLeft)
-        grid.rotateGrid(gridTurnDegreesPerSecond * dt);
-    else if (command == turnGridRight)
-        grid.rotateGrid(-gridTurnDegreesPerSecond * dt);
 }

@@ -10,6 +10,7 @@
 #include "benchmark/BenchmarkSchedule.h"
 #include "benchmark/BenchmarkStage.h"
 #include "demo/CameraMode.h"
+#include "demo/DemoKeys.h"
 #include "demo/GridSelection.h"
 #include "demo/Panel.h"
 #include "demo/ShaderParameterSet.h"
@@ -76,6 +77,8 @@ protected:
 
 private:
     friend struct PanelWindow;
+    // The key rows' actions (demo/DemoKeys.cpp) drive the parts.
+    friend const KeyBindingsOf<DemoApplication>& demoKeyBindings();
     void drawPanel(float dt);
     // A run started while the panel is shown: the user's scene comes back after it.
     void beginBenchmark(const std::optional<BenchmarkSchedule>& schedule);
@@ -86,9 +89,6 @@ private:
     // Ends the run as shutting down does (its finished phases kept, the rest logged as aborted).
     void stopBenchmark();
     void endBenchmark();
-    // The actions of the demo's rows of the key table (demo/DemoKeys.cpp), by command.
-    void runKeyCommand(const std::string& command);
-    void runHeldKeyCommand(const std::string& command, float dt);
 
     // Read before the engine runs; their meshes are made with the scene.
     std::vector<ImportedBuilding> userBuildings;

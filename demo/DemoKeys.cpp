@@ -5,6 +5,7 @@
 
 #include "files/CsvField.h"
 #include "common/LiveParameters.h"
+#include "demo/DemoApplication.h"
 #include "viewer/ViewerKeys.h"
 
 namespace {
@@ -15,7 +16,8 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-int lastPagePlace(const KeyBindings& table)
+template <class Row>
+int lastPagePlace(const std::vector<Row>& table)
 {
     int last = 0;
     for (const KeyBinding& row : table)
@@ -24,40 +26,60 @@ int lastPagePlace(const KeyBindings& table)
 }
 }
 
-const KeyBindings& demoKeyBindings()
+const KeyBindingsOf<DemoApplication>& demoKeyBindings()
 {
     using namespace demoCommand;
+    using Demo = DemoApplication;
     const KeyTrigger pressed = KeyTrigger::pressed;
     const KeyTrigger held = KeyTrigger::held;
     const KeyContext demo = KeyContext::demo;
-    static const KeyBindings rows = {
-        {OIS::KC_F1, pressed, demo, informationPage, "next information page: details, none, the start page again", 1,
-         "F1: hide information"},
-        {OIS::KC_N, pressed, demo, previousMesh, "previous mesh", 3, "N and M: switch the mesh"},
-        {OIS::KC_M, pressed, demo, nextMesh, "next mesh", 3, "N and M: switch the mesh"},
-        {OIS::KC_V, pressed, demo, smallerGrid, "smaller grid", 4, "V and B: change the number of meshes"},
-        {OIS::KC_B, pressed, demo, largerGrid, "larger grid", 4, "V and B: change the number of meshes"},
-        {OIS::KC_LBRACKET, held, demo, turnGridLeft, "rotate the objects anticlockwise", 5,
-         "[ and ]: rotate the object"},
-        {OIS::KC_RBRACKET, held, demo, turnGridRight, "rotate the objects clockwise", 5, "[ and ]: rotate the object"},
-        {OIS::KC_COMMA, pressed, demo, previousMaterial, "previous material", 6,
-         ", (comma) and . (period): switch material"},
-        {OIS::KC_PERIOD, pressed, demo, nextMaterial, "next material", 6,
-         ", (comma) and . (period): switch material"},
-        {OIS::KC_F5, pressed, demo, startBenchmark, "start the benchmark", 9, "F5: Start benchmark"},
+    static const KeyBindingsOf<Demo> rows = {
+        {{OIS::KC_F1, pressed, demo, informationPage, "next information page: details, none, the start page again", 1,
+          "F1: hide information"},
+         [](Demo& d, float) { d.infoPage = (d.infoPage + 1) % 3; }},
+        {{OIS::KC_N, pressed, demo, previousMesh, "previous mesh", 3, "N and M: switch the mesh"},
+         [](Demo& d, float) { d.grid.cycleMesh(false); }},
+        {{OIS::KC_M, pressed, demo, nextMesh, "next mesh", 3, "N and M: switch the mesh"},
+         [](Demo& d, float) { d.grid.cycleMesh(true); }},
+        {{OIS::KC_V, pressed, demo, smallerGrid, "smaller grid", 4, "V and B: change the number of meshes"},
+         [](Demo& d, float) { d.grid.changeGridSize(-1); }},
+        {{OIS::KC_B, pressed, demo, largerGrid, "larger grid", 4, "V and B: change the number of meshes"},
+         [](Demo& d, float) { d.grid.changeGridSize(1); }},
+        {{OIS::KC_LBRACKET, held, demo, turnGridLeft, "rotate the objects anticlockwise", 5,
+          "[ and ]: rotate the object"},
+         [](Demo& d, float seconds) { d.grid.rotateGrid(gridTurnDegreesPerSecond * seconds); }},
+        {{OIS::KC_RBRACKET, held, demo, turnGridRight, "rotate the objects clockwise", 5,
+          "[ and ]: rotate the object"},
+         [](Demo& d, float seconds) { d.grid.rotateGrid(-gridTurnDegreesPerSecond * seconds); }},
+        {{OIS::KC_COMMA, pressed, demo, previousMaterial, "previous material", 6,
+          ", (comma) and . (period): switch material"},
+         [](Demo& d, float) { d.cycleMaterial(false); }},
+        {{OIS::KC_PERIOD, pressed, demo, nextMaterial, "next material", 6,
+          ", (comma) and . (period): switch material"},
+         [](Demo& d, float) { d.cycleMaterial(true); }},
+        {{OIS::KC_F5, pressed, demo, startBenchmark, "start the benchmark", 9, "F5: Start benchmark"},
+         [](Demo& d, float) {
+             // With the panel hidden F5 leaves a running benchmark alone; with it shown it stops it.
+             if (!d.benchmark)
+                 d.beginBenchmark(std::nullopt);
+             else if (d.panel.isShown())
+                 d.stopBenchmark();
+         }},
         // Not on the information page: with the panel hidden the pages stay as they were.
-        {OIS::KC_F2, pressed, demo, panel, "show or hide the panel", 0, ""},
-        {OIS::KC_C, pressed, KeyContext::orbitCamera, freeCamera,
-         "switch to the free camera (so does every key that flies or turns)", 10, "C: switch to free camera"},
-        {OIS::KC_C, pressed, KeyContext::freeCamera, automaticCamera, "switch back to the automatic camera", 10,
-         "C: switch to automatic camera"},
+        {{OIS::KC_F2, pressed, demo, panel, "show or hide the panel", 0, ""}, [](Demo& d, float) { d.panel.toggle(); }},
+        {{OIS::KC_C, pressed, KeyContext::orbitCamera, freeCamera,
+          "switch to the free camera (so does every key that flies or turns)", 10, "C: switch to free camera"},
+         [](Demo& d, float) { d.cameraMode.freeCamera = 1; }},
+        {{OIS::KC_C, pressed, KeyContext::freeCamera, automaticCamera, "switch back to the automatic camera", 10,
+          "C: switch to automatic camera"},
+         [](Demo& d, float) { d.cameraMode.freeCamera = 0; }},
     };
     return rows;
 }
 
-const std::vector<KeyCommand>& heldDemoCommands()
+const KeyCommandsOf<DemoApplication>& heldDemoCommands()
 {
-    static const std::vector<KeyCommand> commands =
+    static const KeyCommandsOf<DemoApplication> commands =
         commandsOf(demoKeyBindings(), KeyContext::demo, KeyTrigger::held);
     return commands;
 }
@@ -85,8 +107,9 @@ KeyBindings liveParameterKeyBindings()
 const KeyBindings& programKeyBindings()
 {
     static const KeyBindings table = [] {
-        KeyBindings rows = viewerKeyBindings();
-        const KeyBindings& demo = demoKeyBindings();
+        const auto& viewer = viewerKeyBindings();
+        KeyBindings rows(viewer.begin(), viewer.end());
+        const auto& demo = demoKeyBindings();
         rows.insert(rows.end(), demo.begin(), demo.end());
         const KeyBindings live = liveParameterKeyBindings();
         rows.insert(rows.end(), live.begin(), live.end());

@@ -4,6 +4,8 @@
 
 #include "input/KeyBindings.h"
 
+class DemoApplication;
+
 // The demo's commands, as its rows of the key table name them.
 namespace demoCommand {
 constexpr const char* smallerGrid = "smaller grid";
@@ -21,15 +23,17 @@ constexpr const char* automaticCamera = "automatic camera";
 constexpr const char* panel = "panel";
 }
 
-// The demo's rows: its commands, the camera modes' and the grid's rotation.
-const KeyBindings& demoKeyBindings();
+// The demo's rows and their actions: its commands, the camera modes' and the grid's rotation.
+const KeyBindingsOf<DemoApplication>& demoKeyBindings();
 // The demo's held commands, in table order.
-const std::vector<KeyCommand>& heldDemoCommands();
+const KeyCommandsOf<DemoApplication>& heldDemoCommands();
 // The live parameters' keys, registered from their rows (common/LiveParameters.cpp): each
-// key's command is its parameter's uniform.
+// key's command is its parameter's uniform, and its action the row's rate and limits, which
+// the parameter set applies (demo/ShaderParameterSet.cpp).
 KeyBindings liveParameterKeyBindings();
 
-// Every binding of the program: the viewer's, the demo's and the live parameters'.
+// Every binding of the program: the viewer's, the demo's and the live parameters', without
+// their actions.
 const KeyBindings& programKeyBindings();
 
 // The table as CSV (--list-keys): key,trigger,context,command,help.

@@ -1,26 +1,8 @@
 #include "input/KeyBindings.h"
 
-#include <algorithm>
-
-std::vector<KeyCommand> commandsOf(const KeyBindings& table, KeyContext context, KeyTrigger trigger)
+bool anyKeyDown(const std::vector<OIS::KeyCode>& keys, const std::function<bool(OIS::KeyCode)>& isKeyDown)
 {
-    std::vector<KeyCommand> commands;
-    for (const KeyBinding& row : table) {
-        if (row.context != context || row.trigger != trigger)
-            continue;
-        auto known = std::find_if(commands.begin(), commands.end(),
-                                  [&](const KeyCommand& command) { return command.command == row.command; });
-        if (known == commands.end())
-            commands.push_back({row.command, {row.key}});
-        else
-            known->keys.push_back(row.key);
-    }
-    return commands;
-}
-
-bool anyKeyDown(const KeyCommand& command, const std::function<bool(OIS::KeyCode)>& isKeyDown)
-{
-    for (OIS::KeyCode key : command.keys) {
+    for (OIS::KeyCode key : keys) {
         if (isKeyDown(key))
             return true;
     }

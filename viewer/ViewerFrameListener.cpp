@@ -35,8 +35,8 @@ bool ViewerFrameListener::stopRequested()
 
 ViewerFrameListener::ViewerFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
     : polygonModeIndex(0), travelSpeed(0.2f), turnSpeed(30.0f), statsOverlay(nullptr), camera(camera),
-      pendingMove(Ogre::Vector3::ZERO), window(window), statsVisible(true), screenshotCount(0), frameTravel(0),
-      frameTurn(0), toggleDelay(0), pendingYaw(0), pendingPitch(0),
+      pendingMove(Ogre::Vector3::ZERO), window(window), statsVisible(true), screenshotCount(0), toggleDelay(0),
+      quitPressed(false), pendingYaw(0), pendingPitch(0),
       heldCommands(commandsOf(viewerKeyBindings(), KeyContext::viewer, KeyTrigger::held))
 {
     // Since OGRE 1.10 the render loop no longer reads window events: without this the
@@ -60,8 +60,6 @@ bool ViewerFrameListener::frameStarted(const Ogre::FrameEvent& event)
     InputDispatcher::getSingleton()->capture();
     if (toggleDelay >= 0)
         toggleDelay -= event.timeSinceLastFrame;
-    frameTravel = travelSpeed * event.timeSinceLastFrame;
-    frameTurn = turnSpeed * event.timeSinceLastFrame;
     pendingYaw = 0;
     pendingPitch = 0;
     pendingMove = Ogre::Vector3::ZERO;
@@ -73,49 +71,26 @@ bool ViewerFrameListener::frameStarted(const Ogre::FrameEvent& event)
     return true;
 }
 
-bool ViewerFrameListener::processKeyboard(const Ogre::FrameEvent&)
+bool ViewerFrameListener::processKeyboard(const Ogre::FrameEvent& event)
 {
     InputDispatcher* input = InputDispatcher::getSingleton();
     const auto isKeyDown = [input](OIS::KeyCode key) { return input->isKeyDown(key); };
-    for (const KeyCommand& command : heldCommands) {
-        if (anyKeyDown(command, isKeyDown) && !runCommand(command.command))
+    quitPressed = false;
+    for (const auto& command : heldCommands) {
+        if (!anyKeyDown(command.keys, isKeyDown))
+            continue;
+        command.row->action(*this, event.timeSinceLastFrame);
+        if (quitPressed)
             return false;
     }
     return true;
 }
 
-bool ViewerFrameListener::runCommand(const std::string& command)
+bool ViewerFrameListener::claimToggle(float lockOutSeconds)
 {
-    using namespace viewerCommand;
-    if (command == flyLeft)
-        pendingMove.x = -frameTravel;
-    else if (command == flyRight)
-        pendingMove.x = frameTravel;
-    else if (command == flyForwards)
-        pendingMove.z = -frameTravel;
-    else if (command == flyBackwards)
-        pendingMove.z = frameTravel;
-    else if (command == flyUp)
-        pendingMove.y = frameTravel;
-    else if (command == flyDown)
-        pendingMove.y = -frameTravel;
-    else if (command == turnRight)
-        camera->yaw(Ogre::Degree(-frameTurn));
-    else if (command == turnLeft)
-        camera->yaw(Ogre::Degree(frameTurn));
-    else if (command == quit)
+    if (toggleDelay > 0)
         return false;
-    // The toggles share one lock-out, so one of them acts per frame at most.
-    else if (command == frameRateOverlay && toggleDelay <= 0) {
-        toggleStatsOverlay();
-        toggleDelay = 1;
-    } else if (command == screenshot && toggleDelay <= 0) {
-        writeScreenshot();
-        toggleDelay = 0.5f;
-    } else if (command == wireframe && toggleDelay <= 0) {
-        switchPolygonMode();
-        toggleDelay = 0.5f;
-    }
+    toggleDelay = lockOutSeconds;
     return true;
 }
 

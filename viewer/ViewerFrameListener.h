@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "input/KeyBindings.h"
+#include "viewer/ViewerKeys.h"
 
 namespace Ogre {
 class Overlay;
@@ -37,8 +37,11 @@ public:
     static bool stopRequested();
 
 private:
-    // One command of the viewer's key table; false ends the frame loop.
-    bool runCommand(const std::string& command);
+    // The key rows' actions (viewer/ViewerKeys.cpp) act on the state below.
+    friend const KeyBindingsOf<ViewerFrameListener>& viewerKeyBindings();
+    // The toggles share one lock-out, so one of them acts per frame at most: whether it is
+    // over, and if so the next one of that many seconds begins.
+    bool claimToggle(float lockOutSeconds);
     void toggleStatsOverlay();
     void writeScreenshot();
     void switchPolygonMode();
@@ -52,10 +55,9 @@ private:
     Ogre::RenderWindow* window;
     bool statsVisible;
     int32_t screenshotCount;
-    float frameTravel;
-    float frameTurn;
     float toggleDelay;
+    bool quitPressed;
     Ogre::Radian pendingYaw;
     Ogre::Radian pendingPitch;
-    std::vector<KeyCommand> heldCommands; // from the key table, in polling order
+    KeyCommandsOf<ViewerFrameListener> heldCommands; // in polling order
 };

@@ -2,6 +2,8 @@
 
 #include "input/KeyBindings.h"
 
+class ViewerFrameListener;
+
 // The viewer's commands, as its rows of the key table name them.
 namespace viewerCommand {
 constexpr const char* flyLeft = "fly left";
@@ -18,9 +20,10 @@ constexpr const char* screenshot = "screenshot";
 constexpr const char* wireframe = "wireframe";
 }
 
-// The viewer's rows, in the order they are polled every frame: a later command
-// overwrites the motion an earlier one set, and Escape ends the frame before the toggles.
-const KeyBindings& viewerKeyBindings();
+// The viewer's rows and their actions, in the order they are polled every frame: a later
+// command overwrites the motion an earlier one set, and Escape ends the frame before the
+// toggles.
+const KeyBindingsOf<ViewerFrameListener>& viewerKeyBindings();
 
 // Whether the viewer flies or turns the camera with this key.
 bool viewerMovesCameraWith(OIS::KeyCode key);

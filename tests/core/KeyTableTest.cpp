@@ -6,9 +6,10 @@
 
 #include "demo/DemoKeys.h"
 #include "common/LiveParameters.h"
+#include "viewer/ViewerKeys.h"
 
-// The program's one table of key bindings: no key runs two commands at once, and the
-// live parameters' keys are in it.
+// The program's one table of key bindings: no key runs two commands at once, every
+// viewer and demo row carries its action, and the live parameters' keys are in it.
 
 namespace {
 std::string describe(const KeyBinding& row)
@@ -54,6 +55,29 @@ TEST(KeyTable, AClashIsTwoRowsOnOneKeyWhoseContextsMeet)
     KeyBindings table = programKeyBindings();
     table.push_back({OIS::KC_V, held, KeyContext::liveParameter, "added"});
     EXPECT_EQ(keyClashes(table).size(), 1u);
+}
+
+namespace {
+// A row without an action would do nothing (or crash) when its key is pressed, and held
+// commands run their first row's action, so a later row of the same command with another
+// action would be silently ignored.
+template <class Row>
+void expectOneActionPerCommand(const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        EXPECT_NE(row.action, nullptr) << describe(row) << " has no action";
+        for (const Row& other : rows) {
+            if (other.command == row.command)
+                EXPECT_EQ(other.action, row.action) << describe(row) << " and " << describe(other);
+        }
+    }
+}
+}
+
+TEST(KeyTable, EveryViewerAndDemoRowCarriesItsCommandsOneAction)
+{
+    expectOneActionPerCommand(viewerKeyBindings());
+    expectOneActionPerCommand(demoKeyBindings());
 }
 
 TEST(KeyTable, TheLiveParametersKeysAreRegistered)
