@@ -54,19 +54,18 @@ void tellWhoseStop()
         std::signal(signal, onFatalSignal);
 }
 
-
-// --- what goes through the pipe ---
-
 // The fields of each part of a model in the order they go through the pipe: the one list
 // the child writes and the parent reads. A part without a list goes as its bytes.
 template <typename T>
 struct Fields {
     static constexpr bool listed = false;
 };
+struct Listed {
+    static constexpr bool listed = true;
+};
 
 template <>
-struct Fields<BuildingGeometry> {
-    static constexpr bool listed = true;
+struct Fields<BuildingGeometry> : Listed {
     template <typename Geometry, typename Field>
     static void each(Geometry& g, Field&& field)
     {
@@ -79,8 +78,7 @@ struct Fields<BuildingGeometry> {
 };
 
 template <>
-struct Fields<ImportedBuilding> {
-    static constexpr bool listed = true;
+struct Fields<ImportedBuilding> : Listed {
     template <typename Building, typename Field>
     static void each(Building& b, Field&& field)
     {
@@ -101,8 +99,7 @@ struct Fields<ImportedBuilding> {
 };
 
 template <>
-struct Fields<SurfacePart> {
-    static constexpr bool listed = true;
+struct Fields<SurfacePart> : Listed {
     template <typename Surface, typename Field>
     static void each(Surface& s, Field&& field)
     {
@@ -114,8 +111,7 @@ struct Fields<SurfacePart> {
 };
 
 template <>
-struct Fields<RawModel> {
-    static constexpr bool listed = true;
+struct Fields<RawModel> : Listed {
     template <typename Model, typename Field>
     static void each(Model& m, Field&& field)
     {
@@ -158,6 +154,40 @@ bool writeField(int fd, const T& value)
         static_assert(std::is_trivially_copyable_v<T>);
         return writeAll(fd, &value, sizeof value);
     }
+}
+
+bool writeRefusal(int fd, const std::string& cause)
+{
+    const Reply reply = Reply::refused;
+    return writeAll(fd, &reply, 1) && writeField(fd, cause);
+}
+
+template <typename Answer>
+int answerInChild(int fd, const std::function<Answer()>& read)
+{
+    tellWhoseStop();
+    try {
+        const Answer answer = read();
+        const Reply reply = Reply::model;
+        return writeAll(fd, &reply, 1) && writeField(fd, answer) ? 0 : 1;
+    } catch (const BuildingImportError& error) {
+        return writeRefusal(fd, error.what()) ? 0 : 1;
+    } catch (const std::bad_alloc&) {
+        throw; // the memory limit, told by the runner
+    } catch (const std::exception& error) {
+        return writeRefusal(fd, std::string("it cannot be read (") + error.what() + ")") ? 0 : 1;
+    }
+}
+
+// --- the parent ---
+
+std::string whoseStop(int status)
+{
+    if (status > libraryStopped && status < engineStopped)
+        return "the import library stopped on it (" + signalName(status - libraryStopped) + ")";
+    if (status > engineStopped && status < engineStopped + 32)
+        return "the engine's mesh reader stopped on it (" + signalName(status - engineStopped) + ")";
+    return "";
 }
 
 // What writeField wrote.
@@ -206,42 +236,6 @@ private:
 
     LimitedChild& child;
 };
-
-// --- the child ---
-
-bool writeRefusal(int fd, const std::string& cause)
-{
-    const Reply reply = Reply::refused;
-    return writeAll(fd, &reply, 1) && writeField(fd, cause);
-}
-
-template <typename Answer>
-int answerInChild(int fd, const std::function<Answer()>& read)
-{
-    tellWhoseStop();
-    try {
-        const Answer answer = read();
-        const Reply reply = Reply::model;
-        return writeAll(fd, &reply, 1) && writeField(fd, answer) ? 0 : 1;
-    } catch (const BuildingImportError& error) {
-        return writeRefusal(fd, error.what()) ? 0 : 1;
-    } catch (const std::bad_alloc&) {
-        throw; // the memory limit, told by the runner
-    } catch (const std::exception& error) {
-        return writeRefusal(fd, std::string("it cannot be read (") + error.what() + ")") ? 0 : 1;
-    }
-}
-
-// --- the parent ---
-
-std::string whoseStop(int status)
-{
-    if (status > libraryStopped && status < engineStopped)
-        return "the import library stopped on it (" + signalName(status - libraryStopped) + ")";
-    if (status > engineStopped && status < engineStopped + 32)
-        return "the engine's mesh reader stopped on it (" + signalName(status - engineStopped) + ")";
-    return "";
-}
 
 // read() in a child held to the limits, its answer sent back through the pipe.
 template <typename Answer>
