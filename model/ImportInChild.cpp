@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <functional>
 #include <new>
 #include <type_traits>
 #include <unistd.h>
@@ -19,7 +20,7 @@ const int libraryStopped = 64;
 const int engineStopped = 96;
 const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-enum class Reply : std::uint8_t { building, refused };
+enum class Reply : std::uint8_t { model, refused };
 
 // --- the child ---
 
@@ -53,56 +54,106 @@ void tellWhoseStop()
         std::signal(signal, onFatalSignal);
 }
 
-// The building's fields in the order they go through the pipe: the one list the child
-// writes and the parent reads.
-template <typename Building, typename Field>
-void eachField(Building& b, Field&& field)
-{
-    field(b.path);
-    field(b.fileName);
-    field(b.roomsText);
-    field(b.normalsText);
-    field(b.rooms);
-    field(b.metresPerUnit);
-    field(b.placedScale);
-    field(b.placedOffset);
-    field(b.boundsMin);
-    field(b.boundsMax);
-    field(b.orbitTarget);
-    field(b.orbitRadius);
-    field(b.geometry.positions);
-    field(b.geometry.normals);
-    field(b.geometry.textureCoordinates);
-    field(b.geometry.facadeCoordinates);
-    field(b.geometry.indices);
-}
+// The fields of each part of a model in the order they go through the pipe: the one list
+// the child writes and the parent reads. A part without a list goes as its bytes.
+template <typename T>
+struct Fields {
+    static constexpr bool listed = false;
+};
+struct Listed {
+    static constexpr bool listed = true;
+};
+
+template <>
+struct Fields<BuildingGeometry> : Listed {
+    template <typename Geometry, typename Field>
+    static void each(Geometry& g, Field&& field)
+    {
+        field(g.positions);
+        field(g.normals);
+        field(g.textureCoordinates);
+        field(g.facadeCoordinates);
+        field(g.indices);
+    }
+};
+
+template <>
+struct Fields<ImportedBuilding> : Listed {
+    template <typename Building, typename Field>
+    static void each(Building& b, Field&& field)
+    {
+        field(b.path);
+        field(b.fileName);
+        field(b.roomsText);
+        field(b.normalsText);
+        field(b.rooms);
+        field(b.metresPerUnit);
+        field(b.placedScale);
+        field(b.placedOffset);
+        field(b.boundsMin);
+        field(b.boundsMax);
+        field(b.orbitTarget);
+        field(b.orbitRadius);
+        field(b.geometry);
+    }
+};
+
+template <>
+struct Fields<SurfacePart> : Listed {
+    template <typename Surface, typename Field>
+    static void each(Surface& s, Field&& field)
+    {
+        field(s.firstIndex);
+        field(s.indexCount);
+        field(s.baseColour);
+        field(s.texture);
+    }
+};
+
+template <>
+struct Fields<RawModel> : Listed {
+    template <typename Model, typename Field>
+    static void each(Model& m, Field&& field)
+    {
+        field(m.geometry);
+        field(m.hasFacadeCoordinates);
+        field(m.metresPerUnit);
+        field(m.missingTextureCoordinates);
+        field(m.missingNormals);
+        field(m.surfaces);
+        field(m.lights);
+    }
+};
 
 template <typename T>
 struct IsVector : std::false_type {};
 template <typename T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-// A list as its length, then its values; a plain value as its bytes.
+// A listed part field by field; a list as its length, then its values; a plain value as its bytes.
 template <typename T>
 bool writeField(int fd, const T& value)
 {
-    if constexpr (std::is_same_v<T, std::string>) {
+    if constexpr (Fields<T>::listed) {
+        bool written = true;
+        Fields<T>::each(value, [&](const auto& field) { written = written && writeField(fd, field); });
+        return written;
+    } else if constexpr (std::is_same_v<T, std::string>) {
         return writeField(fd, std::vector<char>(value.begin(), value.end()));
     } else if constexpr (IsVector<T>::value) {
         const std::uint64_t count = value.size();
-        return writeAll(fd, &count, sizeof count) && writeAll(fd, value.data(), value.size() * sizeof(value[0]));
+        bool written = writeAll(fd, &count, sizeof count);
+        if constexpr (std::is_trivially_copyable_v<typename T::value_type>) {
+            written = written && writeAll(fd, value.data(), value.size() * sizeof(value[0]));
+        } else {
+            for (const auto& item : value)
+                written = written && writeField(fd, item);
+        }
+        return written;
     } else {
         static_assert(std::is_trivially_copyable_v<T>);
         return writeAll(fd, &value, sizeof value);
     }
-}
-
-bool writeBuilding(int fd, const ImportedBuilding& b)
-{
-    const Reply reply = Reply::building;
-    bool written = writeAll(fd, &reply, 1);
-    eachField(b, [&](const auto& value) { written = written && writeField(fd, value); });
-    return written;
 }
 
 bool writeRefusal(int fd, const std::string& cause)
@@ -111,11 +162,14 @@ bool writeRefusal(int fd, const std::string& cause)
     return writeAll(fd, &reply, 1) && writeField(fd, cause);
 }
 
-int importInChild(int fd, const std::string& path)
+template <typename Answer>
+int answerInChild(int fd, const std::function<Answer()>& read)
 {
     tellWhoseStop();
     try {
-        return writeBuilding(fd, importBuilding(path)) ? 0 : 1;
+        const Answer answer = read();
+        const Reply reply = Reply::model;
+        return writeAll(fd, &reply, 1) && writeField(fd, answer) ? 0 : 1;
     } catch (const BuildingImportError& error) {
         return writeRefusal(fd, error.what()) ? 0 : 1;
     } catch (const std::bad_alloc&) {
@@ -141,18 +195,6 @@ class AnswerReader {
 public:
     explicit AnswerReader(LimitedChild& child) : child(child) {}
 
-    template <typename T>
-    std::vector<T> readVector(size_t most)
-    {
-        std::uint64_t count = 0;
-        child.read(&count, sizeof count);
-        if (count > most)
-            throw BuildingImportError("its import sent " + std::to_string(count) + " values, more than expected");
-        std::vector<T> values(static_cast<size_t>(count));
-        child.read(values.data(), values.size() * sizeof(T));
-        return values;
-    }
-
     std::string readText()
     {
         const std::vector<char> text = this->readVector<char>(size_t(1) << 20);
@@ -162,7 +204,9 @@ public:
     template <typename T>
     void readField(T& value)
     {
-        if constexpr (std::is_same_v<T, std::string>)
+        if constexpr (Fields<T>::listed)
+            Fields<T>::each(value, [&](auto& field) { readField(field); });
+        else if constexpr (std::is_same_v<T, std::string>)
             value = readText();
         else if constexpr (IsVector<T>::value)
             value = readVector<typename T::value_type>(size_t(1) << 32);
@@ -171,25 +215,55 @@ public:
     }
 
 private:
+    template <typename T>
+    std::vector<T> readVector(size_t most)
+    {
+        std::uint64_t count = 0;
+        child.read(&count, sizeof count);
+        if (count > most)
+            throw BuildingImportError("its import sent " + std::to_string(count) + " values, more than expected");
+        std::vector<T> values;
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            values.resize(static_cast<size_t>(count));
+            child.read(values.data(), values.size() * sizeof(T));
+        } else {
+            // One at a time: no more is taken here than the child has sent.
+            for (std::uint64_t i = 0; i < count; ++i)
+                readField(values.emplace_back());
+        }
+        return values;
+    }
+
     LimitedChild& child;
 };
 
-ImportedBuilding readAnswer(LimitedChild& child)
+// read() in a child held to the limits, its answer sent back through the pipe.
+template <typename Answer>
+Answer readInChild(const ImportLimits& limits, const std::function<Answer()>& read)
 {
-    AnswerReader answer(child);
-    Reply reply{};
-    child.read(&reply, 1);
-    if (reply == Reply::refused) {
-        const std::string cause = answer.readText();
+    ChildOptions options;
+    options.limits = {limits.seconds, limits.megabytes};
+    options.words = {"it", "its import", "the import"};
+    // The library's warnings and assertion texts, passed on unless the line names its stop.
+    options.mostSaid = 1 << 20;
+    options.ownStatus = whoseStop;
+    try {
+        LimitedChild child(options, [&](int fd) { return answerInChild(fd, read); });
+        AnswerReader answer(child);
+        Reply reply{};
+        child.read(&reply, 1);
+        if (reply == Reply::refused) {
+            const std::string cause = answer.readText();
+            child.finish();
+            throw BuildingImportError(cause);
+        }
+        Answer model;
+        answer.readField(model);
         child.finish();
-        throw BuildingImportError(cause);
+        return model;
+    } catch (const ChildStopped& stopped) {
+        throw BuildingImportError(stopped.what());
     }
-    ImportedBuilding b;
-    eachField(b, [&](auto& value) { answer.readField(value); });
-    if (b.rooms != RoomSource::fileCoordinates)
-        b.rooms = RoomSource::derivedFromFacades;
-    child.finish();
-    return b;
 }
 }
 
@@ -203,16 +277,13 @@ ImportLimits importLimitsFromEnvironment(std::ostream& errors)
 
 ImportedBuilding importBuildingInChild(const std::string& path, const ImportLimits& limits)
 {
-    ChildOptions options;
-    options.limits = {limits.seconds, limits.megabytes};
-    options.words = {"it", "its import", "the import"};
-    // The library's warnings and assertion texts, passed on unless the line names its stop.
-    options.mostSaid = 1 << 20;
-    options.ownStatus = whoseStop;
-    try {
-        LimitedChild child(options, [&](int fd) { return importInChild(fd, path); });
-        return readAnswer(child);
-    } catch (const ChildStopped& stopped) {
-        throw BuildingImportError(stopped.what());
-    }
+    ImportedBuilding b = readInChild<ImportedBuilding>(limits, [&] { return importBuilding(path); });
+    if (b.rooms != RoomSource::fileCoordinates)
+        b.rooms = RoomSource::derivedFromFacades;
+    return b;
+}
+
+RawModel readAssimpFileInChild(const std::string& path, const ImportLimits& limits)
+{
+    return readInChild<RawModel>(limits, [&] { return readAssimpFile(checkModelFile(path), modelFormatOf(path)); });
 }

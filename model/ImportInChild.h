@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/BuildingModel.h"
+#include "model/ImportParts.h"
 
 // How long and how much memory the import of one file may take. Beyond them the file is
 // refused, as is any file on which the reader ends its process.
@@ -25,3 +26,7 @@ ImportLimits importLimitsFromEnvironment(std::ostream& errors);
 // child leaves the engine and the display untouched: with a window open (the panel), an
 // OGRE mesh is read into buffers in system memory, never through the driver.
 ImportedBuilding importBuildingInChild(const std::string& path, const ImportLimits& limits);
+
+// readAssimpFile of the checked file in a child, held and told as importBuildingInChild: the
+// file's triangles, surfaces and lights as the library read them, unplaced.
+RawModel readAssimpFileInChild(const std::string& path, const ImportLimits& limits);

@@ -7,8 +7,9 @@
 #include <map>
 #include <sstream>
 
-#include "rooms/RoomPicture.h"
 #include "files/OneLineText.h"
+#include "model/ImportInChild.h"
+#include "rooms/RoomPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +68,8 @@ RoomModel importRoomModel(const std::string& path, const std::optional<RoomBox>&
     room.path = path;
     room.name = fs::path(path).stem().string();
     try {
-        room.model = readAssimpFile(checkModelFile(path), modelFormatOf(path));
+        // In a child: a file the library crashes or hangs on is one line, not the program's end.
+        room.model = readAssimpFileInChild(path, importLimitsFromEnvironment(warnings));
     } catch (const BuildingImportError& cause) {
         throw RoomBakeError(cause.what());
     }

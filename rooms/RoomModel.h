@@ -34,7 +34,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads glTF, OBJ, FBX or Collada. The box is the given one, else the model's bounds.
+// Reads glTF, OBJ, FBX or Collada in a child, under the building import's limits
+// (model/ImportInChild.h, VANTOREL_IMPORT_SECONDS and VANTOREL_IMPORT_MB): a file the
+// library stops on, or that passes a limit, is a RoomBakeError naming it. The box is the
+// given one, else the model's bounds.
 // A texture that is missing, outside the model's folder or that cannot be decoded (PNG and
 // JPEG, in a child held to limits as room pictures are) is named on warnings and left out
 // (the surface keeps its base colour). Throws RoomBakeError.

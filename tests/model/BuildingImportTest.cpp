@@ -13,6 +13,7 @@
 
 #include "BuildingFiles.h"
 #include "FuzzFindings.h"
+#include "ImportLibraryFindings.h"
 #include "files/OneLineText.h"
 #include "model/UserBuildings.h"
 #include "model/FacadeCoordinates.h"
@@ -246,17 +247,8 @@ TEST(BuildingImport, BadFilesAreNamedWithTheirCauseAndTheRestGoesOn)
         {"one face past the vertices among good ones", "partly.obj",
          [](const fs::path& p) { writeFile(p, "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\nf 1 2 4\n"); },
          "it cannot be read: OBJ: vertex index out of range"},
-        // Debian's library reads a texture transform's offset as two numbers without looking:
-        // an empty array fails the assertion of its JSON reader, which aborts.
         {"glTF on which the library asserts", "asserts.gltf",
-         [](const fs::path& p) {
-             writeFile(p, R"({"asset":{"version":"2.0"},"extensionsUsed":["KHR_texture_transform"],"scene":0,)"
-                          R"("scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
-                          R"("meshes":[{"primitives":[{"attributes":{},"material":0}]}],)"
-                          R"("materials":[{"pbrMetallicRoughness":{"baseColorTexture":{"index":0,)"
-                          R"("extensions":{"KHR_texture_transform":{"offset":[]}}}}}]})");
-         },
-         "the import library stopped on it (SIGABRT)"},
+         [](const fs::path& p) { writeFile(p, gltfTheImportLibraryAbortsOn); }, "the import library stopped on it (SIGABRT)"},
         {"no extension", "house", [](const fs::path& p) { writeFile(p, "v 0 0 0\n"); },
          "no extension to tell its format by"},
     };

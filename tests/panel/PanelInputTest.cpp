@@ -13,6 +13,7 @@
 #include <set>
 
 #include "FixtureRoom.h"
+#include "ImportLibraryFindings.h"
 #include "PanelDriving.h"
 #include "PictureMeasures.h"
 #include "common/ExtendedCatalogue.h"
@@ -589,6 +590,8 @@ TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
     const ScratchFolder bakeScratch("vantorel_panel_bake");
     const std::filesystem::path& scratch = bakeScratch.path();
     const std::string room = writeFixtureRoom(scratch.string());
+    const std::string aborting = (scratch / "asserts.gltf").string();
+    std::ofstream(aborting) << gltfTheImportLibraryAbortsOn;
     const std::string folder = (scratch / "set").string();
     openSection("Scene");
     openSection("Live parameters");
@@ -600,8 +603,10 @@ TEST_F(PanelInput, ARoomIsBakedWhileTheDemoRunsOrOneLineSaysWhyNot)
         std::string model;
         const char* said;
     };
-    // The second bake finds the folder full: as the export, it refuses it.
-    for (const Case& c : {Case{(scratch / "none.obj").string(), "nothing baked"}, Case{room, "Baked "},
+    // A room the import library aborts on ends its child, not the demo. The second bake finds
+    // the folder full: as the export, it refuses it.
+    for (const Case& c : {Case{(scratch / "none.obj").string(), "nothing baked"},
+                          Case{aborting, "the import library stopped on it (SIGABRT); nothing baked"}, Case{room, "Baked "},
                           Case{room, "already holds files"}}) {
         SCOPED_TRACE(c.model);
         ASSERT_TRUE(driver.click("bake model"));

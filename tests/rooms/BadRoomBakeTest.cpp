@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <OgreColourValue.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
+#include "ImportLibraryFindings.h"
 #include "PictureFindings.h"
 #include "PngFixtures.h"
 #include "rooms/RoomBakeCommand.h"
@@ -23,14 +25,42 @@ namespace fs = std::filesystem;
 // A small closed room: a tetrahedron with an extent along every axis.
 const char* const kGoodRoom = "v 0 0 0\nv 2 0 0\nv 0 2 0\nv 0 0 2\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n";
 
+// A box room whose six walls are each cut into cuts x cuts squares: long enough to read
+// that a tiny limit meets it.
+std::string cutBoxRoom(int cuts)
+{
+    std::ostringstream obj;
+    int vertices = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            for (int i = 0; i <= cuts; ++i)
+                for (int j = 0; j <= cuts; ++j) {
+                    float p[3];
+                    p[axis] = float(side);
+                    p[(axis + 1) % 3] = float(i) / cuts;
+                    p[(axis + 2) % 3] = float(j) / cuts;
+                    obj << "v " << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+                }
+            for (int i = 0; i < cuts; ++i)
+                for (int j = 0; j < cuts; ++j) {
+                    const int a = vertices + i * (cuts + 1) + j + 1, b = a + cuts + 1;
+                    obj << "f " << a << ' ' << b << ' ' << b + 1 << ' ' << a + 1 << '\n';
+                }
+            vertices += (cuts + 1) * (cuts + 1);
+        }
+    return obj.str();
+}
+
 struct BadBakeCase {
     const char* what;
     const char* roomFile;     // written under the case's folder; empty: not written
-    const char* roomText;
+    std::string roomText;
     const char* bakeFrom;     // the file given, under the case's folder
     const char* bakeInto;     // the folder given, under the case's folder
     const char* named;        // the line names this, under the case's folder
     const char* cause;
+    const char* limit = "";   // the import's limit set in the environment for the case
+    const char* limitValue = "";
 };
 
 const BadBakeCase kCases[] = {
@@ -44,6 +74,14 @@ const BadBakeCase kCases[] = {
     {"a bake into a folder that cannot be written", "room.obj", kGoodRoom, "room.obj", "file/set", "file/set",
      "cannot make the folder"},
     {"a bake into a file", "room.obj", kGoodRoom, "room.obj", "file", "file", "not a folder"},
+    // The room is read in a child: a file the library stops on, or that passes a limit, is
+    // its line like any other, and what the library said stays out of stderr.
+    {"a room file the import library aborts on", "asserts.gltf", gltfTheImportLibraryAbortsOn, "asserts.gltf", "set",
+     "asserts.gltf", "the import library stopped on it (SIGABRT)"},
+    {"a room file read past the time limit", "walls.obj", cutBoxRoom(120), "walls.obj", "set", "walls.obj",
+     "it took longer than 0.001 s", "VANTOREL_IMPORT_SECONDS", "0.001"},
+    {"a room file read past the memory limit", "walls.obj", cutBoxRoom(120), "walls.obj", "set", "walls.obj",
+     "it needed more than 4 MB of memory", "VANTOREL_IMPORT_MB", "4"},
 };
 
 }  // namespace
@@ -65,8 +103,14 @@ TEST(RoomBake, RefusesWithOneLineAndWritesNothing)
         RoomBakeRequest request;
         request.modelFile = (folder / row.bakeFrom).string();
         request.outputFolder = (folder / row.bakeInto).string();
+        if (*row.limit)
+            ::setenv(row.limit, row.limitValue, 1);
         std::ostringstream out, err;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(runRoomBake(request, out, err), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        if (*row.limit)
+            ::unsetenv(row.limit);
         EXPECT_EQ(out.str(), "");
         const std::string line = err.str();
         EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
@@ -74,6 +118,10 @@ TEST(RoomBake, RefusesWithOneLineAndWritesNothing)
         EXPECT_NE(line.find(row.cause), std::string::npos) << line;
         EXPECT_EQ(std::distance(fs::recursive_directory_iterator(folder), {}), filesBefore);
     }
+    // This process goes on reading rooms.
+    std::ofstream(root / "good.obj") << kGoodRoom;
+    std::ostringstream warnings;
+    EXPECT_EQ(importRoomModel((root / "good.obj").string(), std::nullopt, warnings).model.geometry.triangleCount(), 4u);
     fs::remove_all(root);
 }
 
