@@ -192,7 +192,8 @@ std::vector<OptionRow> makeOptionRows()
          }},
         {"--bake-room", "", "FILE OUTDIR", "",
          "bake a 3D room (.gltf, .glb, .obj, .fbx, .dae) into a room set in OUTDIR: its\n"
-         "six cube-map faces, its pre-projected picture and rooms.json; no window shown",
+         "six cube-map faces, its pre-projected picture and rooms.json; no window shown.\n"
+         "The file is read in a child process with --mesh's limits",
          only(Command::bakeRoom), Command::bakeRoom, "", "a room file and a folder to write the room set into",
          [](ProgramOptions& o, const Values& v) {
              RoomBakeRequest bake;
