@@ -436,7 +436,7 @@ TEST(PhaseSelection, PairedCommandLines)
         if (extended.ratios[row].set == "extended")
             extendedRatioRows.push_back(int(row));
     }
-    ASSERT_FALSE(extendedRatioRows.empty());
+    ASSERT_EQ(extendedRatioRows.size(), extendedMaterialCatalogueRows().size());
     const Case cases[] = {
         {&plain, {"--phases", "headline", "--paired"}, {0, 1, 2, 3, 4}, 1.0f, 0.25f, 0.0f, 0.0f},
         // Only the ratios whose two phases are both listed.
