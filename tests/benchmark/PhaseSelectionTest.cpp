@@ -430,13 +430,20 @@ TEST(PhaseSelection, PairedCommandLines)
         std::vector<int> ratioRows;
         float blockSeconds, settleSeconds, maxSeconds, pathShift;
     };
+    // The set "extended" holds both phases of every ratio of its own.
+    std::vector<int> extendedRatioRows;
+    for (size_t row = 0; row < extended.ratios.size(); ++row) {
+        if (extended.ratios[row].set == "extended")
+            extendedRatioRows.push_back(int(row));
+    }
+    ASSERT_EQ(extendedRatioRows.size(), extendedMaterialCatalogueRows().size());
     const Case cases[] = {
         {&plain, {"--phases", "headline", "--paired"}, {0, 1, 2, 3, 4}, 1.0f, 0.25f, 0.0f, 0.0f},
         // Only the ratios whose two phases are both listed.
         {&plain, {"--paired", "--phases", "90,91,105,48"}, {4}, 1.0f, 0.25f, 0.0f, 0.0f},
         {&plain, {"--phases", "earlyz", "--paired", "--block-seconds", "4", "--settle-seconds", "0",
                   "--max-seconds", "90.5", "--path-shift", "0.625"}, {4}, 4.0f, 0.0f, 90.5f, 0.625f},
-        {&extended, {"--extended", "--phases", "extended", "--paired"}, {5, 6, 7, 8, 9}, 1.0f, 0.25f, 0.0f, 0.0f},
+        {&extended, {"--extended", "--phases", "extended", "--paired"}, extendedRatioRows, 1.0f, 0.25f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -2,14 +2,15 @@
 """The report tool on small fixed runs: CSVs, summary ratios with intervals, charts, and
 the comparison of two runs.
 
-fixtures/tables: the program's phase and ratio tables (--list-phases, --list-ratios) the
-fixtures' runs are read with. fixtures/Application.log: an F5 log without frame times (an aborted run, then a
+The fixtures' runs are read with the program's own phase and ratio tables, as it lists them
+(--list-phases, --list-ratios; the program is VANTOREL_PROGRAM). fixtures/Application.log: an F5 log without frame times (an aborted run, then a
 selection of rows). fixtures/three_rounds: phases 90 and 91 over 3 rounds; 90 runs at
 10, 12.5 and 8 fps (frames of 100, 80 and 125 ms), 91 at four times that in every round.
 fixtures/one_round: two phases of steady frames, as F5 writes them. fixtures/compare_a
 and compare_b: three phases over rounds 2 % apart; B is 20 % slower on the first, within
 0.5 % on the second, 20 % faster on the third.
 """
+import atexit
 import csv
 import os
 import shutil
@@ -23,7 +24,22 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL = os.path.join(HERE, "..", "..", "tools", "benchmark", "benchmark_report.py")
 FIXTURES = os.path.join(HERE, "fixtures")
 FIXTURE = os.path.join(FIXTURES, "Application.log")
-TABLES = os.path.join(FIXTURES, "tables")
+
+
+def program_tables():
+    """A folder with the program's phase_table.csv and ratio_table.csv, as a run writes them."""
+    program = os.environ.get("VANTOREL_PROGRAM")
+    if not program:
+        sys.exit("VANTOREL_PROGRAM must name the VantorelDemo whose tables the fixtures are read with")
+    folder = tempfile.mkdtemp(prefix="vantorel_tables_")
+    atexit.register(shutil.rmtree, folder, True)
+    for name, argument in (("phase_table.csv", "--list-phases"), ("ratio_table.csv", "--list-ratios")):
+        with open(os.path.join(folder, name), "w") as table:
+            subprocess.run([program, argument], stdout=table, check=True, cwd=os.path.dirname(program))
+    return folder
+
+
+TABLES = program_tables()
 
 sys.path.insert(0, os.path.dirname(TOOL))
 import numpy as np  # noqa: E402

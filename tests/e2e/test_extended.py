@@ -10,13 +10,11 @@ import vantorel_app as app
 
 # The middle of the 1280 x 720 window, where the box stands, below the start page's text.
 CENTRE = (384, 216, 512, 288)
-# Start material and the rows after it: the catalogue's 29, then the extended ones, the
-# last of them the layered rooms at night.
+# Start material and the rows after it: the catalogue's 29, then the extended ones (as the
+# program lists them), among them the layered rooms at night.
 START_ROW = 19
-CATALOGUE_ROWS = 29
-EXTENDED_MATERIALS = ["VT_DiffuseCube_CubeMapRooms", "VT_DiffuseCube_ProjectedRoomImages",
-                      "VT_DiffuseCube_DepthLayers", "VT_NightRooms", "VT_NightRooms_DepthLayers"]
-FIRST_EXTENDED_PHASE = 121
+EXTENDED_MATERIALS = app.extended_forms()
+NIGHT = "VT_NightRooms_DepthLayers"
 # A picture that stands still: at most this share of its pixels changes by more than a tenth.
 STILL_SHARE = 0.002
 
@@ -55,13 +53,13 @@ class ExtendedCatalogueByKey(unittest.TestCase):
         app.press_key(self.window, "c")
         time.sleep(1)
         day = self.shoot("start")
-        last_row = CATALOGUE_ROWS + len(EXTENDED_MATERIALS) - 1
-        self.press("period", last_row - START_ROW)
-        night = self.shoot("last_extended")
+        night_row = app.CATALOGUE_MATERIALS + EXTENDED_MATERIALS.index(NIGHT)
+        self.press("period", night_row - START_ROW)
+        night = self.shoot("night")
         self.press("period", 1)
-        wrapped = self.shoot("wrapped_to_first")
+        after = self.shoot("after_night")
         self.press("comma", 1)
-        back = self.shoot("back_to_last_extended")
+        back = self.shoot("back_to_night")
 
         day_brightness = mean_brightness(day, CENTRE)
         night_brightness = mean_brightness(night, CENTRE)
@@ -70,9 +68,9 @@ class ExtendedCatalogueByKey(unittest.TestCase):
         self.assertLess(night_brightness, 0.6 * day_brightness,
                         f"mean brightness {day_brightness:.3f} at the start, {night_brightness:.3f} on the last row")
         self.assertGreater(app.lit_share(night, threshold_percent=30, box=CENTRE), 0.005, "no lit window at night")
-        # Past the last row the catalogue starts again, and comma comes back to the night.
-        self.assertGreater(app.changed_share(night, wrapped, CENTRE), 0.1, "the row after the last did not change")
-        self.assertLess(app.changed_share(night, back, CENTRE), STILL_SHARE, "comma did not return to the last row")
+        # Period goes on to the next row, and comma comes back to the night.
+        self.assertGreater(app.changed_share(night, after, CENTRE), 0.1, "the row after the night did not change")
+        self.assertLess(app.changed_share(night, back, CENTRE), STILL_SHARE, "comma did not return to the night")
 
 
 class ExtendedPhases(unittest.TestCase):
@@ -95,8 +93,8 @@ class ExtendedPhases(unittest.TestCase):
         with open(self.directory / "Results.csv", newline="") as results:
             measured = {int(row["phase"]): row for row in csv.DictReader(results)}
         for offset, material in enumerate(EXTENDED_MATERIALS):
-            row = measured.get(FIRST_EXTENDED_PHASE + offset)
-            self.assertIsNotNone(row, f"no result for phase {FIRST_EXTENDED_PHASE + offset}")
+            row = measured.get(app.FIXED_PHASES + offset)
+            self.assertIsNotNone(row, f"no result for phase {app.FIXED_PHASES + offset}")
             self.assertEqual(row["variant"], material)
             self.assertGreater(int(row["frames"]), 0)
 

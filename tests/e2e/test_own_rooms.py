@@ -11,16 +11,12 @@ from pathlib import Path
 import vantorel_app as app
 
 FACES = ["posx", "negx", "posy", "negy", "posz", "negz"]
-FORMS = ["VT_DiffuseCube_CubeMapRooms", "VT_DiffuseCube_ProjectedRoomImages", "VT_DiffuseCube_DepthLayers",
-         "VT_NightRooms", "VT_NightRooms_DepthLayers"]
+# The extended forms, as the program lists them: each shows a room set of the user's own.
+FORMS = app.extended_forms()
 # The middle of the 1280 x 720 window, where the box stands, below the start page's text.
 CENTRE = (384, 216, 512, 288)
-# The start material's row; the extended forms from row 29, then six facade-following ones,
-# then the copies with the program's own rooms.
+# The start material's row.
 START_ROW = 19
-FIRST_FORM_ROW = 29
-FIRST_COPY_ROW = FIRST_FORM_ROW + len(FORMS) + 6
-
 
 def make_room_set(folder, rooms=2):
     """Flat rooms in loud colours, each face its own, and a pre-projected picture each; the
@@ -88,9 +84,11 @@ class OwnRoomsInTheWindow(unittest.TestCase):
         self.start(self.rooms)
         self.assertIn(f"--rooms '{self.rooms}': 2 cube-map rooms (faces 64 x 64), 2 pre-projected rooms", self.stderr())
         app.press_key(self.window, "c")
-        row = self.go_to_row(FIRST_FORM_ROW, START_ROW)
+        # The first form and its copy with the program's own rooms, at their rows.
+        rows = app.catalogue_materials("--extended", "--rooms", str(self.rooms))
+        row = self.go_to_row(rows.index(FORMS[0]), START_ROW)
         own = app.screenshot(self.window, self.directory / "own.png")
-        self.go_to_row(FIRST_COPY_ROW, row)
+        self.go_to_row(rows.index(FORMS[0] + "_GeneratedRooms"), row)
         theirs = app.screenshot(self.window, self.directory / "theirs.png")
         self.assertGreater(app.changed_share(own, theirs, CENTRE), 0.1, "the set and the program's rooms look alike")
         app.press_key(self.window, "Escape")

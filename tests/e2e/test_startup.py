@@ -1,6 +1,7 @@
 """How the program ends before the scene is up: the user cancels the configuration
 dialog, or the engine cannot start and says why (bad files: test_bad_inputs.py)."""
 
+import csv
 import os
 import subprocess
 import time
@@ -17,7 +18,7 @@ def error_lines(text):
 # what is allowed; anything it does not know (what a desktop launcher adds) is named and
 # left aside. (arguments, status after cancelling a dialog that comes, what stderr says)
 COMMAND_LINES = [
-    (["--phases", "999"], 2, "'999' is not a phase number from 0 to 120"),
+    (["--phases", "999"], 2, f"'999' is not a phase number from 0 to {app.FIXED_PHASES - 1}"),
     (["--phases", "1", "--rounds", "0"], 2, "--rounds takes a whole number from 1, not '0'"),
     (["--phases"], 2, "--phases needs a value"),
     (["--phases", "extended"], 2, "the set 'extended' holds no phases without --extended"),
@@ -61,25 +62,51 @@ class Startup(unittest.TestCase):
 
     def test_the_benchmark_tables_are_listed_without_a_display(self):
         environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
-        # (arguments, header, rows)
-        listings = [
-            (["--list-phases"], "phase,test,variant,instances,mesh,material,wall_frequency,camera_path,seconds,"
-                                "warm_up_seconds,sets", 121),
-            (["--list-phases", "headline", "--extended"], None, 10),
-            # The fully textured rooms, the five forms, and seven forms each way on the round tower.
-            (["--extended", "--list-phases", "extended"], None, 6 + 14),
-            (["--list-ratios"], "set,name,numerator,denominator,goal", 5),
-            (["--list-ratios", "--extended"], None, 10 + 7),
-        ]
-        for arguments, header, rows in listings:
-            with self.subTest(arguments=arguments):
-                result = subprocess.run([str(app.EXECUTABLE), *arguments], cwd=app.RUN_DIR, capture_output=True,
-                                        text=True, env=environment, timeout=30)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                lines = result.stdout.splitlines()
-                if header:
-                    self.assertEqual(lines[0], header)
-                self.assertEqual(len(lines), rows + 1, result.stdout)
+
+        def listed(*arguments):
+            result = subprocess.run([str(app.EXECUTABLE), *arguments], cwd=app.RUN_DIR, capture_output=True,
+                                    text=True, env=environment, timeout=30)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            lines = result.stdout.splitlines()
+            return lines[0], list(csv.DictReader(lines))
+
+        def numbers(rows):
+            return [int(row["phase"]) for row in rows]
+
+        def ratio_phases(ratios, named):
+            return sorted({int(row[end]) for row in ratios if row["set"] == named for end in ("numerator", "denominator")})
+
+        header, phases = listed("--list-phases")
+        self.assertEqual(header, "phase,test,variant,instances,mesh,material,wall_frequency,camera_path,seconds,"
+                                 "warm_up_seconds,sets")
+        self.assertEqual(numbers(phases), list(range(app.FIXED_PHASES)))
+        header, ratios = listed("--list-ratios")
+        self.assertEqual(header, "set,name,numerator,denominator,goal")
+        # The five headline ratios, each over two listed phases.
+        self.assertEqual([row["set"] for row in ratios], ["headline"] * 5)
+        self.assertEqual(numbers(listed("--list-phases", "headline", "--extended")[1]), ratio_phases(ratios, "headline"))
+
+        # With --extended: F5's phases as they were, then each extended material, each against the
+        # fully textured rooms, and each facade-following form against its object-space form.
+        _, extended = listed("--extended", "--list-phases")
+        _, extended_ratios = listed("--list-ratios", "--extended")
+        unchanged = [{k: v for k, v in row.items() if k != "sets"} for row in phases]
+        self.assertEqual([{k: v for k, v in row.items() if k != "sets"} for row in extended[:len(phases)]], unchanged)
+        self.assertEqual(numbers(extended), list(range(len(extended))))
+        self.assertEqual(extended_ratios[:len(ratios)], ratios)
+        phase_of = {row["material"]: int(row["phase"]) for row in extended if row["test"] == app.MATERIALS_TEST}
+        forms = app.extended_forms()
+        self.assertTrue(forms)
+        wanted = {(phase_of[form], phase_of["VT_DiffuseCube_FullyTexturedRooms"]) for form in forms}
+        on_tower = [row for row in extended if row["test"] == "Rooms following the facade"]
+        self.assertTrue(on_tower)
+        for object_space, following in zip(on_tower[::2], on_tower[1::2]):
+            self.assertEqual(following["material"], object_space["material"] + "_FollowingFacade")
+            wanted.add((int(following["phase"]), int(object_space["phase"])))
+        self.assertEqual(sorted((int(row["numerator"]), int(row["denominator"])) for row in extended_ratios
+                                if row["set"] == "extended"), sorted(wanted))
+        self.assertEqual(numbers(listed("--extended", "--list-phases", "extended")[1]),
+                         ratio_phases(extended_ratios, "extended"))
         with open("/dev/full", "w") as full_disk:
             result = subprocess.run([str(app.EXECUTABLE), "--list-ratios"], cwd=app.RUN_DIR, stdout=full_disk,
                                     stderr=subprocess.PIPE, text=True, env=environment, timeout=30)

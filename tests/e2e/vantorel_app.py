@@ -2,6 +2,8 @@
 the program driver (tools/driver) for its lifecycle, windows, dialog and keys, ImageMagick
 for screenshots and their statistics."""
 
+import csv
+import io
 import os
 import shutil
 import subprocess
@@ -19,6 +21,37 @@ import vantorel_driver  # noqa: E402
 # The tests run from the build's run directory, next to the executable and its media.
 RUN_DIR = Path.cwd()
 EXECUTABLE = RUN_DIR / "VantorelDemo"
+# The catalogue's 29 materials and F5's phases, 92 then one for each of them: fixed, and
+# the first of the extended phases.
+CATALOGUE_MATERIALS = 29
+FIXED_PHASES = 92 + CATALOGUE_MATERIALS
+MATERIALS_TEST = "Different materials"
+
+
+def listing(*arguments):
+    """The rows of one of the program's CSV listings (--list-phases, --list-ratios), as dicts."""
+    result = subprocess.run([str(EXECUTABLE), *arguments], cwd=RUN_DIR, capture_output=True, text=True, timeout=60)
+    if result.returncode != 0:
+        raise AssertionError(f"{' '.join(arguments)} ended with {result.returncode}: {result.stderr}")
+    return list(csv.DictReader(io.StringIO(result.stdout)))
+
+
+def catalogue_materials(*arguments):
+    """The materials in the order the material keys step through them: the phases of the set
+    'materials' measure each once, in that order."""
+    return [row["material"] for row in listing(*arguments, "--list-phases", "materials")]
+
+
+def exported_forms():
+    """The forms --export writes, in its order: the fully textured rooms, then every row after the 29."""
+    return ["VT_DiffuseCube_FullyTexturedRooms", *catalogue_materials("--extended")[CATALOGUE_MATERIALS:]]
+
+
+def extended_forms(*arguments):
+    """The extended catalogue's own forms: after the 29, neither a facade-following copy nor one
+    keeping the program's rooms beside a room set."""
+    return [name for name in catalogue_materials("--extended", *arguments)[CATALOGUE_MATERIALS:]
+            if not name.endswith(("_FollowingFacade", "_GeneratedRooms"))]
 
 
 def require_display():

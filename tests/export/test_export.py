@@ -17,7 +17,7 @@ import matplotlib.image
 import numpy
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
-from vantorel_app import make_scratch_dir, remove_scratch_dir, require_display, EXECUTABLE  # noqa: E402
+from vantorel_app import exported_forms, make_scratch_dir, remove_scratch_dir, require_display, EXECUTABLE  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 NODE_MODULES = Path(os.environ.get("VANTOREL_NODE_MODULES", Path.cwd().parent / "node" / "node_modules"))
@@ -121,7 +121,7 @@ class GoodExports(unittest.TestCase):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertRegex(result.stdout, r"Exported \d+ files, \d+ bytes, to ")
                 description = json.loads((folder / "description.json").read_text())
-                self.assertEqual(len(description["forms"]), 13)
+                self.assertEqual([form["name"] for form in description["forms"]], exported_forms())
                 for form in description["forms"]:
                     for file in form["files"].values():
                         self.assertTrue((folder / file).is_file(), file)
@@ -144,7 +144,8 @@ class GoodExports(unittest.TestCase):
         shares = {f["name"]: f["parameters"]["alphaPlaneDistance"][0] * f["parameters"]["wallFrequencies"][2]
                   for f in forms if "alphaPlaneDistance" in f["parameters"]}
         print("the cut-out's share of a room's depth:", shares)
-        self.assertEqual(len(shares), 4)
+        # The layered forms have a cut-out.
+        self.assertEqual(set(shares), {f["name"] for f in forms if "DepthLayers" in f["name"]})
         # The facade-following forms keep the program's units.
         program = shares["VT_DiffuseCube_DepthLayers_FollowingFacade"]
         for name, share in shares.items():
@@ -278,7 +279,7 @@ class GoodExports(unittest.TestCase):
     def test_every_shader_compiles_in_every_language(self):
         for name, (folder, _) in self.exports.items():
             shaders = sorted((folder / "shaders").glob("*.glsl"))
-            self.assertEqual(len(shaders), 26)
+            self.assertEqual(len(shaders), 2 * len(exported_forms()))  # a vertex and a fragment shader a form
             for glsl in shaders:
                 stage = STAGES[glsl.name.split(".")[-2]]
                 with self.subTest(name=name, shader=glsl.name):

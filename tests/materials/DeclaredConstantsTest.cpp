@@ -1,64 +1,49 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
+#include <map>
 
 #include "MaterialTestScene.h"
+#include "common/LiveParameters.h"
 
 namespace {
 
-// What each material's parameter pass must declare, from what the material shows.
-struct Declared {
-    const char* material;
-    bool wallFrequencies;
-    bool lightThreshold;
-    bool alphaPlaneDistance;
-    bool displacementStrengths;
+// What a material shows is in its name: the words that say it takes a live parameter. Every
+// material with rooms takes the wall frequencies; of the catalogue's, two draw no rooms.
+const std::map<std::string, std::vector<std::string>> kShownBy = {
+    {"wallFrequencies", {}},
+    {"lightThreshold", {"LightVariation", "NightRooms"}},
+    {"alphaPlaneDistance", {"AlphaPlane", "DepthLayers"}},
+    {"displacementStrengths", {"DisplacedWalls"}},
 };
+const char* const kWithoutRooms[] = {"Reflector", "VT_DiffuseCube"};
 
-const Declared kDeclared[] = {
-    {"VT_Ceiling", true, false, false, false},
-    {"VT_CeilingFloor", true, false, false, false},
-    {"Reflector", false, false, false, false},
-    {"VT_DiffuseCube", false, false, false, false},
-    {"VT_DiffuseCube_Ceiling", true, false, false, false},
-    {"VT_DiffuseCube_CeilingFloor", true, false, false, false},
-    {"VT_UntexturedRooms", true, false, false, false},
-    {"VT_DiffuseCube_UntexturedRooms", true, false, false, false},
-    {"VT_UniformTexturedRooms", true, false, false, false},
-    {"VT_DiffuseCube_UniformTexturedRooms", true, false, false, false},
-    {"VT_CeilingTexturedRooms", true, false, false, false},
-    {"VT_DiffuseCube_CeilingTexturedRooms", true, false, false, false},
-    {"VT_FullyTexturedRooms", true, false, false, false},
-    {"VT_DiffuseCube_FullyTexturedRooms", true, false, false, false},
-    {"VT_DiffuseCube_FullyTexturedRooms64", true, false, false, false},
-    {"VT_DiffuseCube_FullyTexturedRooms16", true, false, false, false},
-    {"VT_DiffuseCube_FullyTexturedRooms_EarlyZOut", true, false, false, false},
-    {"VT_DiffuseCube_FullyTexturedRooms_OtherTextures", true, false, false, false},
-    {"VT_VariationTexturedRooms", true, false, false, false},
-    {"VT_DiffuseCube_VariationTexturedRooms", true, false, false, false},
-    {"VT_FullyTexturedRooms_LightVariation", true, true, false, false},
-    {"VT_DiffuseCube_FullyTexturedRooms_LightVariation", true, true, false, false},
-    {"VT_FullyTexturedRooms_AlphaPlane", true, false, true, false},
-    {"VT_DiffuseCube_FullyTexturedRooms_AlphaPlane", true, false, true, false},
-    {"VT_FullyTexturedRooms_AlphaPlane_LightVariation", true, true, true, false},
-    {"VT_DiffuseCube_FullyTexturedRooms_AlphaPlane_LightVariation", true, true, true, false},
-    {"VT_DiffuseCube_FullyTexturedRooms_AlphaPlane_LightVariation_OtherTextures", true, true, true, false},
-    {"VT_FullyTexturedRooms_DisplacedWalls", true, false, false, true},
-    {"VT_DiffuseCube_FullyTexturedRooms_DisplacedWalls", true, false, false, true},
-    {"VantorelledBuilding", true, false, false, false},
-    {"VT_DiffuseCube_CubeMapRooms", true, false, false, false},
-    {"VT_DiffuseCube_ProjectedRoomImages", true, false, false, false},
-    {"VT_DiffuseCube_DepthLayers", true, false, true, false},
-    {"VT_NightRooms", true, true, false, false},
-    {"VT_NightRooms_DepthLayers", true, true, true, false},
-    {"VT_DiffuseCube_FullyTexturedRooms_FollowingFacade", true, false, false, false},
-    {"VT_DiffuseCube_CubeMapRooms_FollowingFacade", true, false, false, false},
-    {"VT_DiffuseCube_ProjectedRoomImages_FollowingFacade", true, false, false, false},
-    {"VT_DiffuseCube_DepthLayers_FollowingFacade", true, false, true, false},
-    {"VT_NightRooms_FollowingFacade", true, true, false, false},
-    {"VT_NightRooms_DepthLayers_FollowingFacade", true, true, true, false},
-    {"VT_DiffuseCube_VariationTexturedRooms_FollowingFacade", true, false, false, false},
-};
+bool drawsRooms(const std::string& material)
+{
+    return std::find(std::begin(kWithoutRooms), std::end(kWithoutRooms), material) == std::end(kWithoutRooms);
+}
+
+bool shows(const std::string& material, const std::string& uniform)
+{
+    const std::vector<std::string>& words = kShownBy.at(uniform);
+    if (words.empty())
+        return drawsRooms(material);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::string& word) { return material.find(word) != std::string::npos; });
+}
+
+// What the program's constant holds before anyone sets it: the live parameter's default,
+// sent as the row says; the components past the value are 0.
+std::vector<float> expectedDefault(const LiveParameter& row, size_t elements)
+{
+    const Ogre::Vector3 sent = row.sentAsVector == Ogre::Vector3::ZERO
+                                   ? (row.components == 1 ? Ogre::Vector3(row.defaultValue.x, 0, 0) : row.defaultValue)
+                                   : row.defaultValue.x * row.sentAsVector;
+    std::vector<float> value(elements, 0.0f);
+    for (size_t k = 0; k < std::min<size_t>(elements, 3); ++k)
+        value[k] = sent[k];
+    return value;
+}
 
 // The value a declared constant holds before anyone sets it, read from the parameters.
 std::vector<float> defaultValue(const Ogre::GpuProgramParametersSharedPtr& parameters, const std::string& name)
@@ -73,37 +58,28 @@ std::vector<float> defaultValue(const Ogre::GpuProgramParametersSharedPtr& param
 TEST(DeclaredConstants, EachParameterPassDeclaresExactlyWhatItsMaterialUses)
 {
     MaterialTestScene scene;
-    std::set<std::string> tabled;
-    for (const Declared& row : kDeclared)
-        tabled.insert(row.material);
-    for (const std::string& name : catalogueMaterialNames())
-        EXPECT_EQ(tabled.count(name), 1u) << name << " is in the catalogue but not in this table";
+    std::vector<std::string> materials = catalogueMaterialNames();
     for (const std::string& name : extendedMaterialNames())
-        EXPECT_EQ(tabled.count(name), 1u) << name << " is in the extended catalogue but not in this table";
+        materials.push_back(name);
+    materials.push_back("VantorelledBuilding");
 
-    const std::pair<std::string, std::vector<float>> defaults[] = {
-        {"wallFrequencies", {2.99f, 7.99f, 2.99f, 0.0f}},
-        {"lightThreshold", {0.6f, 0.0f, 0.0f, 0.0f}},
-        {"alphaPlaneDistance", {0.1f, 0.0f, 0.0f, 0.0f}},
-        {"displacementStrengths", {1.0f, 0.0f, 1.0f, 0.0f}},
-    };
-    for (const Declared& row : kDeclared) {
-        SCOPED_TRACE(row.material);
-        Ogre::Pass* pass = parameterPass(row.material);
+    for (const std::string& material : materials) {
+        SCOPED_TRACE(material);
+        Ogre::Pass* pass = parameterPass(material);
         ASSERT_NE(pass, nullptr);
         ASSERT_TRUE(pass->hasFragmentProgram());
         const Ogre::GpuProgramParametersSharedPtr parameters = pass->getFragmentProgramParameters();
         const Ogre::GpuConstantDefinitionMap& declared = parameters->getConstantDefinitions().map;
-        const bool expected[] = {row.wallFrequencies, row.lightThreshold, row.alphaPlaneDistance,
-                                 row.displacementStrengths};
-        for (size_t i = 0; i < 4; ++i) {
-            const std::string& name = defaults[i].first;
-            EXPECT_EQ(declared.count(name) == 1, expected[i]) << name;
-            if (!expected[i] || declared.count(name) == 0)
+        for (const LiveParameter& row : liveParameterRows()) {
+            ASSERT_EQ(kShownBy.count(row.uniform), 1u) << row.uniform << ": which names show it?";
+            const bool expected = shows(material, row.uniform);
+            EXPECT_EQ(declared.count(row.uniform) == 1, expected) << row.uniform;
+            if (!expected || declared.count(row.uniform) == 0)
                 continue;
-            const std::vector<float> value = defaultValue(parameters, name);
+            const std::vector<float> value = defaultValue(parameters, row.uniform);
+            const std::vector<float> wanted = expectedDefault(row, value.size());
             for (size_t k = 0; k < value.size(); ++k)
-                EXPECT_FLOAT_EQ(value[k], defaults[i].second[k]) << name << "[" << k << "]";
+                EXPECT_FLOAT_EQ(value[k], wanted[k]) << row.uniform << "[" << k << "]";
         }
     }
 }

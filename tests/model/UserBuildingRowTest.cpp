@@ -59,7 +59,9 @@ TEST(UserBuildingRows, TheBuildingsFollowTheMeshesAndShowEveryForm)
     ASSERT_EQ(phases.size(), 2 * userBuildingMaterials(true).size());
     demo.scheduleBenchmark({phases, 1});
     bool running = true;
-    for (int frame = 0; frame < 400 && running; ++frame)
+    // Frames of half a second: a phase's worth each, and some to settle and close.
+    const int frames = int(phases.size() * (benchmarkPhaseSeconds / 0.5f)) + 64;
+    for (int frame = 0; frame < frames && running; ++frame)
         running = demo.renderFrame(0.5f);
     EXPECT_FALSE(running) << "the benchmark did not end";
 }
