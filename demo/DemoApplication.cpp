@@ -137,6 +137,7 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     if (scheduledBenchmark && !benchmark) {
         scheduledBenchmarkDelay -= dt;
         if (scheduledBenchmarkDelay <= 0) {
+            startUpParts.mark("settle");
             benchmark = std::make_unique<BenchmarkRun>(this, camera, *scheduledBenchmark);
             scheduledBenchmark.reset();
             quitAfterBenchmark = true;
@@ -144,6 +145,10 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     }
     if (benchmark) {
         stepBenchmark(dt);
+        if (quitAfterBenchmark && benchmark && !benchmark->isWarmingUp() && !startUpLogged) {
+            startUpParts.mark("warm-up");
+            logStartUp();
+        }
         uploadShaderParameters();
         return true;
     }
@@ -159,6 +164,25 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     refreshOverlay();
     uploadShaderParameters();
     return true;
+}
+
+bool DemoApplication::frameEnded(const Ogre::FrameEvent&)
+{
+    if (!firstFrameShown) {
+        firstFrameShown = true;
+        startUpParts.mark("first frame");
+        if (!scheduledBenchmark)
+            logStartUp();
+    }
+    return true;
+}
+
+void DemoApplication::logStartUp()
+{
+    if (startUpLogged)
+        return;
+    startUpLogged = true;
+    Ogre::LogManager::getSingleton().logMessage(startUpParts.line());
 }
 
 void DemoApplication::beginBenchmark(const std::optional<BenchmarkSchedule>& schedule)

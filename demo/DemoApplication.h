@@ -44,6 +44,7 @@ public:
     void registerFrameListeners() override;
     void buildScene() override;
     bool frameStarted(const Ogre::FrameEvent& event) override;
+    bool frameEnded(const Ogre::FrameEvent& event) override;
     void keyPressed(const OIS::KeyEvent& event) override;
 
     // The benchmark's view of the demo (benchmark/BenchmarkStage.h), by catalogue names.
@@ -97,6 +98,11 @@ private:
     std::optional<BenchmarkSchedule> scheduledBenchmark;
     float scheduledBenchmarkDelay;
     bool quitAfterBenchmark;
+    // The start-up line is logged once: after the first frame, or, with a benchmark
+    // asked for on the command line, as its first counted block begins.
+    bool firstFrameShown = false;
+    bool startUpLogged = false;
+    void logStartUp();
     // What the user had on screen when the panel started a run.
     struct UserScene {
         int mesh, material, gridSize, freeCamera;
