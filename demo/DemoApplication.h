@@ -57,8 +57,9 @@ public:
     void selectMaterialNamed(const std::string& materialName) override;
     void setWallFrequencies(const Ogre::Vector3& frequencies) override;
     void setOverlayTexts(const std::string& first, const std::string& second) override;
-    // A benchmark asked for on the command line: it starts once the first frames have
-    // settled, and the program ends when it has finished.
+    // A benchmark asked for on the command line: a run of rounds starts once the first
+    // frames have settled, a paired run with the first frame (its warm-up draws each
+    // phase once); the program ends when it has finished.
     void scheduleBenchmark(const BenchmarkSchedule& schedule);
 
     Ogre::Camera* getCamera() const { return camera; }
