@@ -41,16 +41,14 @@ def stretch_fraction(place):
     return 1 - np.abs(1 - 2 * np.asarray(place, dtype=float))
 
 
-def stretch_part(place, parts):
-    """Which of `parts` even parts of the counted stretch a pair's place holds the camera in."""
-    return np.minimum((stretch_fraction(place) * parts).astype(int), parts - 1)
-
-
-def along_stretch(values, place):
-    """Values told by even parts of the counted stretch, at the stretch fraction of each place:
-    linear between the parts' middles, level beyond the first's and the last's."""
-    values = np.asarray(values, dtype=float)
-    return np.interp(stretch_fraction(place), (np.arange(len(values)) + 0.5) / len(values), values)
+def place_of(pair):
+    """Where the pair-th pair of a run (from 1) stands before the run's shift, as the program
+    sets it: the bits of pair - 1 mirrored about the binary point."""
+    place, digit, n = 0.0, 0.5, pair - 1
+    while n:
+        place += (n & 1) * digit
+        n, digit = n >> 1, digit / 2
+    return place
 
 
 class Block:
