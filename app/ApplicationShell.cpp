@@ -60,6 +60,7 @@ void ApplicationShell::run()
 
 bool ApplicationShell::startUp()
 {
+    startUpParts.mark("program");
     // The root makes its own log manager only when there is none: this one echoes the
     // engine's lines without colour codes into a pipe or a file.
     if (!Ogre::LogManager::getSingletonPtr()) {
@@ -68,6 +69,7 @@ bool ApplicationShell::startUp()
     }
     try {
         root = new Ogre::Root(pluginsFile, configFile, "Ogre.log");
+        startUpParts.mark("engine and plugins");
     } catch (const Ogre::Exception& error) {
         // A plugin that throws while the root is made (the OpenGL one without an X
         // display) is unloaded again with the half-made root, taking the exception's
@@ -84,14 +86,17 @@ bool ApplicationShell::startUp()
     declareResourceLocations();
     if (!openWindow())
         return false;
+    startUpParts.mark("window");
     makeSceneManager();
     makeCamera();
     makeViewport();
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(programTextureMipmaps);
     prepareResourceLoading();
     initialiseResourceGroups();
+    startUpParts.mark("scripts");
     InputDispatcher::getSingleton();
     buildScene();
+    startUpParts.mark("scene");
     registerFrameListeners();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FrameListenerChain.h"
+#include "app/StartUpClock.h"
 
 namespace Ogre {
 class Root;
@@ -53,4 +54,6 @@ protected:
     Ogre::LogManager* logManager;
     FrameListenerChain frameListeners;
     bool withoutDialog = false;
+    // Where the start went; the derived application adds the parts after the scene.
+    StartUpParts startUpParts;
 };

@@ -98,11 +98,8 @@ void BenchmarkRun::update(float dt)
 {
     phaseTime += dt;
     if (isWarmingUp()) {
-        // Frames shown, none counted.
-        if (phaseTime >= warmUpTime && frameCount >= warmUpFrames)
-            startNextPhase();
-        else
-            ++frameCount;
+        // Each phase of the warm-up is drawn in one frame, counted nowhere.
+        startNextPhase();
         placeCamera();
         return;
     }

@@ -46,7 +46,7 @@ public:
     bool isOnOrbitPath() const { return orbitPath; }
     uint32_t getFrameCount() const { return frameCount; }
     bool isPaired() const { return pairedBlocks != nullptr; }
-    // A paired run shows each of its phases once before its first block, counting nothing.
+    // A paired run draws each of its phases in one frame before its first block, counting nothing.
     bool isWarmingUp() const { return phase >= 0 && phase < warmUpBlocks; }
     std::string resultsText() const { return results.str(); }
     const std::vector<MeasuredPhase>& measuredPhases() const { return measured; }

@@ -5,11 +5,6 @@
 
 // A block goes on past its seconds until it has counted this many frames.
 const unsigned minimumBlockFrames = 2;
-// Before its first block a paired run shows each of its phases for its settle and at least
-// this many frames, counting nothing: the first frames of a phase in a process pay for more
-// than the switch (the polygon grid's first frames ran at two thirds of its rate), and a
-// run's first pairs would carry it.
-const unsigned warmUpFrames = 3;
 
 // A ratio measured in paired blocks: its row of the ratio table and its two phases.
 struct PairedRatio {
@@ -59,7 +54,10 @@ public:
 
     explicit PairedBlocks(const std::vector<PairedRatio>& ratios, float pathShift = 0);
 
-    // The warm-up: one block of each phase of the ratios, in the order they first come.
+    // The warm-up: one block of each phase of the ratios, in the order they first come. A
+    // block of the warm-up is one frame: the first frame of a phase in a process compiles and
+    // links its programs, has llvmpipe make its shaders' code and loads its textures; the
+    // frames after it cost what any later block's frames do.
     std::vector<Block> warmUp() const;
 
     Block next();

@@ -5,9 +5,10 @@
 #include <stdexcept>
 
 namespace {
-// Seconds of frames before a benchmark asked for on the command line starts: the
-// first frames compile the shown material's programs.
-const float settleSeconds = 3.0f;
+// Seconds of frames before a run of rounds asked for on the command line starts: the
+// first frames compile the shown material's programs. A paired run starts at once: its
+// warm-up draws each of its phases in one frame, which is what those seconds bought.
+const float roundsSettleSeconds = 3.0f;
 }
 
 std::vector<BenchmarkMesh> DemoApplication::benchmarkMeshes() const
@@ -64,5 +65,5 @@ void DemoApplication::setWallFrequencies(const Ogre::Vector3& frequencies)
 void DemoApplication::scheduleBenchmark(const BenchmarkSchedule& schedule)
 {
     scheduledBenchmark = schedule;
-    scheduledBenchmarkDelay = settleSeconds;
+    scheduledBenchmarkDelay = schedule.paired ? 0 : roundsSettleSeconds;
 }

@@ -137,13 +137,26 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     if (scheduledBenchmark && !benchmark) {
         scheduledBenchmarkDelay -= dt;
         if (scheduledBenchmarkDelay <= 0) {
+            // A paired run starts before the first frame: it has no settle.
+            if (firstFrameShown)
+                startUpParts.mark("settle");
             benchmark = std::make_unique<BenchmarkRun>(this, camera, *scheduledBenchmark);
             scheduledBenchmark.reset();
             quitAfterBenchmark = true;
+            // A paired run's warm-up draws each phase in one frame: the first in this one, so
+            // its first step is the next frame's. A run of rounds takes this frame's time.
+            if (benchmark->isPaired()) {
+                uploadShaderParameters();
+                return true;
+            }
         }
     }
     if (benchmark) {
         stepBenchmark(dt);
+        if (quitAfterBenchmark && benchmark && !benchmark->isWarmingUp() && !startUpLogged) {
+            startUpParts.mark("warm-up");
+            logStartUp();
+        }
         uploadShaderParameters();
         return true;
     }
@@ -159,6 +172,26 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     refreshOverlay();
     uploadShaderParameters();
     return true;
+}
+
+bool DemoApplication::frameEnded(const Ogre::FrameEvent&)
+{
+    if (!firstFrameShown) {
+        firstFrameShown = true;
+        startUpParts.mark("first frame");
+        // A benchmark asked for on the command line logs it as its first block begins.
+        if (!scheduledBenchmark && !quitAfterBenchmark)
+            logStartUp();
+    }
+    return true;
+}
+
+void DemoApplication::logStartUp()
+{
+    if (startUpLogged)
+        return;
+    startUpLogged = true;
+    Ogre::LogManager::getSingleton().logMessage(startUpParts.line());
 }
 
 void DemoApplication::beginBenchmark(const std::optional<BenchmarkSchedule>& schedule)

@@ -44,6 +44,7 @@ public:
     void registerFrameListeners() override;
     void buildScene() override;
     bool frameStarted(const Ogre::FrameEvent& event) override;
+    bool frameEnded(const Ogre::FrameEvent& event) override;
     void keyPressed(const OIS::KeyEvent& event) override;
 
     // The benchmark's view of the demo (benchmark/BenchmarkStage.h), by catalogue names.
@@ -56,8 +57,9 @@ public:
     void selectMaterialNamed(const std::string& materialName) override;
     void setWallFrequencies(const Ogre::Vector3& frequencies) override;
     void setOverlayTexts(const std::string& first, const std::string& second) override;
-    // A benchmark asked for on the command line: it starts once the first frames have
-    // settled, and the program ends when it has finished.
+    // A benchmark asked for on the command line: a run of rounds starts once the first
+    // frames have settled, a paired run with the first frame (its warm-up draws each
+    // phase once); the program ends when it has finished.
     void scheduleBenchmark(const BenchmarkSchedule& schedule);
 
     Ogre::Camera* getCamera() const { return camera; }
@@ -97,6 +99,11 @@ private:
     std::optional<BenchmarkSchedule> scheduledBenchmark;
     float scheduledBenchmarkDelay;
     bool quitAfterBenchmark;
+    // The start-up line is logged once: after the first frame, or, with a benchmark
+    // asked for on the command line, as its first counted block begins.
+    bool firstFrameShown = false;
+    bool startUpLogged = false;
+    void logStartUp();
     // What the user had on screen when the panel started a run.
     struct UserScene {
         int mesh, material, gridSize, freeCamera;

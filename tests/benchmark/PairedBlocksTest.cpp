@@ -39,7 +39,7 @@ void runBlock(BenchmarkRun& run, int counted)
     run.update(2.0f);
 }
 
-// The warm-up: each phase once, for its settle and three frames.
+// The warm-up: each phase drawn in one frame.
 void skipWarmUp(BenchmarkRun& run)
 {
     while (run.isWarmingUp())
@@ -160,26 +160,26 @@ TEST(PairedBlocks, BothBlocksOfAPairSeeTheSamePlaceWhateverTheirFrameRates)
     EXPECT_NE(blocks[2].find(",0.300000"), std::string::npos) << blocks[2];
 }
 
-// The warm-up shows each phase for its settle and for three frames, whichever is longer:
-// at a quarter of a second a frame the frames decide, at fine frames (as a fast machine
-// draws them) the settle's half second does.
-TEST(PairedBlocks, TheWarmUpShowsEachPhaseForItsSettleAndThreeFrames)
+// The warm-up draws each phase in one frame, however long or short the frames: the first
+// frame of a phase pays for its programs, shader code and textures, and the settle of every
+// block drops the frames a switch costs.
+TEST(PairedBlocks, TheWarmUpDrawsEachPhaseInOneFrameWhateverItsFramesTake)
 {
     TestDemo demo;
     ASSERT_TRUE(demo.start());
     ApplicationLogCapture log;
     ControllerPipe controller;
-    // (seconds a frame, frames each phase is shown; the last starts the next phase)
-    const std::pair<float, int> cases[] = {{0.25f, 4}, {1 / 64.0f, 32}, {1 / 256.0f, 128}};
-    for (const auto& [dt, frames] : cases) {
+    for (const float dt : {2.0f, 0.25f, 1 / 256.0f, 0.0f}) {
         SCOPED_TRACE(dt);
         BenchmarkRun run(&demo, demo.getCamera(), BenchmarkSchedule{{70, 89, 90, 91}, 1, twoRatios()});
         std::map<int, int> shown;
-        while (run.isWarmingUp()) {
+        // A warm-up that waited for time would never end at frames of no time.
+        for (int frame = 0; frame < 100 && run.isWarmingUp(); ++frame) {
             ++shown[run.tablePhase()];
             run.update(dt);
         }
-        EXPECT_EQ(shown, (std::map<int, int>{{70, frames}, {89, frames}, {90, frames}, {91, frames}}));
+        EXPECT_EQ(shown, (std::map<int, int>{{70, 1}, {89, 1}, {90, 1}, {91, 1}}));
+        EXPECT_EQ(fileLines("Blocks.csv").size(), 1u); // nothing counted
     }
 }
 
@@ -202,7 +202,7 @@ TEST(PairedBlocks, ARunWritesEachBlockAsItEndsAndStopsWhenTheControllerSaysSo)
             ++warmUpFrames;
         }
         EXPECT_EQ(warmUp, (std::vector<int>{70, 89, 90, 91}));
-        EXPECT_EQ(warmUpFrames, 4 * 4); // three frames, and the settle's 0.5 s, each
+        EXPECT_EQ(warmUpFrames, 4); // one frame each
         EXPECT_EQ(fileLines("Blocks.csv").size(), 1u);
         EXPECT_EQ(fileLines("Frames.csv").size(), 1u);
         EXPECT_EQ(run.tablePhase(), 70);

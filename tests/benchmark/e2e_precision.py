@@ -78,6 +78,16 @@ class PrecisionReached(ScriptRun):
                 self.assertNotIn("ABORTED", log)
                 self.assertTrue(log.rstrip().endswith("Finished benchmarking!"), log[-200:])
                 self.assertRegex(log, r"\nPaired ratios: 1\nBlocks: 0.5 s counted after 0.25 s\nResults:\n")
+                # Its start part by part, each from where the one before ended: a paired run
+                # starts with its first frame (no settle) and draws each phase once.
+                start = re.search(r"Start-up: (.*); ([\d.]+) s after the process started\n",
+                                  (self.output / run / "Ogre.log").read_text())
+                self.assertIsNotNone(start)
+                parts = [part.rsplit(" ", 2) for part in start[1].split(", ")]
+                self.assertEqual([name for name, _, _ in parts],
+                                 ["program", "engine and plugins", "window", "scripts", "scene", "first frame",
+                                  "warm-up"])
+                self.assertAlmostEqual(sum(float(seconds) for _, seconds, _ in parts), float(start[2]), delta=0.05)
         # Each run stood its pairs at other places of the path.
         first_places = {read_rows(self.output / run / "Blocks.csv")[0]["path_position"] for run in ("run-1", "run-2")}
         self.assertEqual(len(first_places), 2)
