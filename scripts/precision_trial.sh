@@ -9,7 +9,7 @@
 #   quiet-extended   --extended --phases headline,extended --precision 5
 #   rounds           --phases headline --rounds R, for the spread of a round against a pair
 #   start-up         only when asked for (--only): where a program run's start goes, part by
-#                    part, with the dialog and without it (start-up/start_up.txt)
+#                    part, and what its first pairs carry (tools/driver/start_cost.py)
 # "Quiet" means only that this script adds no load: run it when nothing else runs.
 #
 #   bash scripts/precision_trial.sh [--max-minutes M] [--rounds R] [--only NAME...] [TRIAL_DIR]
@@ -75,11 +75,10 @@ for index in 1 2 3 4; do
 done
 run quiet-extended --extended --phases headline,extended --precision 5 --max-minutes "$max_minutes"
 [ ${#only[@]} -eq 0 ] || run rounds --phases headline --rounds "$rounds"
-# Asked for by name only: where a program run's start goes, with the dialog and without.
+# Asked for by name only: where a program run's start goes, and what its first pairs carry.
 if [ ${#only[@]} -gt 0 ] && wanted start-up; then
     display_works || start_xvfb
-    "$PYTHON" "$REPORT" start-up "$TRIAL_DIR/start-up" --program "$ROOT/build/run/VantorelDemo" \
-        --run-dir "$ROOT/build/run" --ogre-cfg "$ROOT/media/ogre.cfg.default" --phases headline
+    "$PYTHON" "$ROOT/tools/driver/start_cost.py" "$TRIAL_DIR/start-up" "$ROOT/build/run"
 fi
 "$PYTHON" "$REPORT" trial-summary "$TRIAL_DIR"
 say "precision_trial: $TRIAL_DIR/precision_trial.txt"

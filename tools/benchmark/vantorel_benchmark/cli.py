@@ -15,8 +15,7 @@ RUN is a directory holding the program's Results.csv, Frames.csv, phase_table.cs
 ratio_table.csv (what scripts/benchmark.sh writes); a directory or log of an older build
 (Application.log, Frames.csv beside it) is read from the log's last "Results:" block."""
 
-COMMANDS = ("report", "compare", "join", "precision", "measure", "rounds", "trial-summary", "frame-levels",
-            "start-up")
+COMMANDS = ("report", "compare", "join", "precision", "measure", "rounds", "trial-summary", "frame-levels")
 
 
 class UsageFormatter(argparse.RawDescriptionHelpFormatter):
@@ -81,13 +80,6 @@ def parser():
     measure.add_argument("--block-seconds", type=float, default=pairs.BLOCK_SECONDS, metavar="S")
     measure.add_argument("--settle-seconds", type=float, default=pairs.SETTLE_SECONDS, metavar="S")
     measure.add_argument("--started", type=float, help="epoch seconds of the command, for its time limit")
-
-    start = commands.add_parser("start-up", help="where a measuring program run's start goes, part by part, with "
-                                                  "the dialog and without it, in turns", formatter_class=UsageFormatter)
-    start.add_argument("output", metavar="OUTPUT_DIR")
-    program_run_options(start)
-    start.add_argument("--starts", type=int, default=4, metavar="N", help="starts of each kind (default 4)")
-    start.add_argument("--block-seconds", type=float, default=pairs.BLOCK_SECONDS, metavar="S")
 
     rounds_ = commands.add_parser("rounds", help="one program run of the chosen phases, round by round, then its "
                                                  "report (scripts/benchmark.sh without --precision launches it)",
@@ -231,16 +223,6 @@ def measure(options):
     return precision_run.run(options, write_report)
 
 
-def start_up(options):
-    from . import start_up as parts
-    os.makedirs(options.output, exist_ok=True)
-    options.passed_on = passed_on(options)
-    text = parts.summary(options)
-    write_text(os.path.join(options.output, "start_up.txt"), text)
-    print(text, end="")
-    return 0
-
-
 def rounds(options):
     from . import rounds_run
     os.makedirs(options.output, exist_ok=True)
@@ -273,5 +255,4 @@ def main(arguments=None):
     options = parser().parse_args(older_form(arguments))
     return {"report": report, "compare": compare, "join": join, "precision": precision,
             "measure": measure, "rounds": rounds, "trial-summary": trial_summary,
-            "frame-levels": frame_levels,
-            "start-up": start_up}[options.command](options)
+            "frame-levels": frame_levels}[options.command](options)

@@ -145,10 +145,6 @@ class PairedRatio:
     def value(self):
         return math.exp(stats.trim_mean(self.logs, TRIM)) if self.pairs else None
 
-    def spread(self):
-        """Standard deviation of the pairs' logs (about the relative spread of a pair's ratio)."""
-        return float(np.std(self.logs, ddof=1)) if self.pairs >= 2 else None
-
     def robust_spread(self):
         """The spread a pair has as the trimmed mean's interval sees it: its standard error
         times the square root of the pairs (the winsorized spread over the share kept)."""
@@ -194,13 +190,6 @@ class PairedRatio:
 
     def pairs_for_precision(self, half_width_percent):
         return self.pairs_for_reach(log_target(half_width_percent))
-
-    def pairs_to_leave_goal(self, goal):
-        """Pairs for an interval wholly on one side of the goal at the spread and mean seen;
-        None when the mean sits on the goal."""
-        if not self.pairs:
-            return None
-        return self.pairs_for_reach(abs(stats.trim_mean(self.logs, TRIM) - math.log(goal)) * 0.999)
 
 
 def paired_ratios(blocks, ratios):

@@ -112,7 +112,7 @@ def variance_lines(every):
         pooled_ = combine_effects(whole.run_values, within, method_re="dl")
         lines.append(f"  {name}: a run's value {100 * whole.run_spread():.1f} % over {whole.runs} program runs; "
                      f"its pairs alone {100 * math.sqrt(float(np.mean(within))):.1f} %; the runs' own effect "
-                     f"{100 * math.sqrt(pooled_.tau2):.1f} %")
+                     f"{100 * math.sqrt(max(0.0, pooled_.tau2)):.1f} %")
     return lines
 
 
