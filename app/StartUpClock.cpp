@@ -1,7 +1,6 @@
 #include "app/StartUpClock.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -36,12 +35,12 @@ double secondsBeforeStaticInit()
 
 const double beforeStaticInit = secondsBeforeStaticInit();
 const std::chrono::steady_clock::time_point staticInit = std::chrono::steady_clock::now();
-}
 
 double secondsSinceProcessStart()
 {
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - staticInit;
     return beforeStaticInit + since.count();
+}
 }
 
 void StartUpParts::mark(const std::string& part)

@@ -3,22 +3,19 @@
 #include <string>
 #include <vector>
 
-// Seconds since the process was started (by the kernel's count, so the loading of the
-// engine's libraries before main is in them), for the start-up line of the log.
-double secondsSinceProcessStart();
-
-// Where a program run's start went, part by part: each mark closes the part since the
-// one before. The line lists the parts, then where the last one ended.
+// Where a program run's start went, part by part, from the process's start by the kernel's
+// count (so the loading of the engine's libraries before main is in the first part): each
+// mark closes the part since the one before. The line lists the parts, then where the last
+// one ended.
 class StartUpParts {
 public:
     void mark(const std::string& part);
     std::string line() const;
-    bool empty() const { return parts.empty(); }
 
 private:
     struct Part {
         std::string name;
-        double endsAt;
+        double endsAt; // seconds since the process started
     };
     std::vector<Part> parts;
 };

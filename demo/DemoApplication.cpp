@@ -154,7 +154,8 @@ bool DemoApplication::frameStarted(const Ogre::FrameEvent& event)
     if (benchmark) {
         stepBenchmark(dt);
         if (quitAfterBenchmark && benchmark && !benchmark->isWarmingUp() && !startUpLogged) {
-            startUpParts.mark("warm-up");
+            if (benchmark->isPaired())
+                startUpParts.mark("warm-up");
             logStartUp();
         }
         uploadShaderParameters();
