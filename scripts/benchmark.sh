@@ -44,8 +44,6 @@ while [ $# -gt 0 ]; do
         --until) need_value "$1" $#; [ "$2" = settled ] || fail "--until takes 'settled', not '$2'"; until="$2"; shift 2 ;;
         --max-minutes) need_value "$1" $#; positive_number "$1" "$2"; max_minutes="$2"; shift 2 ;;
         --block-seconds|--settle-seconds) need_value "$1" $#; block_options+=("$1" "$2"); shift 2 ;;
-        # A calibration (scripts/precision_trial.sh): R program runs of N pairs of every ratio.
-        --fixed-runs|--fixed-pairs) need_value "$1" $#; whole_number "$1" "$2"; block_options+=("$1" "$2"); shift 2 ;;
         --extended) passed_on+=(--extended); shift ;;
         # The program runs in a folder of its own: the file goes by its full path. It adds
         # the extended forms for a building or rooms of your own by itself.
@@ -58,7 +56,6 @@ while [ $# -gt 0 ]; do
 done
 [ -z "$precision" ] || [ -z "$until" ] || fail "give one of --precision and --until"
 [ -z "$precision$until" ] || [ -z "$rounds" ] || fail "--rounds counts rounds; a precision run measures until done"
-[[ " ${block_options[*]} " != *" --fixed-runs "* ]] || [ -n "$precision$until" ] || precision=5
 output="${output:-$BUILD_DIR/benchmark-results}"
 OUTPUT_DIR="$(mkdir -p "$output" && cd "$output" && pwd)"
 started=$(date +%s)

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xfonts-base x11-utils xdotool imagemagick
   libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
-  python3 python3-matplotlib python3-numpy python3-scipy python3-tqdm
+  python3 python3-matplotlib python3-numpy python3-scipy python3-statsmodels python3-tqdm
   libtinygltf-dev glslang-tools spirv-cross spirv-tools nodejs
   chromium godot3 blender
 )

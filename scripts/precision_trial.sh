@@ -8,16 +8,8 @@
 #                    and how much the load moves each ratio
 #   quiet-extended   --extended --phases headline,extended --precision 5
 #   rounds           --phases headline --rounds R, for the spread of a round against a pair
-#   block-0.25s, block-0.5s, block-1s   only when asked for (--only): headline ratios in
-#                    blocks of 0.25, 0.5 and 1 s, two program runs of 12 pairs each, the
-#                    spreads and costs that chose the length
-#   calibrate        only when asked for (--only): eight program runs of eight pairs of every
-#                    headline and extended ratio and twelve of the headline ratios alone
-#                    (calibrate-headline), and from them run_effects.csv (what the precision
-#                    runs keep of this kind of machine) and path_profiles.csv (each ratio's
-#                    profile along its path, kept too), in TRIAL_DIR
 #   start-up         only when asked for (--only): where a program run's start goes, part by
-#                    part, with the dialog and without it (start-up/start_up.txt)
+#                    part, and what its first pairs carry (tools/driver/start_cost.py)
 # "Quiet" means only that this script adds no load: run it when nothing else runs.
 #
 #   bash scripts/precision_trial.sh [--max-minutes M] [--rounds R] [--only NAME...] [TRIAL_DIR]
@@ -83,36 +75,10 @@ for index in 1 2 3 4; do
 done
 run quiet-extended --extended --phases headline,extended --precision 5 --max-minutes "$max_minutes"
 [ ${#only[@]} -eq 0 ] || run rounds --phases headline --rounds "$rounds"
-for seconds in 0.25 0.5 1; do
-    # Asked for by name only: they serve the choice of the block length, two program runs each.
-    [ ${#only[@]} -gt 0 ] && wanted "block-${seconds}s" || continue
-    run "block-${seconds}s" --phases headline --fixed-runs 2 --fixed-pairs 12 --block-seconds "$seconds"
-done
-# Asked for by name only: eight program runs of eight pairs of every ratio a precision run can
-# measure, and twelve more of the headline ratios alone (cheap, and the main job's run
-# effects want the runs), from which the kept files take each ratio's pair spread, run effect
-# and profile. Eight is a power of two, so each run's places stand one to every eighth of the
-# path. calibrate-headline alone adds the twelve to a calibrate already in TRIAL_DIR.
-if [ ${#only[@]} -gt 0 ] && { wanted calibrate || wanted calibrate-headline; }; then
-    if wanted calibrate; then
-        run calibrate --extended --phases headline,extended --fixed-runs 8 --fixed-pairs 8
-        only+=(calibrate-headline)
-    fi
-    run calibrate-headline --phases headline --fixed-runs 12 --fixed-pairs 8
-    measured=()
-    for name in calibrate calibrate-headline; do
-        [ ! -f "$TRIAL_DIR/$name/runs.txt" ] || measured+=("$TRIAL_DIR/$name")
-    done
-    "$PYTHON" "$REPORT" run-effects "$TRIAL_DIR/run_effects.csv" "${measured[@]}" \
-        --profiles "$TRIAL_DIR/path_profiles.csv"
-    say "precision_trial: copy $TRIAL_DIR/run_effects.csv and $TRIAL_DIR/path_profiles.csv to" \
-        "tools/benchmark/vantorel_benchmark/ to keep them"
-fi
-# Asked for by name only: where a program run's start goes, with the dialog and without.
+# Asked for by name only: where a program run's start goes, and what its first pairs carry.
 if [ ${#only[@]} -gt 0 ] && wanted start-up; then
     display_works || start_xvfb
-    "$PYTHON" "$REPORT" start-up "$TRIAL_DIR/start-up" --program "$ROOT/build/run/VantorelDemo" \
-        --run-dir "$ROOT/build/run" --ogre-cfg "$ROOT/media/ogre.cfg.default" --phases headline
+    "$PYTHON" "$ROOT/tools/driver/start_cost.py" "$TRIAL_DIR/start-up" "$ROOT/build/run"
 fi
 "$PYTHON" "$REPORT" trial-summary "$TRIAL_DIR"
 say "precision_trial: $TRIAL_DIR/precision_trial.txt"

@@ -1,6 +1,6 @@
 """scripts/benchmark.sh --precision on the real program under Xvfb: short program runs of
-paired blocks, started without the dialog, the pairs of all of them pooled with the run
-effect kept for this machine. A precision no run reaches ends at the time limit and its
+paired blocks, started without the dialog, each run one draw of every ratio, a t
+interval over the runs. A precision no run reaches ends at the time limit and its
 last lines say plainly that it is not answered, with the extended ratio in its own rows
 and intervals over the program runs; a precision reached after the fewest runs and pairs
 ends there with the answer, each program stopped by its controller's "stop" with its log
@@ -61,12 +61,12 @@ class PrecisionReached(ScriptRun):
 
     def test_it_stops_once_every_ratio_is_answered_over_the_fewest_runs(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        # Two runs (the fewest that check the kept run effect) of the fewest pairs, four each;
-        # four runs when the two differ beyond the kept effect, as they may in one of twenty.
-        match = re.search(r"^The answer: every ratio within \+-1000 %, in [\d.]+ minutes \((2|4) program runs, "
+        # The fewest runs of four pairs each.
+        match = re.search(r"^The answer: every ratio within \+-1000 %, in [\d.]+ minutes \((\d+) program runs, "
                           r"(\d+) pairs, (\d+) blocks", self.result.stdout, re.M)
         self.assertIsNotNone(match, self.result.stdout)
         runs = int(match[1])
+        self.assertEqual(runs, 3)
         self.assertEqual(int(match[2]), 4 * runs)
         # The block under way when "stop" arrives is finished too.
         self.assertIn(int(match[3]), range(8 * runs, 8 * runs + 5))

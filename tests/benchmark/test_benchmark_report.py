@@ -512,6 +512,71 @@ class ReportOfAPairedRun(unittest.TestCase):
         self.assertIn("early z-out on / off: 1.99 [1.61, 2.48] (+-21.9%) (goal >= 1.3, met) [4 pairs]", result.stdout)
 
 
+def write_precision_run(directory, runs_pairs):
+    """A precision run's folder as benchmark_report.py measure leaves it: run-1, run-2, ... each
+    with the Blocks.csv of early z-out's pairs (frames of on and off over 2 s), runs.txt, the tables."""
+    os.makedirs(directory)
+    for table in ("phase_table.csv", "ratio_table.csv"):
+        shutil.copy(os.path.join(TABLES, table), directory)
+    names = []
+    for index, pairs in enumerate(runs_pairs, 1):
+        lines = []
+        for pair, (on, off) in enumerate(pairs, 1):
+            sides = [(91, "Early z-out on", on), (90, "Early z-out off", off)]
+            for side in sides if pair % 2 else sides[::-1]:
+                lines.append(f"{len(lines) + 1},4,{pair},{side[0]},Early z out,{side[1]},1,{side[2]},2.0,"
+                             f"{(pair - 1) / len(pairs)}")
+        names.append(f"run-{index}")
+        os.makedirs(os.path.join(directory, names[-1]))
+        with open(os.path.join(directory, names[-1], "Blocks.csv"), "w") as out:
+            out.write("block,ratio,pair,phase,test,variant,instances,frames,counted_seconds,path_position\n" +
+                      "\n".join(lines) + "\n")
+    with open(os.path.join(directory, "runs.txt"), "w") as out:
+        out.write("".join(name + "\n" for name in names))
+    return directory
+
+
+class ReportOfAPrecisionRun(unittest.TestCase):
+    """Program runs of paired blocks: each run one draw, Student's t over them, one verdict."""
+
+    def test_the_interval_is_over_the_runs_and_says_how_in_one_sentence(self):
+        # Runs of mean rates 42 / 20, 40 / 20 and 38 / 20 whatever their pairs: logs of 2.1, 2.0, 1.9.
+        runs_pairs = [[(44, 20), (40, 20)], [(40, 20), (40, 20)], [(36, 20), (40, 20)]]
+        with tempfile.TemporaryDirectory() as work:
+            run = write_precision_run(os.path.join(work, "precision"), runs_pairs)
+            result = run_tool("report", run, run)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            row = {r["ratio"]: r for r in read_rows(os.path.join(run, "ratios.csv"))}["early z-out on / off"]
+        logs = np.log([2.1, 2.0, 1.9])
+        reach = 4.302653 * np.std(logs, ddof=1) / np.sqrt(3)
+        self.assertEqual((row["interval"], row["verdict"]), ("over program runs", statistics.MET))
+        self.assertEqual((row["95% low"], row["95% high"]),
+                         (f"{np.exp(logs.mean() - reach):.3f}", f"{np.exp(logs.mean() + reach):.3f}"))
+        self.assertIn("\nintervals: Student's t interval (95 %) over the program runs, each run one draw "
+                      "(docs/benchmark-statistics.md)\n", result.stdout)
+        self.assertIn("early z-out on / off: 2.00 [1.76, 2.26] (+-12.5%) (goal >= 1.3, met) "
+                      "[6 pairs in 3 program runs]", result.stdout)
+
+    def test_the_trial_counts_the_intervals_holding_the_value_pooled_over_every_run(self):
+        with tempfile.TemporaryDirectory() as work:
+            trial_dir = os.path.join(work, "trial")
+            # The first precision run's runs agree closely on 2.0; the second's on 2.4: the value
+            # pooled over all six runs, 2.19, lies in neither narrow interval.
+            for name, centre in (("quiet-1", 20), ("quiet-2", 24)):
+                run = write_precision_run(os.path.join(trial_dir, name),
+                                          [[(2 * centre + d, 20), (2 * centre - d, 20)] for d in (1, 2, 3)])
+                self.assertEqual(run_tool("report", run, run).returncode, 0)
+                with open(os.path.join(run, "summary.txt"), "a") as out:
+                    out.write("The answer: every ratio within +-5 %, in 2.0 minutes (3 program runs, 6 pairs, "
+                              "12 blocks, 120 s)\n")
+            result = run_tool("trial-summary", trial_dir)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("quiet-1: 2.0 min, 12 blocks, the answer", result.stdout)
+        self.assertRegex(result.stdout, r"early z-out on / off: pooled 2\.19\d; 0 of 2 intervals hold it")
+        self.assertRegex(result.stdout, r"early z-out on / off: a run's value [\d.]+ % over 6 program runs; its pairs "
+                                        r"alone [\d.]+ %; the runs' own effect [\d.]+ %")
+
+
 class PrecisionOfARun(unittest.TestCase):
     """The line scripts/benchmark.sh reads: met or short, rounds done, rounds needed, minutes."""
 

@@ -15,8 +15,7 @@ RUN is a directory holding the program's Results.csv, Frames.csv, phase_table.cs
 ratio_table.csv (what scripts/benchmark.sh writes); a directory or log of an older build
 (Application.log, Frames.csv beside it) is read from the log's last "Results:" block."""
 
-COMMANDS = ("report", "compare", "join", "precision", "measure", "rounds", "trial-summary", "frame-levels",
-            "run-effects", "start-up")
+COMMANDS = ("report", "compare", "join", "precision", "measure", "rounds", "trial-summary", "frame-levels")
 
 
 class UsageFormatter(argparse.RawDescriptionHelpFormatter):
@@ -81,25 +80,6 @@ def parser():
     measure.add_argument("--block-seconds", type=float, default=pairs.BLOCK_SECONDS, metavar="S")
     measure.add_argument("--settle-seconds", type=float, default=pairs.SETTLE_SECONDS, metavar="S")
     measure.add_argument("--started", type=float, help="epoch seconds of the command, for its time limit")
-    measure.add_argument("--fixed-runs", type=int, default=0, metavar="R",
-                         help="a calibration: R program runs of --fixed-pairs pairs of every ratio, no stopping rule")
-    measure.add_argument("--fixed-pairs", type=int, default=8, metavar="N")
-
-    start = commands.add_parser("start-up", help="where a measuring program run's start goes, part by part, with "
-                                                  "the dialog and without it, in turns", formatter_class=UsageFormatter)
-    start.add_argument("output", metavar="OUTPUT_DIR")
-    program_run_options(start)
-    start.add_argument("--starts", type=int, default=4, metavar="N", help="starts of each kind (default 4)")
-    start.add_argument("--block-seconds", type=float, default=pairs.BLOCK_SECONDS, metavar="S")
-
-    effects = commands.add_parser("run-effects", help="what many program runs of precision runs or calibrations show "
-                                                      "of each ratio: a pair's spread and the run effect, as the "
-                                                      "kept file run_effects.csv holds them",
-                                  formatter_class=UsageFormatter)
-    effects.add_argument("output", metavar="CSV")
-    effects.add_argument("runs", metavar="RUN", nargs="+", help="precision runs' output folders")
-    effects.add_argument("--profiles", metavar="CSV", help="also each ratio's profile along its path, as the "
-                                                            "kept file path_profiles.csv holds them")
 
     rounds_ = commands.add_parser("rounds", help="one program run of the chosen phases, round by round, then its "
                                                  "report (scripts/benchmark.sh without --precision launches it)",
@@ -243,25 +223,6 @@ def measure(options):
     return precision_run.run(options, write_report)
 
 
-def start_up(options):
-    from . import start_up as parts
-    os.makedirs(options.output, exist_ok=True)
-    options.passed_on = passed_on(options)
-    text = parts.summary(options)
-    write_text(os.path.join(options.output, "start_up.txt"), text)
-    print(text, end="")
-    return 0
-
-
-def run_effects(options):
-    from . import run_effects as effects
-    text = effects.write(options.output, options.runs)
-    if options.profiles:
-        effects.write_profiles(options.profiles, options.runs)
-    print(text, end="")
-    return 0
-
-
 def rounds(options):
     from . import rounds_run
     os.makedirs(options.output, exist_ok=True)
@@ -294,5 +255,4 @@ def main(arguments=None):
     options = parser().parse_args(older_form(arguments))
     return {"report": report, "compare": compare, "join": join, "precision": precision,
             "measure": measure, "rounds": rounds, "trial-summary": trial_summary,
-            "frame-levels": frame_levels, "run-effects": run_effects,
-            "start-up": start_up}[options.command](options)
+            "frame-levels": frame_levels}[options.command](options)

@@ -56,9 +56,8 @@ def runs_figures(run, half_width_percent):
         if not over_runs.runs:
             figures.append(Figure(ratio))
             continue
-        per_run = max(len(logs) for logs in over_runs.runs_logs)
         figures.append(Figure(ratio, over_runs.value, over_runs.interval(),
-                              over_runs.runs_to_precision(half_width_percent, per_run), pairs=over_runs.pairs,
+                              over_runs.runs_to_precision(half_width_percent), pairs=over_runs.pairs,
                               runs=over_runs.runs))
     return figures
 

@@ -41,16 +41,14 @@ def stretch_fraction(place):
     return 1 - np.abs(1 - 2 * np.asarray(place, dtype=float))
 
 
-def stretch_part(place, parts):
-    """Which of `parts` even parts of the counted stretch a pair's place holds the camera in."""
-    return np.minimum((stretch_fraction(place) * parts).astype(int), parts - 1)
-
-
-def along_stretch(values, place):
-    """Values told by even parts of the counted stretch, at the stretch fraction of each place:
-    linear between the parts' middles, level beyond the first's and the last's."""
-    values = np.asarray(values, dtype=float)
-    return np.interp(stretch_fraction(place), (np.arange(len(values)) + 0.5) / len(values), values)
+def place_of(pair):
+    """Where the pair-th pair of a run (from 1) stands before the run's shift, as the program
+    sets it: the bits of pair - 1 mirrored about the binary point."""
+    place, digit, n = 0.0, 0.5, pair - 1
+    while n:
+        place += (n & 1) * digit
+        n, digit = n >> 1, digit / 2
+    return place
 
 
 class Block:
@@ -147,10 +145,6 @@ class PairedRatio:
     def value(self):
         return math.exp(stats.trim_mean(self.logs, TRIM)) if self.pairs else None
 
-    def spread(self):
-        """Standard deviation of the pairs' logs (about the relative spread of a pair's ratio)."""
-        return float(np.std(self.logs, ddof=1)) if self.pairs >= 2 else None
-
     def robust_spread(self):
         """The spread a pair has as the trimmed mean's interval sees it: its standard error
         times the square root of the pairs (the winsorized spread over the share kept)."""
@@ -196,13 +190,6 @@ class PairedRatio:
 
     def pairs_for_precision(self, half_width_percent):
         return self.pairs_for_reach(log_target(half_width_percent))
-
-    def pairs_to_leave_goal(self, goal):
-        """Pairs for an interval wholly on one side of the goal at the spread and mean seen;
-        None when the mean sits on the goal."""
-        if not self.pairs:
-            return None
-        return self.pairs_for_reach(abs(stats.trim_mean(self.logs, TRIM) - math.log(goal)) * 0.999)
 
 
 def paired_ratios(blocks, ratios):

@@ -3,13 +3,14 @@ phases in paired blocks, until the stopping rule says every ratio is answered ov
 runs, or the time is up.
 
 A program run is one draw: its pairs give its value of each ratio, and the interval is
-drawn over the runs (draws.py). Each run stands in a folder of its own (run-1, run-2, ...)
+a t interval over the runs (draws.py). Each run stands in a folder of its own (run-1, run-2, ...)
 where the program is the one writer of its files (Blocks.csv, Frames.csv, Application.log
 and the tables it writes at start); runs.txt names them. This side reads Blocks.csv as
 each block ends and tells the program on its stdin which ratios to measure next
 ("measure ROW...") and when to stop ("stop"). Closing that pipe stops it too, so a
 controller that dies leaves no benchmark running."""
 import os
+import random
 import shutil
 import shlex
 import subprocess
@@ -18,7 +19,7 @@ import time
 
 from tqdm import tqdm
 
-from . import draws, pairs, placement, runs, statistics, stopping
+from . import draws, pairs, runs, statistics, stopping
 from .controller import TABLES, Stopped, driver, stop_on_signals
 
 POLL_SECONDS = 0.25
@@ -27,6 +28,7 @@ POLL_SECONDS = 0.25
 START_UP_SECONDS = 8.0
 SWITCH_SECONDS = 0.4
 STOP_GRACE_SECONDS = 60.0
+METHOD = statistics.OVER_RUNS_METHOD
 
 
 class ProgramFailed(Exception):
@@ -77,7 +79,8 @@ class ProgramRun:
 
     def command(self, seconds_left):
         options = self.options
-        shift = placement.shift_of_a_run()
+        # Where this run's places start round the path: its own, so runs stand at other places.
+        shift = random.random()
         # A measuring run starts from the saved configuration: no dialog to answer.
         return [options.program, "--no-dialog", "--phases", options.phases_text, "--paired", "--block-seconds",
                 f"{options.block_seconds:g}", "--settle-seconds", f"{options.settle_seconds:g}",
@@ -186,24 +189,7 @@ def progress_text(measured, rule, open_rows):
     return text
 
 
-def fixed_plan(options, rows, runs_done):
-    """A calibration's plan: the same pairs of every ratio in each of a fixed number of runs."""
-    if runs_done >= options.fixed_runs:
-        return stopping.RunPlan(True, stopping.MET)
-    return stopping.RunPlan(False, pairs={row: options.fixed_pairs for row in rows},
-                            runs_asked=options.fixed_runs - runs_done)
-
-
-def first_plan(options, table_ratios, rows, seconds_left, clock):
-    if options.fixed_runs:
-        return fixed_plan(options, rows, 0)
-    return stopping.plan_next_run(measured_ratios([], table_ratios, rows), options.rule, seconds_left,
-                                  clock.start_up(), clock.pair())
-
-
-def next_plan(options, measured, seconds_left, clock, runs_done):
-    if options.fixed_runs:
-        return fixed_plan(options, measured, runs_done)
+def next_plan(options, measured, seconds_left, clock):
     return stopping.plan_next_run(measured, options.rule, seconds_left, clock.start_up(), clock.pair())
 
 
@@ -241,16 +227,14 @@ def run(options, report):
                     current.finish()
                     print("no ratio has both its phases among the chosen ones", file=sys.stderr)
                     return 1
-                # The first run's pairs from what this machine keeps of each ratio: at least two
-                # runs share the work, so the second can check the first.
-                plan = first_plan(options, table_ratios, rows, deadline - time.time(), clock)
+                plan = next_plan(options, measured_ratios([], table_ratios, rows), deadline - time.time(), clock)
                 plan_pairs = plan.pairs
             current.measure(plan_pairs, bar)
             clock.add(current)
             runs_blocks.append(current.blocks)
             current = None
             measured = measured_ratios(runs_blocks, table_ratios, rows)
-            plan = next_plan(options, measured, deadline - time.time(), clock, len(runs_blocks))
+            plan = next_plan(options, measured, deadline - time.time(), clock)
             bar.set_postfix_str(f"{len(runs_blocks)} runs, " + progress_text(measured, options.rule, plan.pairs))
             if plan.stop:
                 break
@@ -288,17 +272,13 @@ def command_for(rule, options):
 def estimate_line(rule, measured, options, clock):
     """The command that would answer every ratio by the rule, and about how long it takes."""
     command = command_for(rule, options)
-    plan = stopping.plan_next_run(measured, rule, float("inf"), clock.start_up(), clock.pair())
-    if plan.stop:
-        return f"{rule.describe()}: {command}"
-    if plan.seconds_asked is None:
+    # A new precision run starts again from nothing: every run it takes, at the spreads seen.
+    needed = [stopping.runs_needed(ratio, goal, rule) for ratio, goal in measured.values()]
+    if None in needed:
         why = "a ratio sits on its goal" if rule.mode == stopping.SETTLED else \
-            "no number of runs within the bounds would do"
+            f"fewer than 2 program runs, or more than {draws.MAX_RUNS_ESTIMATED} needed"
         return f"{rule.describe()}: {command} (how long cannot be told: {why})"
-    # A new precision run starts again from nothing, with what this one saw of the spreads.
-    fresh = {row: (draws.RunsRatio([], ratio.kept_as_seen()), goal) for row, (ratio, goal) in measured.items()}
-    again = stopping.plan_next_run(fresh, rule, float("inf"), clock.start_up(), clock.pair())
-    seconds = again.seconds_asked if again.seconds_asked is not None else plan.seconds_asked
+    seconds = stopping.seconds_of_runs(needed, clock.start_up(), clock.pair())
     return f"{rule.describe()}: {command} (about {minutes(seconds)} minutes)"
 
 
@@ -308,18 +288,15 @@ def verdict_text(ratio, goal, rule):
     verdict = statistics.UNDECIDED if interval is None else statistics.verdict_on_goal(ratio.value, interval, goal)
     if stopping.runs_ratio_done(ratio, goal, rule):
         return verdict
-    if not ratio.runs_agree():
-        why = "its runs differ beyond the run effect kept for this machine"
-    elif ratio.runs < ratio.fewest_runs():
-        why = f"fewer than {ratio.fewest_runs()} program runs"
+    if ratio.runs < draws.MIN_RUNS:
+        why = f"fewer than {draws.MIN_RUNS} program runs"
     else:
         why = "too wide" if rule.mode == stopping.PRECISION else "its interval holds the goal"
     return f"{verdict}; not answered: {why}"
 
 
 def answer_lines(measured, table_ratios, rule):
-    """One line a ratio: its value, its interval (none while it cannot be trusted: runs that
-    differ beyond the kept effect, too few to say by how much), its goal and verdict."""
+    """One line a ratio: its value, its interval (none before two runs), its goal and verdict."""
     width = max(len(table_ratios[row].name) for row in measured)
     lines = [f"  {'ratio':<{width}}  {'value':>7}  {'95 % interval':<17} {'+-':>7}  {'goal':<7} verdict"]
     for row, (ratio, goal) in sorted(measured.items()):
@@ -335,36 +312,21 @@ def answer_lines(measured, table_ratios, rule):
     return lines
 
 
-def floor_line(measured, options, clock, elapsed):
-    """The fewest pairs that the pairs' spread allows for the rule's width, with no run effect,
-    as minutes at the pair's cost and one start-up, against what this precision run took."""
-    percent = options.rule.percent if options.rule.mode == stopping.PRECISION else 5.0
-    pairs = sum(ratio.pairs_for_precision(percent) for ratio, _ in measured.values())
-    seconds = clock.start_up() + pairs * clock.pair()
-    return (f"  the floor: {pairs} pairs for +-{percent:g} % at the pairs' spread, {seconds / 60:.1f} minutes with "
-            f"one start-up; this took {elapsed / seconds:.1f} times the floor")
-
-
 def stop_lines(plan, measured, table_ratios, options, runs_blocks, clock):
     elapsed = time.time() - options.started
     rule = options.rule
     block_count = sum(len(blocks) for blocks in runs_blocks)
     pair_count = sum(ratio.pairs for ratio, _ in measured.values())
     answered = sum(stopping.runs_ratio_done(ratio, goal, rule) for ratio, goal in measured.values())
-    agree = sum(ratio.runs_agree() for ratio, _ in measured.values())
-    if options.fixed_runs:
-        head = f"Calibrated: {options.fixed_pairs} pairs of every ratio in each program run"
-    elif plan is not None and plan.reason == stopping.MET:
+    if plan is not None and plan.reason == stopping.MET:
         head = f"The answer: {rule.describe()}, in {elapsed / 60:.1f} minutes"
     else:
         head = (f"Not answered in the time limit of {options.max_minutes:g} minutes: {answered} of {len(measured)} "
                 f"ratios answered ({rule.describe()})")
     lines = [head + f" ({len(runs_blocks)} program runs, {pair_count} pairs, {block_count} blocks, {elapsed:.0f} s)",
              *answer_lines(measured, table_ratios, rule),
-             f"  intervals: every pair of every program run, with the run effect kept for this machine "
-             f"({os.path.basename(draws.KEPT_FILE)}); its check held for {agree} of {len(measured)} ratios",
+             f"  intervals: {METHOD}",
              f"  a program run started in {clock.start_up():.1f} s at most; a pair took {clock.pair():.2f} s",
-             floor_line(measured, options, clock, elapsed),
              f"  chart: {os.path.join(options.output, 'benchmark.png')}; every figure: "
              f"{os.path.join(options.output, 'summary.txt')}, ratios.csv, results.csv; each program run's files in "
              "run-1, run-2, ..."]

@@ -119,6 +119,10 @@ def half_width_percent(value, spread):
     return None if value is None or spread is None else 100 * (spread[1] - spread[0]) / 2 / value
 
 
+# How a precision run's intervals are made, in one sentence, wherever it is told.
+OVER_RUNS_METHOD = ("Student's t interval (95 %) over the program runs, each run one draw "
+                    "(docs/benchmark-statistics.md)")
+
 # The three verdicts a ratio can have, the same words in every line, file and chart.
 MET, NOT_MET, UNDECIDED = "met", "not met", "not yet decided"
 

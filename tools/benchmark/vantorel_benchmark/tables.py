@@ -98,10 +98,7 @@ def paired_lines(run):
     if len(run.runs_blocks) > 1:
         return [f"{len(run.phases)} phases measured in {len(run.blocks)} blocks in {len(run.runs_blocks)} program "
                 "runs, paired side by side (A B, B A) at matched camera places",
-                "95% intervals: over the program runs, each run one draw (its mean rate of one side over its "
-                "mean rate of the other, at its pairs' camera places), its pairs' spread told by neighbours "
-                "along the path, with the run effect kept for this machine (run_effects.csv) while the runs "
-                "agree with it, and the runs' own spread when they do not"]
+                f"intervals: {statistics.OVER_RUNS_METHOD}"]
     return [f"{len(run.phases)} phases measured in {len(run.blocks)} blocks, paired side by side (A B, B A)",
             "95% intervals: 20% trimmed means of the pairs' log ratios, with their t intervals (each pair one draw)"]
 

@@ -8,10 +8,11 @@ import re
 
 import numpy as np
 from scipy import stats
+from statsmodels.stats.meta_analysis import combine_effects
 
-from . import draws, run_effects, runs
+from . import draws, runs
 
-STOP_LINE = re.compile(r"^(?P<why>The answer|Calibrated|Not answered in the time limit of [\d.]+ minutes): .*\((?P<runs>\d+) "
+STOP_LINE = re.compile(r"^(?P<why>The answer|Not answered in the time limit of [\d.]+ minutes): .*\((?P<runs>\d+) "
                        r"program runs, (?P<pairs>\d+) pairs, (?P<blocks>\d+) blocks, (?P<seconds>\d+) s\)$")
 
 
@@ -34,11 +35,21 @@ def stop_of(directory):
     return None, None, None
 
 
+def within_run_logs(ratio):
+    """Each run's pairs' log ratios less their run's mean, pooled, and the degrees of freedom left."""
+    logs = [np.log(rates[:, 0] / rates[:, 1]) for rates in ratio.runs_rates]
+    return np.concatenate([values - values.mean() for values in logs]), ratio.pairs - ratio.runs
+
+
 def pair_spreads(directory):
-    """{ratio name: a pair's spread, told by neighbours along the path over every program run}."""
+    """{ratio name: a pair's spread about its run's mean} (the path's profile is in it)."""
     run = runs.load_run(directory)
-    return {run.ratios[row].name: math.sqrt(ratio.pair_variance())
-            for row, ratio in draws.ratios_over_runs(run.runs_blocks, run.ratios).items() if ratio.pairs >= 2}
+    spreads = {}
+    for row, ratio in draws.ratios_over_runs(run.runs_blocks, run.ratios).items():
+        residuals, freedom = within_run_logs(ratio)
+        if freedom > 0:
+            spreads[run.ratios[row].name] = math.sqrt(float(np.sum(residuals ** 2)) / freedom)
+    return spreads
 
 
 def round_spreads(directory):
@@ -51,27 +62,6 @@ def round_spreads(directory):
             continue
         spreads[ratio.name] = float(np.std(np.log(top.round_rates() / bottom.round_rates()), ddof=1))
     return spreads
-
-
-def minutes_to_precision(directory, percent=5.0):
-    """Minutes of blocks every ratio of a paired run would take to reach +-percent, at the
-    spread its pairs showed and the seconds its blocks took."""
-    run = runs.load_run(directory)
-    measured = draws.ratios_over_runs(run.runs_blocks, run.ratios)
-    per_block = block_seconds(directory)
-    needed = [ratio.pairs_for_precision(percent) for ratio in measured.values() if ratio.pairs >= 2]
-    if not needed or per_block is None:
-        return None, per_block
-    return sum(2 * n for n in needed) * per_block / 60, per_block
-
-
-def block_seconds(directory):
-    """Wall seconds per block of a paired run: its minutes over its blocks, so the start-up
-    of the program run is spread over them."""
-    _, count, seconds = stop_of(directory)
-    if not count or seconds is None:
-        return None
-    return seconds / count
 
 
 def over_runs(directory):
@@ -109,21 +99,20 @@ def coverage_lines(kind, precision_runs):
 
 def variance_lines(every):
     """How far a program run's value of each ratio strays, how much of that its own pairs explain
-    (told by neighbouring pairs along the path, as draws.py does), and the rest: the runs' own
-    effect, with its upper 90 % bound as the kept file would hold it. Standard deviations of the
-    logs, in percent."""
+    (their spread about the run's mean over the pairs of a run), and the rest: the runs' own
+    effect, DerSimonian and Laird's estimate (statsmodels). Standard deviations of the logs, in percent."""
     lines = []
     for name, whole in every.items():
         if whole.runs < 3:
             continue
-        per_run = whole.runs / sum(1 / len(rates) for rates in whole.runs_rates)
-        total = whole.run_spread() ** 2
-        within = whole.pair_variance() / per_run
-        between = whole.spread_beyond_pairs()[1]
-        lines.append(f"  {name}: a run's value {100 * math.sqrt(total):.1f} % over {whole.runs} program runs of "
-                     f"{per_run:.1f} pairs (harmonic mean); its pairs alone {100 * math.sqrt(within):.1f} %; the "
-                     f"runs' own effect {100 * math.sqrt(between):.1f} % (at most "
-                     f"{100 * run_effects.run_effect_bound(whole):.1f} % at 90 %)")
+        within = np.array([np.var(np.log(rates[:, 0] / rates[:, 1]), ddof=1) / len(rates)
+                           for rates in whole.runs_rates if len(rates) >= 2])
+        if len(within) < whole.runs:
+            continue
+        pooled_ = combine_effects(whole.run_values, within, method_re="dl")
+        lines.append(f"  {name}: a run's value {100 * whole.run_spread():.1f} % over {whole.runs} program runs; "
+                     f"its pairs alone {100 * math.sqrt(float(np.mean(within))):.1f} %; the runs' own effect "
+                     f"{100 * math.sqrt(max(0.0, pooled_.tau2)):.1f} %")
     return lines
 
 
@@ -133,15 +122,12 @@ def load_effect_lines(quiet, loaded):
     for name in quiet:
         if name not in loaded:
             continue
-        a, b = loaded[name].run_values(), quiet[name].run_values()
+        a, b = loaded[name].run_values, quiet[name].run_values
         if len(a) < 2 or len(b) < 2:
             continue
-        difference = a.mean() - b.mean()
-        va, vb = a.var(ddof=1) / len(a), b.var(ddof=1) / len(b)
-        freedom = (va + vb) ** 2 / (va ** 2 / (len(a) - 1) + vb ** 2 / (len(b) - 1)) if va + vb > 0 else 1
-        reach = stats.t.ppf(0.975, freedom) * math.sqrt(va + vb)
-        lines.append(f"  {name}: loaded / quiet {math.exp(difference):.3f} [{math.exp(difference - reach):.3f}, "
-                     f"{math.exp(difference + reach):.3f}] ({len(a)} and {len(b)} program runs)")
+        low, high = stats.ttest_ind(a, b, equal_var=False).confidence_interval(0.95)
+        lines.append(f"  {name}: loaded / quiet {math.exp(a.mean() - b.mean()):.3f} [{math.exp(low):.3f}, "
+                     f"{math.exp(high):.3f}] ({len(a)} and {len(b)} program runs)")
     return lines
 
 
@@ -194,17 +180,6 @@ def summary(trial_dir, loads):
             if ratio in per_pair:
                 lines.append(f"{ratio}: per pair {100 * per_pair[ratio]:.1f} %, per round {100 * per_round[ratio]:.1f} %")
         lines.append(f"  load during the rounds: {loads.get('rounds', '?')}")
-    block_runs = [name for name in sorted(os.listdir(trial_dir)) if name.startswith("block-") and exists(name)]
-    if block_runs:
-        section("Block length: the spread of a pair and the minutes to +-5 % it implies")
-        for name in block_runs:
-            directory = os.path.join(trial_dir, name)
-            minutes, per_block = minutes_to_precision(directory)
-            spreads = pair_spreads(directory)
-            lines.append(f"{name}: {per_block:.2f} s a block (start-up included); every ratio within +-5 % in about "
-                         f"{minutes:.1f} min of blocks" if minutes is not None else f"{name}: not enough pairs")
-            lines.append("  per pair: " + ", ".join(f"{r}: {100 * s:.1f} %" for r, s in spreads.items()))
-            lines.append(f"  load: {loads.get(name, '?')}")
     for name in sorted(os.listdir(trial_dir)):
         if name.startswith("loaded-") and exists(name):
             spreads = pair_spreads(os.path.join(trial_dir, name))
