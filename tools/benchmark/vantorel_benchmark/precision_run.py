@@ -23,9 +23,10 @@ from . import draws, pairs, runs, statistics, stopping
 from .controller import TABLES, Stopped, driver, stop_on_signals
 
 POLL_SECONDS = 0.25
-# Until a run has shown them: a program run's start-up (dialog, window, first frames), and
-# the wall seconds of a block beyond its planned ones (the switch).
-START_UP_SECONDS = 8.0
+# Until a run has shown them: a program run's start-up (dialog, window, the one-frame
+# warm-up; at most 1.1 s on two cores here, docs/program-start.md), and the wall seconds
+# of a block beyond its planned ones (the switch).
+START_UP_SECONDS = 2.0
 SWITCH_SECONDS = 0.4
 STOP_GRACE_SECONDS = 60.0
 METHOD = statistics.OVER_RUNS_METHOD
