@@ -11,6 +11,7 @@
 
 #include "app/ConsoleLog.h"
 #include "app/EngineConfiguration.h"
+#include "app/EngineRoot.h"
 #include "app/EngineWithoutDialog.h"
 #include "app/ErrorBox.h"
 #include "app/RenderLoop.h"
@@ -68,15 +69,11 @@ bool ApplicationShell::startUp()
         createConsoleLog(*logManager, "Ogre.log", true, false);
     }
     try {
-        root = new Ogre::Root(pluginsFile, configFile, "Ogre.log");
+        root = makeEngineRoot(pluginsFile, configFile, "Ogre.log");
         startUpParts.mark("engine and plugins");
-    } catch (const Ogre::Exception& error) {
-        // A plugin that throws while the root is made (the OpenGL one without an X
-        // display) is unloaded again with the half-made root, taking the exception's
-        // type name, file name and destructor with it. Only its own strings are safe
-        // to read, and the exception must never be released: report and end here.
+    } catch (const EnginePluginsError& error) {
         showErrorBox(std::string("The engine could not load the plugins of '") + pluginsFile + "':\n" +
-                     error.getDescription() + " in " + error.getSource());
+                     error.what() + " in " + error.source);
         std::exit(EXIT_FAILURE);
     }
     requireRenderSystem(*root, pluginsFile);

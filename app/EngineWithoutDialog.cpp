@@ -1,11 +1,11 @@
 #include "app/EngineWithoutDialog.h"
 
 #include <Ogre.h>
-#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/EngineRoot.h"
 #include "app/ResourceLocations.h"
 
 EngineWithoutDialog::EngineWithoutDialog(const EngineStart& start)
@@ -15,9 +15,9 @@ EngineWithoutDialog::EngineWithoutDialog(const EngineStart& start)
     Ogre::Log* log = logs->createLog(start.logFile, true, false, false);
     if (start.listener)
         log->addListener(start.listener);
-    makeRoot();
     std::optional<std::string> failure;
     try {
+        engineRoot = makeEngineRoot("plugins.cfg", "", "");
         Ogre::RenderSystem* renderSystem = engineRoot->getRenderSystemByName("OpenGL Rendering Subsystem");
         if (!renderSystem)
             throw EngineStartError("the engine has no OpenGL render system (plugins.cfg in the run directory?)");
@@ -39,6 +39,8 @@ EngineWithoutDialog::EngineWithoutDialog(const EngineStart& start)
     } catch (const EngineStartError&) {
         stop();
         throw;
+    } catch (const EnginePluginsError& error) {
+        failure = std::string("the engine could not load its plugins: ") + error.what();
     } catch (const Ogre::Exception& error) {
         failure = error.getDescription();
     } catch (const std::exception& error) {
@@ -52,22 +54,6 @@ EngineWithoutDialog::EngineWithoutDialog(const EngineStart& start)
     if (failure) {
         stop();
         throw EngineStartError(*failure);
-    }
-}
-
-void EngineWithoutDialog::makeRoot()
-{
-    try {
-        engineRoot = new Ogre::Root("plugins.cfg", "", "");
-    } catch (const Ogre::Exception& error) {
-        // A plugin that throws while the root is made (the OpenGL one without an X display)
-        // is unloaded again with the half-made root, and the exception's destructor with it:
-        // the exception is kept for good, never released, and only its words go on.
-        const std::string words = error.getDescription();
-        new std::exception_ptr(std::current_exception());
-        delete logs;
-        logs = nullptr;
-        throw EngineStartError("the engine could not load its plugins: " + words);
     }
 }
 

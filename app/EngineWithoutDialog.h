@@ -49,7 +49,6 @@ public:
     Ogre::RenderWindow& window() const { return *contextWindow; }
 
 private:
-    void makeRoot();
     void stop();
 
     Ogre::LogManager* logs = nullptr;
