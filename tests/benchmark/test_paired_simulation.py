@@ -21,7 +21,7 @@ import sys
 import unittest
 
 import numpy as np
-from scipy import signal, stats
+from scipy import signal
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "benchmark"))

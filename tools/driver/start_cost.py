@@ -23,13 +23,14 @@ RUN_DIR is a build's run directory (build/run). Pin it as the measurement should
 import argparse
 import csv
 import math
-import os
 import random
 import re
 import subprocess
 import sys
 import time
 from pathlib import Path
+
+from scipy import stats
 
 import vantorel_driver as driver
 
@@ -38,17 +39,6 @@ BLOCK_SECONDS = 0.5
 SETTLE_SECONDS = 0.25
 STRETCH_PARTS = 8
 START_UP = re.compile(r"^Start-up: (.*); ([0-9.]+) s after the process started$", re.M)
-
-
-def t_quantile_975(degrees):
-    """Student's t at 97.5 %, from scipy when it is there."""
-    try:
-        from scipy import stats
-        return float(stats.t.ppf(0.975, degrees))
-    except ImportError:
-        table = {1: 12.71, 2: 4.30, 3: 3.18, 4: 2.78, 5: 2.57, 6: 2.45, 7: 2.36, 8: 2.31, 9: 2.26, 10: 2.23,
-                 12: 2.18, 15: 2.13, 20: 2.09, 30: 2.04}
-        return table[min((d for d in table if d >= degrees), default=30)]
 
 
 def start_up_parts(stdout_text):
@@ -115,8 +105,7 @@ def mean_interval(values):
     mean = sum(values) / n
     if n < 2:
         return mean, None
-    spread = math.sqrt(sum((v - mean) ** 2 for v in values) / (n - 1))
-    return mean, t_quantile_975(n - 1) * spread / math.sqrt(n)
+    return mean, float(stats.t.ppf(0.975, n - 1) * stats.sem(values))
 
 
 def first_pairs_carry(runs_pairs, ratios, first):
