@@ -1,7 +1,6 @@
 """How the program ends before the scene is up: the user cancels the configuration
 dialog, or the engine cannot start and says why (bad files: test_bad_inputs.py)."""
 
-import csv
 import os
 import subprocess
 import time
@@ -64,11 +63,7 @@ class Startup(unittest.TestCase):
         environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
 
         def listed(*arguments):
-            result = subprocess.run([str(app.EXECUTABLE), *arguments], cwd=app.RUN_DIR, capture_output=True,
-                                    text=True, env=environment, timeout=30)
-            self.assertEqual(result.returncode, 0, result.stderr)
-            lines = result.stdout.splitlines()
-            return lines[0], list(csv.DictReader(lines))
+            return app.listing_with_header(*arguments, env=environment)
 
         def numbers(rows):
             return [int(row["phase"]) for row in rows]

@@ -3,7 +3,6 @@ the program driver (tools/driver) for its lifecycle, windows, dialog and keys, I
 for screenshots and their statistics."""
 
 import csv
-import io
 import os
 import shutil
 import subprocess
@@ -28,12 +27,19 @@ FIXED_PHASES = 92 + CATALOGUE_MATERIALS
 MATERIALS_TEST = "Different materials"
 
 
-def listing(*arguments):
+def listing(*arguments, env=None):
     """The rows of one of the program's CSV listings (--list-phases, --list-ratios), as dicts."""
-    result = subprocess.run([str(EXECUTABLE), *arguments], cwd=RUN_DIR, capture_output=True, text=True, timeout=60)
+    return listing_with_header(*arguments, env=env)[1]
+
+
+def listing_with_header(*arguments, env=None):
+    """A listing's header line, and its rows as dicts."""
+    result = subprocess.run([str(EXECUTABLE), *arguments], cwd=RUN_DIR, capture_output=True, text=True, env=env,
+                            timeout=60)
     if result.returncode != 0:
         raise AssertionError(f"{' '.join(arguments)} ended with {result.returncode}: {result.stderr}")
-    return list(csv.DictReader(io.StringIO(result.stdout)))
+    lines = result.stdout.splitlines()
+    return lines[0], list(csv.DictReader(lines))
 
 
 def catalogue_materials(*arguments):
